@@ -1,0 +1,100 @@
+// Base of all behaviour attached to a scene object. The engine calls the
+// hooks below in this order (tested in tests/engine/scene/HookOrderTest.cpp):
+//
+//   Awake      once, when the component exists on an object that is active in
+//              the hierarchy (at creation, or at the first activation). Inside
+//              a build scope (scene building, Instantiate) Awake is held back
+//              until the whole tree is built, then run parent before child,
+//              in each object in the order the components were added.
+//   OnEnable   right after Awake, and whenever the component becomes enabled
+//              and its object active again.
+//   Start      once, before the component's first Update, at the start of the
+//              update phase of the first frame in which it is enabled and
+//              active.
+//   Update     every frame while enabled and active, in creation order.
+//   OnDisable  when disabled or deactivated (children first), and before
+//              OnDestroy when destroyed while enabled.
+//   OnDestroy  at the end of the frame in which Destroy was called (children
+//              first), only for components that had their Awake.
+//   OnApplicationPause(bool), OnApplicationQuit, OnGUI: broadcast to active,
+//              enabled components in creation order.
+//
+// Routines started with StartCoroutine belong to the component: they are
+// abandoned when it is destroyed or its object is switched off.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and not being destroyed.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Starts a routine; it runs at once up to its first wait.
+  void StartCoroutine(Routine routine);
+  void StopAllCoroutines();
+  // Runs action after delay_seconds of game time (owned like a routine).
+  void Invoke(float delay_seconds, std::function<void()> action);
+  bool HasRoutines() const { return !routines_.empty(); }
+
+  // Hooks; see the order above.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnGUI() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  // Resumes routines whose wait has ended; end_of_frame picks the EndOfFrame waits.
+  void resumeRoutines_(bool end_of_frame);
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
+  bool pendingDestroy_ = false;
+  std::vector<Routine> routines_;
+  unsigned routineGeneration_ = 0;  // bumped whenever all routines are stopped
+};
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene() {
+  if (!current_) current_ = this;
+}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  // Tear down like a scene unload: every root destroyed with its hooks.
+  std::vector<Transform*> roots = roots_;
+  for (Transform* root : roots) Destroy(root->gameObject());
+  DestroyPhase();
+  objects_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  GameObject* object = objects_.back().get();
+  if (parent) {
+    object->transform_.parent_ = parent;
+    parent->children_.push_back(&object->transform_);
+    object->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+  } else {
+    roots_.push_back(&object->transform_);
+  }
+  return object;
+}
+
+void Scene::registerComponent_(Component* component) { components_.push_back(component); }
+
+void Scene::rootsChanged_(GameObject* object) {
+  Transform* t = &object->transform_;
+  auto it = std::find(roots_.begin(), roots_.end(), t);
+  if (t->parent_ && it != roots_.end()) roots_.erase(it);
+  if (!t->parent_ && it == roots_.end()) roots_.push_back(t);
+}
+
+void Scene::endBuild_() {
+  if (--buildDepth_ > 0) return;
+  // Run the held-back Awake/OnEnable over each new tree, parent first.
+  std::vector<GameObject*> pending;
+  pending.swap(pendingAwake_);
+  std::vector<Ref<GameObject>> tops;
+  for (GameObject* o : pending) {
+    GameObject* top = o;
+    for (Transform* p = o->transform_.parent_; p; p = p->parent_) {
+      if (std::find(pending.begin(), pending.end(), p->gameObject()) != pending.end())
+        top = p->gameObject();
+    }
+    if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.emplace_back(top);
+  }
+  for (auto& top : tops)
+    if (top) awakenTree_(top.Get());
+}
+
+void Scene::awakenTree_(GameObject* object) {
+  if (!object->activeInHierarchy_ || object->pendingDestroy_) return;
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (c->pendingDestroy_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && object->activeInHierarchy_ && !c->onEnableCalled_ && !c->pendingDestroy_) {
+      c->onEnableCalled_ = true;
+      c->OnEnable();
+    }
+  }
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* child : object->transform_.children_) kids.emplace_back(child->gameObject());
+  for (auto& kid : kids)
+    if (kid) awakenTree_(kid.Get());
+}
+
+namespace {
+void markSubtree(GameObject* object, std::vector<GameObject*>& out) {
+  out.push_back(object);
+  for (Transform* child : object->transform()->children()) markSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->pendingDestroy_) return;
+  std::vector<GameObject*> subtree;
+  markSubtree(object, subtree);
+  for (GameObject* o : subtree) {
+    o->pendingDestroy_ = true;
+    for (auto& c : o->components_) c->pendingDestroy_ = true;
+  }
+  destroyObjects_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->pendingDestroy_) return;
+  component->pendingDestroy_ = true;
+  destroyComponents_.emplace_back(component);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->pendingDestroy_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void Scene::UpdatePhase() {
+  // Start for every component that has not started, then Update; components
+  // created during Update wait for the next frame.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::RoutinePhase(bool end_of_frame) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c->routines_.empty() && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+      c->resumeRoutines_(end_of_frame);
+  }
+}
+
+void Scene::GuiPhase() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->OnGUI();
+  }
+}
+
+void Scene::BroadcastPause(bool paused) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (components_[i]->awoken_ && components_[i]->isActiveAndEnabled())
+      components_[i]->OnApplicationPause(paused);
+}
+
+void Scene::BroadcastQuit() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (components_[i]->awoken_ && components_[i]->isActiveAndEnabled())
+      components_[i]->OnApplicationQuit();
+}
+
+void Scene::destroyComponentNow_(Component* c) {
+  c->StopAllCoroutines();
+  if (c->onEnableCalled_) {
+    c->onEnableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+}
+
+// Children first: the disable and destroy hooks of the whole subtree, then it
+// is taken out of the tree and marked for freeing.
+void Scene::destroyNow_(GameObject* object) {
+  std::vector<GameObject*> subtree;
+  markSubtree(object, subtree);
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+    for (size_t i = 0; i < (*it)->components_.size(); ++i)
+      destroyComponentNow_((*it)->components_[i].get());
+  object->transform_.detach_();
+  auto r = std::find(roots_.begin(), roots_.end(), &object->transform_);
+  if (r != roots_.end()) roots_.erase(r);
+  // Hooks may have added children to the subtree: collect it again.
+  subtree.clear();
+  markSubtree(object, subtree);
+  for (GameObject* o : subtree) {
+    o->pendingDestroy_ = true;
+    o->dying_ = true;
+    for (auto& c : o->components_) c->pendingDestroy_ = true;
+  }
+}
+
+void Scene::DestroyPhase() {
+  bool freed = false;
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(destroyComponents_);
+    for (auto& ref : comps) {
+      Component* c = ref.Get();
+      if (!c || c->gameObject_->dying_) continue;
+      destroyComponentNow_(c);
+      std::erase(components_, c);
+      auto& owned = c->gameObject_->components_;
+      std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::vector<Ref<GameObject>> objs;
+    objs.swap(destroyObjects_);
+    for (auto& ref : objs) {
+      GameObject* o = ref.Get();
+      if (!o || o->dying_) continue;
+      destroyNow_(o);
+      freed = true;
+    }
+  }
+  if (!freed) return;
+  std::erase_if(components_, [](Component* c) { return c->gameObject_->dying_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+GameObject* Template::Instantiate(Transform* parent) const {
+  Scene* scene = Scene::Current();
+  if (!scene || !build_) return nullptr;
+  Scene::BuildScope scope(*scene);
+  GameObject* root = scene->CreateObject(name_ + "(Clone)", parent);
+  build_(root);
+  return root;
+}
+
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+  return Scene::Current()->CreateObject(std::move(name), parent);
+}
+GameObject* Instantiate(const Template& original, Transform* parent) {
+  return original.Instantiate(parent);
+}
+void Destroy(GameObject* object) {
+  if (Scene::Current()) Scene::Current()->Destroy(object);
+}
+void Destroy(Component* component) {
+  if (Scene::Current()) Scene::Current()->Destroy(component);
+}
+GameObject* Find(std::string_view name) {
+  return Scene::Current() ? Scene::Current()->Find(name) : nullptr;
+}
+
+}  // namespace engine

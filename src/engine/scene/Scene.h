@@ -1,0 +1,135 @@
+// The one scene: owns every object, runs the components' hooks in creation
+// order and carries out destruction at the end of the frame. Tree changes
+// made while a phase iterates take effect for the objects created or
+// destroyed without disturbing that iteration.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene game code reaches through the free functions below. A new
+  // scene becomes current when there is none.
+  static Scene* Current() { return current_; }
+  static void SetCurrent(Scene* scene) { current_ = scene; }
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Takes effect at the end of the frame (DestroyPhase); until then the
+  // object still exists, but Find no longer returns it.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+
+  // The first active object with this name, in creation order.
+  GameObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : components_)
+      if (!c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (!c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  // Objects with no parent, in creation order (canvases draw in this order).
+  const std::vector<Transform*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  size_t componentCount() const { return components_.size(); }
+
+  // While a build scope is open, Awake/OnEnable of new components wait; when
+  // the outermost scope closes they run over each new tree, parent first.
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene& scene) : scene_(scene) { scene_.beginBuild_(); }
+    ~BuildScope() { scene_.endBuild_(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+  bool isBuilding() const { return buildDepth_ > 0; }
+
+  // Frame phases, in the order the engine runs them.
+  void UpdatePhase();                     // pending Start, then Update
+  void RoutinePhase(bool end_of_frame);   // resume routines whose wait ended
+  void GuiPhase();                        // OnGUI
+  void DestroyPhase();                    // carry out Destroy requests
+  void BroadcastPause(bool paused);
+  void BroadcastQuit();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  void beginBuild_() { ++buildDepth_; }
+  void endBuild_();
+  void registerComponent_(Component* component);
+  void awakenTree_(GameObject* object);
+  void rootsChanged_(GameObject* object);
+  void destroyNow_(GameObject* object);
+  void destroyComponentNow_(Component* component);
+  template <class F>
+  void forEachLiveComponent_(F&& f);
+
+  static inline Scene* current_ = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<GameObject*> pendingAwake_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  int buildDepth_ = 0;
+  bool tearingDown_ = false;
+};
+
+// A template builds an object tree; Instantiate names its root "<Name>(Clone)".
+class Template {
+ public:
+  using Builder = std::function<void(GameObject* root)>;
+  Template() = default;
+  Template(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+  const std::string& name() const { return name_; }
+  explicit operator bool() const { return static_cast<bool>(build_); }
+  GameObject* Instantiate(Transform* parent = nullptr) const;
+
+ private:
+  std::string name_;
+  Builder build_;
+};
+
+// Shortcuts to the current scene.
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+GameObject* Find(std::string_view name);
+template <class T>
+T* FindObjectOfType() {
+  Scene* s = Scene::Current();
+  return s ? s->FindObjectOfType<T>() : nullptr;
+}
+
+}  // namespace engine

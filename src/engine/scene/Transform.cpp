@@ -1,0 +1,169 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+}
+
+void Transform::markDirty_() const {
+  if (worldDirty_) return;  // children of a dirty transform are dirty already
+  worldDirty_ = true;
+  for (Transform* child : children_) child->markDirty_();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  worldDirty_ = false;
+  markDirty_();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  worldDirty_ = false;
+  markDirty_();
+}
+
+void Transform::SetLocalRotationZ(float degrees) {
+  rotationZ_ = degrees;
+  worldDirty_ = false;
+  markDirty_();
+}
+
+void Transform::SetLocalRotationY(float degrees) {
+  rotationY_ = degrees;
+  worldDirty_ = false;
+  markDirty_();
+}
+
+Affine Transform::LocalMatrix() const {
+  const float sx = localScale_.x * std::cos(rotationY_ * kDegToRad);
+  const float sy = localScale_.y;
+  const float cz = std::cos(rotationZ_ * kDegToRad);
+  const float sz = std::sin(rotationZ_ * kDegToRad);
+  return {cz * sx, sz * sx, -sz * sy, cz * sy, localPosition_.x, localPosition_.y};
+}
+
+const Affine& Transform::WorldMatrix() const {
+  if (worldDirty_) {
+    world_ = parent_ ? Affine::Compose(parent_->WorldMatrix(), LocalMatrix()) : LocalMatrix();
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+Vec3 Transform::position() const {
+  const Affine& m = WorldMatrix();
+  float z = localPosition_.z;
+  for (Transform* p = parent_; p; p = p->parent_) z += p->localPosition_.z;
+  return {m.tx, m.ty, z};
+}
+
+void Transform::SetPosition(Vec3 world) {
+  if (!parent_) {
+    SetLocalPosition(world);
+    return;
+  }
+  Vec3 local = parent_->InverseTransformPoint(world);
+  SetLocalPosition(local);
+}
+
+Vec3 Transform::lossyScale() const {
+  const Affine& m = WorldMatrix();
+  float sz = localScale_.z;
+  for (Transform* p = parent_; p; p = p->parent_) sz *= p->localScale_.z;
+  return {m.ScaleX(), m.ScaleY(), sz};
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec2 p = WorldMatrix().Apply(local.XY());
+  return {p.x, p.y, position().z + local.z};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec2 p = WorldMatrix().Inverse().Apply(world.XY());
+  return {p.x, p.y, world.z - position().z};
+}
+
+void Transform::detach_() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* new_parent, bool keep_world_position) {
+  if (new_parent == parent_) return;
+  if (new_parent && (new_parent == this || new_parent->IsChildOf(this))) return;  // no cycles
+  const Affine world = WorldMatrix();
+  const Vec3 worldPos = position();
+  const bool wasRoot = parent_ == nullptr;
+  detach_();
+  if (new_parent) {
+    parent_ = new_parent;
+    new_parent->children_.push_back(this);
+  }
+  if (keep_world_position) {
+    Vec3 pos = worldPos;
+    if (parent_) pos = parent_->InverseTransformPoint(worldPos);
+    const Affine parentWorld = parent_ ? parent_->WorldMatrix() : Affine{};
+    const Affine local = Affine::Compose(parentWorld.Inverse(), world);
+    // Keep the sign of the current scale; take the magnitude from the mapping.
+    const float sx = std::copysign(local.ScaleX(), localScale_.x == 0 ? 1.0f : localScale_.x);
+    const float sy = std::copysign(local.ScaleY(), localScale_.y == 0 ? 1.0f : localScale_.y);
+    const float cy = std::cos(rotationY_ * kDegToRad);
+    localPosition_ = pos;
+    if (world.Determinant() != 0.0f) {
+      localScale_.x = std::fabs(cy) > 1e-6f ? sx / cy : localScale_.x;
+      localScale_.y = sy;
+      rotationZ_ = std::atan2(local.b, local.a) / kDegToRad;
+    }
+  }
+  (void)wasRoot;
+  worldDirty_ = false;
+  markDirty_();
+  if (gameObject_) gameObject_->hierarchyChanged_();
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  for (Transform* child : children_)
+    if (child->gameObject_ && child->gameObject_->name() == name) return child;
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->ChildCount());
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* p = parent_; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/time/Routine.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine failed: ") + e.what());
+  } catch (...) {
+    Log::Error("routine failed");
+  }
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  wait = Wait::NextFrame;
+  frame = Time::frameCount();
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(Seconds s) {
+  wait = Wait::GameTime;
+  until = Time::timeAsDouble() + s.seconds;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
+  wait = Wait::RealTime;
+  until = Time::realtimeAsDouble() + s.seconds;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+  wait = Wait::EndOfFrame;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+  wait = Wait::Condition;
+  condition = std::move(w.condition);
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(Routine c) {
+  wait = Wait::Child;
+  child = std::make_unique<Routine>(std::move(c));
+  child->Begin();
+  return {};
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Routine::Begin() {
+  if (handle_ && !handle_.done()) handle_.resume();
+}
+
+bool Routine::ready_(bool end_of_frame) const {
+  const promise_type& p = handle_.promise();
+  if (end_of_frame) return p.wait == Wait::EndOfFrame;
+  switch (p.wait) {
+    case Wait::None: return true;
+    case Wait::NextFrame: return Time::frameCount() > p.frame;
+    case Wait::GameTime: return Time::timeAsDouble() >= p.until;
+    case Wait::RealTime: return Time::realtimeAsDouble() >= p.until;
+    case Wait::EndOfFrame: return false;
+    case Wait::Condition: return !p.condition || p.condition();
+    case Wait::Child: return false;
+  }
+  return false;
+}
+
+void Routine::Step(bool end_of_frame) {
+  if (Done()) return;
+  promise_type& p = handle_.promise();
+  if (p.wait == Wait::Child) {
+    p.child->Step(end_of_frame);
+    if (!p.child->Done()) return;
+    p.child.reset();
+    p.wait = Wait::None;
+  } else if (!ready_(end_of_frame)) {
+    return;
+  }
+  p.wait = Wait::None;
+  p.condition = nullptr;
+  handle_.resume();
+}
+
+}  // namespace engine
