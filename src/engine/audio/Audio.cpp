@@ -1,0 +1,31 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+AudioDevice* gInstalled = nullptr;
+
+SilentAudioDevice& fallback() {
+  static SilentAudioDevice device;
+  return device;
+}
+}  // namespace
+
+AudioDevice& Audio::Device() { return gInstalled ? *gInstalled : fallback(); }
+
+void Audio::Install(AudioDevice* device) { gInstalled = device; }
+
+bool Audio::IsInstalled() { return gInstalled != nullptr; }
+
+std::unique_ptr<AudioDevice> Audio::OpenDevice(bool headless, std::string_view driver) {
+  if (!headless) {
+    if (auto mixer = MixerAudioDevice::Open(driver)) return mixer;
+    Log::Warning("Audio: no sound output, continuing silently");
+  }
+  return std::make_unique<SilentAudioDevice>();
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerAudioChannel.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+bool gOpen = false;  // SDL_mixer has one global output
+constexpr int cChunkFrames = 1024;
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string_view driver) {
+  if (gOpen) {
+    Log::Warning("Audio: the mixer is already open");
+    return nullptr;
+  }
+  // Override priority: a plain hint would lose to an SDL_AUDIODRIVER environment variable.
+  if (!driver.empty())
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, std::string(driver).c_str(), SDL_HINT_OVERRIDE);
+  const int initResult = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (initResult != 0) {
+    Log::Warning(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);  // without Ogg support only WAV clips load; not fatal
+  if (Mix_OpenAudio(cSampleRate, AUDIO_S16SYS, cOutputChannels, cChunkFrames) != 0) {
+    Log::Warning(std::string("Audio: cannot open the audio output: ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  gOpen = true;
+  std::unique_ptr<MixerAudioDevice> device(
+      new MixerAudioDevice(frequency, channels, SDL_AUDIO_BITSIZE(format) / 8));
+  Log::Info("Audio: opened " + std::string(SDL_GetCurrentAudioDriver()) + " at " +
+            std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels");
+  return device;
+}
+
+MixerAudioDevice::MixerAudioDevice(int frequency, int channels, int bytes_per_sample)
+    : pool_(std::make_shared<MixerChannelPool>()),
+      frequency_(frequency),
+      channels_(channels),
+      bytesPerSample_(bytes_per_sample) {
+  const int count = Mix_AllocateChannels(cEffectChannels + cMusicChannels);
+  pool_->taken.assign(static_cast<std::size_t>(count), false);
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+  Mix_HaltChannel(-1);
+  pool_->open = false;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOpen = false;
+}
+
+std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::filesystem::path& file) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  if (!chunk) {
+    Log::Warning("Audio: cannot load clip " + file.string() + ": " + Mix_GetError());
+    return nullptr;
+  }
+  const int frameBytes = channels_ * bytesPerSample_;
+  const double seconds =
+      frameBytes > 0 && frequency_ > 0
+          ? static_cast<double>(chunk->alen / static_cast<Uint32>(frameBytes)) / frequency_
+          : 0.0;
+  return std::make_shared<AudioClip>(file.stem().string(), seconds, chunk);
+}
+
+std::unique_ptr<AudioChannel> MixerAudioDevice::CreateChannel() {
+  auto& taken = pool_->taken;
+  std::size_t index = 0;
+  while (index < taken.size() && taken[index]) ++index;
+  if (index == taken.size()) {
+    const int count = Mix_AllocateChannels(static_cast<int>(taken.size()) + 1);
+    if (count <= static_cast<int>(index)) {
+      Log::Warning("Audio: cannot add a mixer channel");
+      return nullptr;
+    }
+    taken.resize(static_cast<std::size_t>(count), false);
+  }
+  taken[index] = true;
+  auto channel = std::make_unique<MixerAudioChannel>(pool_, static_cast<int>(index));
+  Mix_Volume(static_cast<int>(index), MIX_MAX_VOLUME);
+  return channel;
+}
+
+int MixerAudioDevice::AllocatedChannels() const { return static_cast<int>(pool_->taken.size()); }
+
+}  // namespace engine

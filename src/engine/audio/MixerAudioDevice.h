@@ -1,0 +1,42 @@
+// The real sound device over SDL2_mixer: 44.1 kHz stereo output with 16 effect channels and one
+// music channel opened up front (more are added if more handles are asked for).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+struct MixerChannelPool;
+
+class MixerAudioDevice : public AudioDevice {
+ public:
+  // Opens the audio output; `driver` picks an SDL audio driver by name ("dummy", "pulseaudio",
+  // ...), empty for SDL's choice. Returns null with a log line when the output cannot be opened.
+  // Only one mixer device can be open at a time.
+  static std::unique_ptr<MixerAudioDevice> Open(std::string_view driver = {});
+  ~MixerAudioDevice() override;
+
+  std::string_view Name() const override { return "mixer"; }
+  // Decodes the file into the output format (WAV, and Ogg when the mixer supports it).
+  std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file) override;
+  // Null only when the mixer cannot add a channel (out of memory), with a log line.
+  std::unique_ptr<AudioChannel> CreateChannel() override;
+  // The mixer keeps its own time; nothing to do.
+  void Advance(double) override {}
+
+  // Mixer channels allocated so far.
+  int AllocatedChannels() const;
+
+ private:
+  MixerAudioDevice(int frequency, int channels, int bytes_per_sample);
+
+  std::shared_ptr<MixerChannelPool> pool_;
+  int frequency_;       // samples per second
+  int channels_;        // interleaved output channels
+  int bytesPerSample_;  // per channel
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioChannel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/audio/TestSounds.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+using namespace test_sounds;
+
+struct LogLines {
+  std::vector<std::string> lines;
+  LogLines() {
+    engine::Log::SetSink(
+        [](std::string_view, std::string_view line, void* user) {
+          static_cast<LogLines*>(user)->lines.emplace_back(line);
+        },
+        this);
+  }
+  ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
+};
+
+TEST(Audio, DeviceIsTheInstalledOneOrASilentFallback) {
+  ASSERT_FALSE(engine::Audio::IsInstalled());
+  auto& fallback = engine::Audio::Device();
+  EXPECT_EQ(fallback.Name(), "silent");
+
+  engine::SilentAudioDevice mine;
+  engine::Audio::Install(&mine);
+  EXPECT_EQ(&engine::Audio::Device(), &mine);
+  engine::Audio::Install(nullptr);
+  EXPECT_EQ(&engine::Audio::Device(), &fallback);
+}
+
+TEST(Audio, HeadlessRunsGetTheSilentDevice) {
+  auto device = engine::Audio::OpenDevice(true);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->Name(), "silent");
+}
+
+TEST(Audio, UnusableOutputFallsBackToSilenceWithALogLine) {
+  LogLines log;
+  auto device = engine::Audio::OpenDevice(false, "no-such-driver");
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->Name(), "silent");
+  EXPECT_GE(log.lines.size(), 2u);  // why the mixer failed, and that the game goes on silently
+}
+
+// The mixer device on SDL's "dummy" driver: real mixing with no sound card.
+class MixerAudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = engine::MixerAudioDevice::Open("dummy");
+    if (!device_) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  }
+  std::unique_ptr<engine::MixerAudioDevice> device_;
+  TempFolder folder_{"quolix-mixer"};
+};
+
+TEST_F(MixerAudioDeviceTest, OpensWithSeventeenChannels) {
+  EXPECT_EQ(device_->Name(), "mixer");
+  EXPECT_EQ(device_->AllocatedChannels(),
+            engine::AudioDevice::cEffectChannels + engine::AudioDevice::cMusicChannels);
+  LogLines log;
+  EXPECT_EQ(engine::MixerAudioDevice::Open("dummy"), nullptr) << "only one mixer at a time";
+  EXPECT_FALSE(log.lines.empty());
+}
+
+TEST_F(MixerAudioDeviceTest, DecodesClipsWithTheirLength) {
+  struct Case {
+    WavFormat format;
+    std::size_t frames;
+    double seconds;
+  };
+  const Case cases[] = {{{}, 22050, 0.5},
+                        {{.channels = 2, .rate = 22050}, 11025, 0.5},
+                        {{.rate = 48000, .bits = 8}, 12000, 0.25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const auto file = folder_.path() / "tone.wav";
+    writeFile(file, pcmWav(c.format, c.frames));
+    auto clip = device_->LoadClip(file);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "tone");
+    EXPECT_NE(clip->Chunk(), nullptr);
+    EXPECT_NEAR(clip->Length(), c.seconds, 0.002);
+  }
+  LogLines log;
+  writeFile(folder_.path() / "bad.wav", Bytes(30, 1));
+  EXPECT_EQ(device_->LoadClip(folder_.path() / "bad.wav"), nullptr);
+  EXPECT_FALSE(log.lines.empty());
+}
+
+TEST_F(MixerAudioDeviceTest, ChannelsPlayLoopAndStop) {
+  writeFile(folder_.path() / "loop.wav", pcmWav({}, 4410));
+  auto clip = device_->LoadClip(folder_.path() / "loop.wav");
+  ASSERT_NE(clip, nullptr);
+
+  std::vector<std::unique_ptr<engine::AudioChannel>> channels;
+  for (int i = 0; i < 18; ++i) channels.push_back(device_->CreateChannel());
+  EXPECT_EQ(device_->AllocatedChannels(), 18) << "asking for more channels adds mixer channels";
+
+  auto& channel = *channels.back();
+  channel.Play(clip, true);
+  EXPECT_TRUE(channel.IsPlaying());
+  EXPECT_FALSE(channels.front()->IsPlaying());
+  channel.SetMute(true);
+  EXPECT_TRUE(channel.IsPlaying());
+  channel.Stop();
+  EXPECT_FALSE(channel.IsPlaying());
+
+  channels.front()->Play(clip, true);
+  channels.clear();  // releasing a handle halts its mixer channel and frees the number
+  auto again = device_->CreateChannel();
+  EXPECT_FALSE(again->IsPlaying());
+  EXPECT_EQ(device_->AllocatedChannels(), 18);
+}
+
+TEST_F(MixerAudioDeviceTest, HandlesMayOutliveTheDevice) {
+  writeFile(folder_.path() / "loop.wav", pcmWav({}, 4410));
+  auto clip = device_->LoadClip(folder_.path() / "loop.wav");
+  auto channel = device_->CreateChannel();
+  channel->Play(clip, true);
+  device_.reset();
+  EXPECT_FALSE(channel->IsPlaying());
+  channel->SetVolume(0.5f);
+  channel->Play(clip, false);
+  channel.reset();
+  clip.reset();
+}
+
+}  // namespace
