@@ -1,0 +1,33 @@
+// Static access to the game's preference store, forwarding to the store the engine installed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs;
+
+class PlayerPrefs {
+ public:
+  // The engine installs its store at start and uninstalls it (nullptr) before destroying it.
+  static void Install(Prefs* prefs);
+  static Prefs* Installed();
+
+  // With no store installed, reads give the default and writes are dropped.
+  static int GetInt(std::string_view key, int def = 0);
+  static float GetFloat(std::string_view key, float def = 0.0f);
+  static std::string GetString(std::string_view key, std::string def = "");
+  static bool HasKey(std::string_view key);
+
+  static void SetInt(std::string_view key, int value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Writes are committed by the engine at the end of every frame; this commits at once.
+  static void Save();
+};
+
+}  // namespace engine
