@@ -1,0 +1,153 @@
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/log/Log.h"
+
+#ifndef QUOLIX_SOURCE_ASSETS
+#define QUOLIX_SOURCE_ASSETS ""
+#endif
+
+namespace engine {
+namespace {
+
+std::optional<std::filesystem::path> gRoot;  // set by SetRoot or by the first search
+bool gSearched = false;
+
+// Text resources above this size are refused rather than read into memory.
+constexpr std::uintmax_t cMaxTextBytes = 64u * 1024u * 1024u;
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool isDirectory(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_directory(p, ec);
+}
+
+bool isRegularFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::filesystem::path Resources::Root() {
+  if (!gRoot && !gSearched) {
+    gSearched = true;
+    gRoot = FindRoot(ExecutableDir(), QUOLIX_SOURCE_ASSETS);
+    if (!gRoot) Log::Warning("Resources: no asset folder found");
+  }
+  return gRoot.value_or(std::filesystem::path());
+}
+
+void Resources::SetRoot(std::filesystem::path root) {
+  if (root.empty()) {
+    gRoot.reset();
+    gSearched = false;
+  } else {
+    gRoot = std::move(root);
+  }
+}
+
+std::optional<std::filesystem::path> Resources::FindRoot(
+    const std::filesystem::path& exe_dir, const std::filesystem::path& source_assets) {
+  if (!exe_dir.empty()) {
+    for (const char* up : {"assets", "../assets", "../../assets"}) {
+      std::filesystem::path candidate = (exe_dir / up).lexically_normal();
+      if (isDirectory(candidate)) return candidate;
+    }
+  }
+  if (!source_assets.empty() && isDirectory(source_assets)) return source_assets;
+  return std::nullopt;
+}
+
+std::filesystem::path Resources::ExecutableDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+bool Resources::IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) {
+  if (!IsSafeName(name)) {
+    Log::Warning("Resources: refused resource name outside the assets: " + std::string(name));
+    return std::nullopt;
+  }
+  std::filesystem::path root = Root();
+  if (root.empty()) return std::nullopt;
+  return root / std::filesystem::path(std::string(name));
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+  std::optional<std::filesystem::path> base = Resolve(name);
+  if (!base) return std::nullopt;
+  for (const char* extension : {".xml", ".txt", ""}) {
+    std::filesystem::path file = *base;
+    file += extension;
+    if (!isRegularFile(file)) continue;
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > cMaxTextBytes || ec) {
+      Log::Warning("Resources: " + file.string() + " is too large to load as text");
+      return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      Log::Warning("Resources: could not read " + file.string());
+      return std::nullopt;
+    }
+    return text;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::filesystem::path> Resources::ListFiles(std::string_view folder,
+                                                        const std::vector<std::string>& extensions) {
+  std::vector<std::filesystem::path> files;
+  std::optional<std::filesystem::path> dir = Resolve(folder);
+  if (!dir || !isDirectory(*dir)) return files;
+
+  std::vector<std::string> wanted;
+  for (const std::string& e : extensions) {
+    wanted.push_back(lower(e.empty() || e.front() == '.' ? e : "." + e));
+  }
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(*dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& path = it->path();
+    if (path.filename().string().starts_with('.') || !isRegularFile(path)) continue;
+    if (!wanted.empty() &&
+        std::find(wanted.begin(), wanted.end(), lower(path.extension().string())) ==
+            wanted.end()) {
+      continue;
+    }
+    files.push_back(path);
+  }
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+  return files;
+}
+
+}  // namespace engine
