@@ -1,0 +1,63 @@
+#include "engine/core/Engine.h"
+
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutController.h"
+
+namespace engine {
+
+Engine::Engine() : previous_(current_) {
+  current_ = this;
+  previousScene_ = Scene::Current();
+  scene_ = std::make_unique<Scene>();
+  Scene::SetCurrent(scene_.get());
+  previousEvents_ = EventSystem::Current();
+  EventSystem::SetCurrent(&events_);
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  Scene::SetCurrent(previousScene_);
+  EventSystem::SetCurrent(previousEvents_);
+  current_ = previous_;
+}
+
+void Engine::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+
+void Engine::fitCanvases_() {
+  if (fittedWidth_ == Screen::width() && fittedHeight_ == Screen::height()) return;
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
+  for (Transform* root : scene_->roots())
+    if (auto* canvas = root->gameObject()->GetComponent<Canvas>())
+      canvas->FitToScreen(fittedWidth_, fittedHeight_);
+}
+
+void Engine::Frame(double frame_seconds, double real_seconds) {
+  Time::BeginFrame(frame_seconds, real_seconds);
+  fitCanvases_();  // new canvases fit themselves when they awake
+
+  frameEvents_.clear();
+  frameEvents_.swap(pending_);
+  Input::BeginFrame(frameEvents_);
+  events_.Process(*scene_, frameEvents_);
+
+  scene_->UpdatePhase();
+  scene_->RoutinePhase(false);
+  RunLayout(*scene_);
+  scene_->GuiPhase();
+  if (onDraw) onDraw();
+  scene_->RoutinePhase(true);
+  for (auto& service : onEndOfFrame) service();
+  scene_->DestroyPhase();
+  for (auto& service : onFrameEnd) service();
+}
+
+void Engine::Quit() {
+  if (quitSent_) return;
+  quitSent_ = true;
+  scene_->BroadcastQuit();
+  for (auto& service : onFrameEnd) service();
+}
+
+}  // namespace engine

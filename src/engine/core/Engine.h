@@ -1,0 +1,60 @@
+// Owns the scene and the event system and runs one frame in the fixed order:
+// input → pointer and key dispatch → Update (creation order) → routines →
+// layout → OnGUI → draw → end-of-frame routines → end-of-frame services
+// (screenshots) → destroy queue → frame-end services (preference commit).
+// Front ends (window, headless driver, tests) feed input and call Frame().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+
+  Scene& scene() { return *scene_; }
+  EventSystem& eventSystem() { return events_; }
+
+  void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
+  // Runs one frame that advances game time by frame_seconds (capped at 1/3 s).
+  void Frame(double frame_seconds, double real_seconds);
+  // Screen size in pixels; canvases are refitted at the next frame.
+  void SetScreenSize(int width, int height);
+
+  // Front-end services run at fixed points of the frame.
+  std::function<void()> onDraw;                      // after layout and OnGUI
+  std::vector<std::function<void()>> onEndOfFrame;   // after end-of-frame routines
+  std::vector<std::function<void()>> onFrameEnd;     // after the destroy queue
+
+  // Pause/resume and quit notifications to every component.
+  void Pause(bool paused) { scene_->BroadcastPause(paused); }
+  void Quit();
+
+ private:
+  void fitCanvases_();
+
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
+  std::unique_ptr<Scene> scene_;
+  Scene* previousScene_ = nullptr;
+  EventSystem events_;
+  EventSystem* previousEvents_ = nullptr;
+  std::vector<InputEvent> pending_;
+  std::vector<InputEvent> frameEvents_;
+  int fittedWidth_ = -1, fittedHeight_ = -1;
+  bool quitSent_ = false;
+};
+
+}  // namespace engine

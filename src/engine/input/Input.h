@@ -1,0 +1,74 @@
+// Raw input as the front ends deliver it, and the per-frame input state game
+// code reads. Screen positions are in pixels with the origin at the
+// bottom-left corner and y up (world space of the canvas root).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+enum class KeyCode { Unknown, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab };
+
+struct InputEvent {
+  enum class Type {
+    PointerDown,  // mouse button 0 or a finger touches
+    PointerMove,
+    PointerUp,
+    Wheel,        // wheel: scroll amount, +y away from the user
+    KeyDown,
+    KeyUp,
+    TextInput,    // text: committed UTF-8
+    TextEditing,  // text: IME composition, cursor: position within it
+  };
+  Type type = Type::PointerMove;
+  Vec2 position{};
+  Vec2 wheel{};
+  KeyCode key = KeyCode::Unknown;
+  std::string text;
+  int cursor = 0;
+};
+
+// The screen (drawable area) in pixels.
+class Screen {
+ public:
+  static int width() { return width_; }
+  static int height() { return height_; }
+  static void SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  static inline int width_ = 1080;
+  static inline int height_ = 1920;
+};
+
+class Input {
+ public:
+  // Touches on the screen; a held mouse button counts as one touch.
+  static int TouchCount() { return pointerDown_ ? 1 : 0; }
+  static Vec2 MousePosition() { return pointer_; }
+  static bool GetMouseButton() { return pointerDown_; }
+  static bool GetKey(KeyCode key) { return held_[index(key)]; }
+  static bool GetKeyDown(KeyCode key) { return down_[index(key)]; }
+  static bool GetKeyUp(KeyCode key) { return up_[index(key)]; }
+
+  // The engine folds one frame's events into the state (after dispatch).
+  static void BeginFrame(const std::vector<InputEvent>& events);
+  static void Reset();
+
+ private:
+  static constexpr size_t kKeys = 10;
+  static size_t index(KeyCode key) { return static_cast<size_t>(key); }
+  static inline bool pointerDown_ = false;
+  static inline Vec2 pointer_{};
+  static inline std::array<bool, kKeys> held_{};
+  static inline std::array<bool, kKeys> down_{};
+  static inline std::array<bool, kKeys> up_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Pointer event data and the handler interfaces a component implements to
+// receive pointer events from the EventSystem.
+#pragma once
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+
+struct PointerEventData {
+  Vec2 position{};       // screen pixels, origin bottom-left
+  Vec2 delta{};          // movement since the last event
+  Vec2 pressPosition{};  // where the press began
+  Vec2 scrollDelta{};
+  Ref<GameObject> pointerPress;  // receiver of down/up/click
+  Ref<GameObject> pointerDrag;   // receiver of the drag events
+  Ref<GameObject> pointerEnter;  // deepest object under the pointer
+  bool dragging = false;
+  bool eligibleForClick = false;
+};
+
+struct IPointerDownHandler {
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler {
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler {
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+struct IPointerEnterHandler {
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+struct IBeginDragHandler {
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+struct IDragHandler {
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+struct IEndDragHandler {
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IDropHandler {
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(PointerEventData& e) = 0;
+};
+struct IScrollHandler {
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
+};
+// Keyboard and text input for the selected object (input fields).
+struct ITextInputHandler {
+  virtual ~ITextInputHandler() = default;
+  virtual void OnTextInput(const std::string& utf8) = 0;
+  virtual void OnTextEditing(const std::string& composition, int cursor) = 0;
+  virtual void OnKeyDown(KeyCode key) = 0;
+  virtual void OnDeselect() = 0;
+};
+
+}  // namespace engine

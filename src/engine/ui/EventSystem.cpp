@@ -1,0 +1,201 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine {
+
+namespace {
+
+// Sends an event to every handler of type I on one object.
+template <class I, class F>
+void send(GameObject* object, F&& call) {
+  if (!object) return;
+  // Copy the list: a handler may add or remove components.
+  std::vector<Component*> targets;
+  for (const auto& c : object->components())
+    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) targets.push_back(c.get());
+  for (Component* c : targets) call(*dynamic_cast<I*>(c));
+}
+
+// Pre-order walk in draw order, collecting hit graphics (last is topmost).
+void collectHits(GameObject* object, Vec2 screen, std::vector<GameObject*>& hits) {
+  if (!object->activeInHierarchy()) return;
+  if (const CanvasGroup* g = object->GetComponent<CanvasGroup>())
+    if (g->enabled() && !g->blocksRaycasts) return;
+  if (const RectMask* mask = object->GetComponent<RectMask>())
+    if (mask->enabled()) {
+      const RectTransform* r = object->GetComponent<RectTransform>();
+      if (r && !r->ContainsWorldPoint(screen)) return;
+    }
+  for (const auto& c : object->components()) {
+    const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+    if (!graphic || !graphic->raycastTarget || !graphic->enabled()) continue;
+    const RectTransform* r = object->GetComponent<RectTransform>();
+    if (r && r->ContainsWorldPoint(screen)) {
+      hits.push_back(object);
+      break;
+    }
+  }
+  for (Transform* child : object->transform()->children())
+    collectHits(child->gameObject(), screen, hits);
+}
+
+}  // namespace
+
+std::vector<GameObject*> EventSystem::RaycastAll(Scene& scene, Vec2 screen) const {
+  std::vector<Canvas*> canvases;
+  for (Transform* root : scene.roots())
+    if (auto* c = root->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+      canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<GameObject*> hits;
+  for (Canvas* c : canvases) collectHits(c->gameObject(), screen, hits);
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+GameObject* EventSystem::Raycast(Scene& scene, Vec2 screen) const {
+  auto hits = RaycastAll(scene, screen);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+void EventSystem::SetSelected(GameObject* object) {
+  if (selected_.Get() == object) return;
+  if (GameObject* old = selected_.Get())
+    send<ITextInputHandler>(old, [](ITextInputHandler& h) { h.OnDeselect(); });
+  selected_ = object;
+}
+
+void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
+  for (const InputEvent& e : events) {
+    switch (e.type) {
+      case InputEvent::Type::PointerDown: pointerDown_(scene, e.position); break;
+      case InputEvent::Type::PointerMove: pointerMove_(scene, e.position); break;
+      case InputEvent::Type::PointerUp: pointerUp_(scene, e.position); break;
+      case InputEvent::Type::Wheel: {
+        pointer_.scrollDelta = e.wheel;
+        GameObject* target = HandlerFor<IScrollHandler>(Raycast(scene, e.position));
+        send<IScrollHandler>(target, [this](IScrollHandler& h) { h.OnScroll(pointer_); });
+        break;
+      }
+      case InputEvent::Type::TextInput:
+        send<ITextInputHandler>(selected_.Get(),
+                                [&e](ITextInputHandler& h) { h.OnTextInput(e.text); });
+        break;
+      case InputEvent::Type::TextEditing:
+        send<ITextInputHandler>(selected_.Get(), [&e](ITextInputHandler& h) {
+          h.OnTextEditing(e.text, e.cursor);
+        });
+        break;
+      case InputEvent::Type::KeyDown:
+        send<ITextInputHandler>(selected_.Get(),
+                                [&e](ITextInputHandler& h) { h.OnKeyDown(e.key); });
+        break;
+      default: break;
+    }
+  }
+  // Things move under a still pointer (a dragged block, sliding panels).
+  if (pointerDown_flag_ || !hovered_.empty()) updateHover_(Raycast(scene, pointer_.position));
+}
+
+void EventSystem::pointerDown_(Scene& scene, Vec2 p) {
+  pointer_.position = p;
+  pointer_.pressPosition = p;
+  pointer_.delta = {};
+  pointerDown_flag_ = true;
+  GameObject* hit = Raycast(scene, p);
+  updateHover_(hit);
+  if (selected_ && (!hit || !HandlerFor<ITextInputHandler>(hit))) SetSelected(nullptr);
+
+  GameObject* press = HandlerFor<IPointerDownHandler>(hit);
+  if (!press) press = HandlerFor<IPointerClickHandler>(hit);
+  pointer_.pointerPress = press;
+  pointer_.eligibleForClick = true;
+  send<IPointerDownHandler>(press, [this](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
+  dragCandidate_ = HandlerFor<IDragHandler>(hit);
+  pointer_.dragging = false;
+  pointer_.pointerDrag = nullptr;
+}
+
+void EventSystem::pointerMove_(Scene& scene, Vec2 p) {
+  pointer_.delta = p - pointer_.position;
+  pointer_.position = p;
+  if (pointerDown_flag_ && !pointer_.dragging && dragCandidate_ &&
+      (p - pointer_.pressPosition).Length() >= dragThreshold) {
+    pointer_.dragging = true;
+    pointer_.eligibleForClick = false;
+    pointer_.pointerDrag = dragCandidate_;
+    send<IBeginDragHandler>(pointer_.pointerDrag.Get(),
+                            [this](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
+  }
+  if (pointer_.dragging)
+    send<IDragHandler>(pointer_.pointerDrag.Get(), [this](IDragHandler& h) { h.OnDrag(pointer_); });
+  updateHover_(Raycast(scene, p));
+}
+
+void EventSystem::pointerUp_(Scene& scene, Vec2 p) {
+  pointer_.delta = p - pointer_.position;
+  pointer_.position = p;
+  pointerDown_flag_ = false;
+  GameObject* hit = Raycast(scene, p);
+  updateHover_(hit);
+
+  GameObject* press = pointer_.pointerPress.Get();
+  send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
+  if (pointer_.eligibleForClick && press && HandlerFor<IPointerClickHandler>(hit) == press)
+    send<IPointerClickHandler>(press,
+                               [this](IPointerClickHandler& h) { h.OnPointerClick(pointer_); });
+
+  if (pointer_.dragging) {
+    // The drop target first, then the end of the drag.
+    GameObject* target = HandlerFor<IDropHandler>(hit);
+    send<IDropHandler>(target, [this](IDropHandler& h) { h.OnDrop(pointer_); });
+    send<IEndDragHandler>(pointer_.pointerDrag.Get(),
+                          [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
+  }
+  pointer_.pointerPress = nullptr;
+  pointer_.pointerDrag = nullptr;
+  pointer_.dragging = false;
+  pointer_.eligibleForClick = false;
+  dragCandidate_ = nullptr;
+  // A lifted finger leaves whatever it was over.
+  clearHover_();
+}
+
+void EventSystem::updateHover_(GameObject* hit) {
+  std::vector<Ref<GameObject>> chain;
+  for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+    chain.emplace_back(t->gameObject());
+  auto contains = [](const std::vector<Ref<GameObject>>& v, GameObject* o) {
+    return std::any_of(v.begin(), v.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; });
+  };
+  std::vector<Ref<GameObject>> old;
+  old.swap(hovered_);
+  hovered_ = chain;
+  pointer_.pointerEnter = hit;
+  for (auto& r : old)  // deepest first
+    if (r && !contains(chain, r.Get()))
+      send<IPointerExitHandler>(r.Get(), [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)  // outermost first
+    if (*it && !contains(old, it->Get()))
+      send<IPointerEnterHandler>(it->Get(),
+                                 [this](IPointerEnterHandler& h) { h.OnPointerEnter(pointer_); });
+}
+
+void EventSystem::clearHover_() {
+  std::vector<Ref<GameObject>> old;
+  old.swap(hovered_);
+  pointer_.pointerEnter = nullptr;
+  for (auto& r : old)
+    if (r) send<IPointerExitHandler>(r.Get(), [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+}
+
+}  // namespace engine

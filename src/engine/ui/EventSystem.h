@@ -1,0 +1,80 @@
+// Turns the frame's pointer and key events into UI events: raycasts the
+// graphics under the pointer (topmost in draw order wins, subtrees whose
+// opacity group does not block raycasts are skipped), finds each handler
+// from the hit object up through its ancestors, and delivers down, up, click,
+// enter, exit, begin drag, drag, drop, end drag and scroll. A drop reaches its
+// target before end drag reaches the dragged object. Hover is re-evaluated
+// every frame, also while dragging.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/EventInterfaces.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Graphic;
+
+class EventSystem {
+ public:
+  // Screen pixels the pointer must move before a drag begins.
+  float dragThreshold = 10.0f;
+
+  static EventSystem* Current() { return current_; }
+  static void SetCurrent(EventSystem* system) { current_ = system; }
+
+  // Delivers one frame's events in order, then refreshes hover.
+  void Process(Scene& scene, const std::vector<InputEvent>& events);
+
+  // The topmost hit graphic's object at a screen point, or nullptr.
+  GameObject* Raycast(Scene& scene, Vec2 screen) const;
+  // All hits at a screen point, topmost first.
+  std::vector<GameObject*> RaycastAll(Scene& scene, Vec2 screen) const;
+
+  // The nearest object from `start` up that has a live handler of type I.
+  template <class I>
+  static GameObject* HandlerFor(GameObject* start);
+
+  GameObject* selected() const { return selected_.Get(); }
+  // Gives keyboard and text input to an object (an input field), or nullptr.
+  void SetSelected(GameObject* object);
+  // Front ends start the platform's text input (and IME) while this is true.
+  bool WantsTextInput() const { return static_cast<bool>(selected_); }
+  bool isDragging() const { return pointer_.dragging; }
+  const PointerEventData& pointer() const { return pointer_; }
+
+ private:
+  void pointerDown_(Scene& scene, Vec2 p);
+  void pointerMove_(Scene& scene, Vec2 p);
+  void pointerUp_(Scene& scene, Vec2 p);
+  void updateHover_(GameObject* hit);
+  void clearHover_();
+
+  static inline EventSystem* current_ = nullptr;
+  PointerEventData pointer_;
+  bool pointerDown_flag_ = false;
+  Ref<GameObject> dragCandidate_;
+  std::vector<Ref<GameObject>> hovered_;  // the hit object and its ancestors, deepest first
+  Ref<GameObject> selected_;
+};
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+template <class I>
+GameObject* EventSystem::HandlerFor(GameObject* start) {
+  for (Transform* t = start ? start->transform() : nullptr; t; t = t->parent()) {
+    GameObject* o = t->gameObject();
+    for (const auto& c : o->components())
+      if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return o;
+  }
+  return nullptr;
+}
+}  // namespace engine
