@@ -30,7 +30,8 @@ class AnimationCurve {
 
   // The straight line between two points: slope (value_end - value_start) / (time_end - time_start)
   // leaving the first key and arriving at the last; the outer slopes are 0.
-  static AnimationCurve Linear(float time_start, float value_start, float time_end, float value_end);
+  static AnimationCurve Linear(float time_start, float value_start, float time_end,
+                               float value_end);
   // Smooth start and stop between two points (all slopes 0).
   static AnimationCurve EaseInOut(float time_start, float value_start, float time_end,
                                   float value_end);

@@ -127,9 +127,8 @@ float Fraction::Decimal() const {
 }
 
 int Fraction::CompareTo(const Fraction& other) const {
-  const std::int64_t diff =
-      static_cast<std::int64_t>(numerator_) * other.denominator_ -
-      static_cast<std::int64_t>(denominator_) * other.numerator_;
+  const std::int64_t diff = static_cast<std::int64_t>(numerator_) * other.denominator_ -
+                            static_cast<std::int64_t>(denominator_) * other.numerator_;
   return (diff > 0) - (diff < 0);
 }
 
@@ -148,14 +147,16 @@ std::string Fraction::ToString() const {
 }
 
 Fraction operator+(const Fraction& a, const Fraction& b) {
-  return Fraction::normalise_(Wide(a.numerator_) * b.denominator_ + Wide(b.numerator_) * a.denominator_,
-                              Wide(a.denominator_) * b.denominator_);
+  return Fraction::normalise_(
+      Wide(a.numerator_) * b.denominator_ + Wide(b.numerator_) * a.denominator_,
+      Wide(a.denominator_) * b.denominator_);
 }
 
 Fraction operator-(const Fraction& a, const Fraction& b) {
   // a + b * (-1), taken in wide integers so that negating INT_MIN cannot overflow.
-  return Fraction::normalise_(Wide(a.numerator_) * b.denominator_ - Wide(b.numerator_) * a.denominator_,
-                              Wide(a.denominator_) * b.denominator_);
+  return Fraction::normalise_(
+      Wide(a.numerator_) * b.denominator_ - Wide(b.numerator_) * a.denominator_,
+      Wide(a.denominator_) * b.denominator_);
 }
 
 Fraction operator*(const Fraction& a, const Fraction& b) {

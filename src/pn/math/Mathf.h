@@ -1,4 +1,5 @@
-// Interpolation, squared length and the per-frame exponential approach used by the game's animations.
+// Interpolation, squared length and the per-frame exponential approach used by the game's
+// animations.
 #pragma once
 
 #include "engine/math/Vector.h"

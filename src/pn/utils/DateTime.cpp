@@ -57,7 +57,9 @@ DateTime DateTime::Now() {
                   static_cast<int>(ms - floorDiv(ms, 1000) * 1000), DateTimeKind::Local);
 }
 
-DateTime DateTime::UtcNow() { return FromWallClockMilliseconds(nowUnixMilliseconds(), DateTimeKind::Utc); }
+DateTime DateTime::UtcNow() {
+  return FromWallClockMilliseconds(nowUnixMilliseconds(), DateTimeKind::Utc);
+}
 
 std::int64_t DateTime::ToWallClockMilliseconds() const {
   const std::int64_t days =
@@ -84,7 +86,8 @@ DateTime DateTime::AddMilliseconds(std::int64_t ms) const {
 }
 
 double DateTime::SecondsBetween(const DateTime& from, const DateTime& to) {
-  return static_cast<double>(to.ToWallClockMilliseconds() - from.ToWallClockMilliseconds()) / 1000.0;
+  return static_cast<double>(to.ToWallClockMilliseconds() - from.ToWallClockMilliseconds()) /
+         1000.0;
 }
 
 int DateTime::DayOfWeek() const {

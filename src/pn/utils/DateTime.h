@@ -18,8 +18,14 @@ class DateTime {
   // Stores the fields as given; IsValid() tells whether they form a real date and time.
   constexpr DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                      int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified)
-      : year_(year), month_(month), day_(day), hour_(hour), minute_(minute), second_(second),
-        millisecond_(millisecond), kind_(kind) {}
+      : year_(year),
+        month_(month),
+        day_(day),
+        hour_(hour),
+        minute_(minute),
+        second_(second),
+        millisecond_(millisecond),
+        kind_(kind) {}
 
   // The current local time, to the millisecond.
   static DateTime Now();
@@ -77,8 +83,8 @@ class DateTime {
   friend std::ostream& operator<<(std::ostream& out, const DateTime& d);
 
  private:
-  using Fields = std::tuple<const int&, const int&, const int&, const int&, const int&,
-                            const int&, const int&>;
+  using Fields = std::tuple<const int&, const int&, const int&, const int&, const int&, const int&,
+                            const int&>;
   constexpr Fields fields_() const {
     return std::tie(year_, month_, day_, hour_, minute_, second_, millisecond_);
   }

@@ -36,7 +36,9 @@ std::optional<int> parseInt(std::string_view part) {
   return static_cast<int>(value);
 }
 
-std::uint8_t byteAt(std::uint32_t v, int shift) { return static_cast<std::uint8_t>((v >> shift) & 0xFFu); }
+std::uint8_t byteAt(std::uint32_t v, int shift) {
+  return static_cast<std::uint8_t>((v >> shift) & 0xFFu);
+}
 
 }  // namespace
 

@@ -80,7 +80,8 @@ TEST_P(PresetCurves, KeysAreExact) {
 TEST_P(PresetCurves, PassesThroughEveryKeyAndIsSmoothBetween) {
   const auto& c = GetParam();
   const AnimationCurve& curve = AnimationCurveTemplate::GetCurve(c.curve);
-  for (const auto& k : c.keys) EXPECT_EQ(curve.Evaluate(k.time), k.value) << c.name << " @" << k.time;
+  for (const auto& k : c.keys)
+    EXPECT_EQ(curve.Evaluate(k.time), k.value) << c.name << " @" << k.time;
   // Every segment is a cubic whose ends match the keys' slopes: check midpoints against the
   // closed form of the Hermite cubic at s = 1/2.
   for (size_t i = 0; i + 1 < c.keys.size(); ++i) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <string>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -224,15 +224,15 @@ TEST_P(FractionCompare, SignOrdersTheValues) {
   EXPECT_EQ(c.a.CompareTo(std::optional<Fraction>(c.b)), c.sign);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fraction, FractionCompare,
-    ::testing::Values(CompareCase{Fraction(1, 2), Fraction(1, 3), 1},
-                      CompareCase{Fraction(-1, 2), Fraction(1, 3), -1},
-                      CompareCase{Fraction(2, 4), Fraction(1, 2), 0},
-                      CompareCase{Fraction(-3, 2), Fraction(-4, 3), -1},
-                      // Cross products beyond 32 bits keep the right sign.
-                      CompareCase{Fraction(INT_MAX), Fraction(INT_MIN), 1},
-                      CompareCase{Fraction(INT_MAX - 1, INT_MAX), Fraction(INT_MAX - 2, INT_MAX - 1), 1}));
+INSTANTIATE_TEST_SUITE_P(Fraction, FractionCompare,
+                         ::testing::Values(CompareCase{Fraction(1, 2), Fraction(1, 3), 1},
+                                           CompareCase{Fraction(-1, 2), Fraction(1, 3), -1},
+                                           CompareCase{Fraction(2, 4), Fraction(1, 2), 0},
+                                           CompareCase{Fraction(-3, 2), Fraction(-4, 3), -1},
+                                           // Cross products beyond 32 bits keep the right sign.
+                                           CompareCase{Fraction(INT_MAX), Fraction(INT_MIN), 1},
+                                           CompareCase{Fraction(INT_MAX - 1, INT_MAX),
+                                                       Fraction(INT_MAX - 2, INT_MAX - 1), 1}));
 
 TEST(Fraction, EqualValuesHashEqually) {
   EXPECT_EQ(Fraction(2, 4).GetHashCode(), Fraction(1, 2).GetHashCode());

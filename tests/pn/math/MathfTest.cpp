@@ -112,8 +112,7 @@ TEST_P(MathfApproachVector, StepsOrSnapsInBothDimensions) {
   bool result2 = !arrived2;
   const Vec2 w = Mathf::Approach(result2, c.target.XY(), c.current.XY(), c.speed, c.eps_sq);
   EXPECT_EQ(result2, arrived2) << c.name;
-  const Vec2 expected2 =
-      arrived2 ? c.target.XY() : c.current.XY() + d2 * std::fmin(c.speed, 1.0f);
+  const Vec2 expected2 = arrived2 ? c.target.XY() : c.current.XY() + d2 * std::fmin(c.speed, 1.0f);
   EXPECT_FLOAT_EQ(w.x, expected2.x) << c.name;
   EXPECT_FLOAT_EQ(w.y, expected2.y) << c.name;
 }
@@ -124,9 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
         VectorApproachCase{"partial", {10, 20, 0}, {0, 0, 0}, 0.1f, 0.01f, false, {1, 2, 0}},
         VectorApproachCase{"capped", {10, -20, 5}, {0, 0, 0}, 2.5f, 0.01f, false, {10, -20, 5}},
         // Squared threshold: distance 0.09 has squared length 0.0081 < 0.01.
-        VectorApproachCase{"within squared", {1, 0, 0}, {0.91f, 0, 0}, 0.1f, 0.01f, true, {1, 0, 0}},
+        VectorApproachCase{
+            "within squared", {1, 0, 0}, {0.91f, 0, 0}, 0.1f, 0.01f, true, {1, 0, 0}},
         // Distance 0.2 (squared 0.04) is outside 0.01 although 0.2 < 1 - 0.9.
-        VectorApproachCase{"outside squared", {0, 0.2f, 0}, {0, 0, 0}, 0.5f, 0.01f, false, {0, 0.1f, 0}},
+        VectorApproachCase{
+            "outside squared", {0, 0.2f, 0}, {0, 0, 0}, 0.5f, 0.01f, false, {0, 0.1f, 0}},
         // z counts for the 3D form only.
         VectorApproachCase{"z distance", {0, 0, 1}, {0, 0, 0}, 0.5f, 0.5f, false, {0, 0, 0.5f}}));
 

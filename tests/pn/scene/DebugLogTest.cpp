@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,7 +18,8 @@ TEST(DebugLog, IsOneSharedObject) {
 TEST(DebugLog, WritesNoFile) {
   namespace fs = std::filesystem;
   const fs::path saved = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("quolix-debuglog-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("quolix-debuglog-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
   DebugLog::Instance().Write("hello");

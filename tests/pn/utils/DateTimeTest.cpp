@@ -26,24 +26,17 @@ TEST_P(DateTimeValidity, ChecksEveryField) {
 
 INSTANTIATE_TEST_SUITE_P(
     DateTime, DateTimeValidity,
-    ::testing::Values(ValidityCase{2018, 1, 5, 9, 3, 7, 450, true},
-                      ValidityCase{1, 1, 1, 0, 0, 0, 0, true},
-                      ValidityCase{9999, 12, 31, 23, 59, 59, 999, true},
-                      ValidityCase{0, 1, 1, 0, 0, 0, 0, false},
-                      ValidityCase{10000, 1, 1, 0, 0, 0, 0, false},
-                      ValidityCase{2018, 0, 1, 0, 0, 0, 0, false},
-                      ValidityCase{2018, 13, 1, 0, 0, 0, 0, false},
-                      ValidityCase{2018, 4, 31, 0, 0, 0, 0, false},
-                      ValidityCase{2018, 4, 0, 0, 0, 0, 0, false},
-                      ValidityCase{2019, 2, 29, 0, 0, 0, 0, false},
-                      ValidityCase{2020, 2, 29, 0, 0, 0, 0, true},
-                      ValidityCase{1900, 2, 29, 0, 0, 0, 0, false},
-                      ValidityCase{2000, 2, 29, 0, 0, 0, 0, true},
-                      ValidityCase{2018, 1, 1, 24, 0, 0, 0, false},
-                      ValidityCase{2018, 1, 1, -1, 0, 0, 0, false},
-                      ValidityCase{2018, 1, 1, 0, 60, 0, 0, false},
-                      ValidityCase{2018, 1, 1, 0, 0, 60, 0, false},
-                      ValidityCase{2018, 1, 1, 0, 0, 0, 1000, false}));
+    ::testing::Values(
+        ValidityCase{2018, 1, 5, 9, 3, 7, 450, true}, ValidityCase{1, 1, 1, 0, 0, 0, 0, true},
+        ValidityCase{9999, 12, 31, 23, 59, 59, 999, true}, ValidityCase{0, 1, 1, 0, 0, 0, 0, false},
+        ValidityCase{10000, 1, 1, 0, 0, 0, 0, false}, ValidityCase{2018, 0, 1, 0, 0, 0, 0, false},
+        ValidityCase{2018, 13, 1, 0, 0, 0, 0, false}, ValidityCase{2018, 4, 31, 0, 0, 0, 0, false},
+        ValidityCase{2018, 4, 0, 0, 0, 0, 0, false}, ValidityCase{2019, 2, 29, 0, 0, 0, 0, false},
+        ValidityCase{2020, 2, 29, 0, 0, 0, 0, true}, ValidityCase{1900, 2, 29, 0, 0, 0, 0, false},
+        ValidityCase{2000, 2, 29, 0, 0, 0, 0, true}, ValidityCase{2018, 1, 1, 24, 0, 0, 0, false},
+        ValidityCase{2018, 1, 1, -1, 0, 0, 0, false}, ValidityCase{2018, 1, 1, 0, 60, 0, 0, false},
+        ValidityCase{2018, 1, 1, 0, 0, 60, 0, false},
+        ValidityCase{2018, 1, 1, 0, 0, 0, 1000, false}));
 
 struct MsCase {
   DateTime when;
@@ -72,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DateTime, WallClockConversionRoundTripsAcrossTheRange) {
   std::mt19937_64 random(7);
-  std::uniform_int_distribution<std::int64_t> any(DateTime(1, 1, 1).ToWallClockMilliseconds(),
-                                                  DateTime(9999, 12, 31, 23, 59, 59, 999)
-                                                      .ToWallClockMilliseconds());
+  std::uniform_int_distribution<std::int64_t> any(
+      DateTime(1, 1, 1).ToWallClockMilliseconds(),
+      DateTime(9999, 12, 31, 23, 59, 59, 999).ToWallClockMilliseconds());
   for (int i = 0; i < 2000; ++i) {
     const std::int64_t ms = any(random);
     const DateTime d = DateTime::FromWallClockMilliseconds(ms);
@@ -112,17 +105,13 @@ struct WeekdayCase {
 
 class DateTimeWeekday : public ::testing::TestWithParam<WeekdayCase> {};
 
-TEST_P(DateTimeWeekday, SundayIsZero) {
-  EXPECT_EQ(GetParam().day.DayOfWeek(), GetParam().weekday);
-}
+TEST_P(DateTimeWeekday, SundayIsZero) { EXPECT_EQ(GetParam().day.DayOfWeek(), GetParam().weekday); }
 
-INSTANTIATE_TEST_SUITE_P(DateTime, DateTimeWeekday,
-                         ::testing::Values(WeekdayCase{DateTime(1970, 1, 1), 4},
-                                           WeekdayCase{DateTime(2018, 1, 1), 1},
-                                           WeekdayCase{DateTime(2018, 1, 7), 0},
-                                           WeekdayCase{DateTime(1969, 12, 31), 3},
-                                           WeekdayCase{DateTime(2000, 2, 29), 2},
-                                           WeekdayCase{DateTime(1, 1, 1), 1}));
+INSTANTIATE_TEST_SUITE_P(
+    DateTime, DateTimeWeekday,
+    ::testing::Values(WeekdayCase{DateTime(1970, 1, 1), 4}, WeekdayCase{DateTime(2018, 1, 1), 1},
+                      WeekdayCase{DateTime(2018, 1, 7), 0}, WeekdayCase{DateTime(1969, 12, 31), 3},
+                      WeekdayCase{DateTime(2000, 2, 29), 2}, WeekdayCase{DateTime(1, 1, 1), 1}));
 
 TEST(DateTime, NowIsValidLocalTime) {
   const DateTime now = DateTime::Now();

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"2018,01,05,09,03,07", k2018},
         // Parts after the sixth are ignored, whatever they hold.
         ParseCase{"2018,1,5,9,3,7,99", k2018}, ParseCase{"2018,1,5,9,3,7,x,", k2018},
-        ParseCase{" 2018 ,\t1, +5,9 ,3,7\n", k2018}, ParseCase{"2020,2,29,23,59,59", DateTime(2020, 2, 29, 23, 59, 59)},
+        ParseCase{" 2018 ,\t1, +5,9 ,3,7\n", k2018},
+        ParseCase{"2020,2,29,23,59,59", DateTime(2020, 2, 29, 23, 59, 59)},
         // Failures.
         ParseCase{"2018,1,5", std::nullopt}, ParseCase{"2018,13,1,0,0,0", std::nullopt},
         ParseCase{"", std::nullopt}, ParseCase{"2018,1,5,9,3,", std::nullopt},
@@ -81,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Utils, DateTimeTextRoundTripDropsMilliseconds) {
   std::mt19937 random(11);
-  std::uniform_int_distribution<std::int64_t> any(DateTime(1, 1, 1).ToWallClockMilliseconds(),
-                                                  DateTime(9999, 12, 31, 23, 59, 59, 999)
-                                                      .ToWallClockMilliseconds());
+  std::uniform_int_distribution<std::int64_t> any(
+      DateTime(1, 1, 1).ToWallClockMilliseconds(),
+      DateTime(9999, 12, 31, 23, 59, 59, 999).ToWallClockMilliseconds());
   for (int i = 0; i < 500; ++i) {
     const DateTime d = DateTime::FromWallClockMilliseconds(any(random));
     const auto back = Utils::StringToDateTime(Utils::DateTimeToString(d));
@@ -166,7 +167,8 @@ TEST_F(UtilsFindChildRecursively, AmongSameNamedChildrenTheFirstWins) {
 TEST_F(UtilsFindChildRecursively, NoMatchGivesNull) {
   add("X", add("Y", root_));
   EXPECT_EQ(Utils::FindChildRecursively(root_, "A"), nullptr);
-  EXPECT_EQ(Utils::FindChildRecursively(root_, "root"), nullptr);  // the parent itself is not a child
+  EXPECT_EQ(Utils::FindChildRecursively(root_, "root"),
+            nullptr);  // the parent itself is not a child
   EXPECT_EQ(Utils::FindChildRecursively(root_, ""), nullptr);
   EXPECT_EQ(Utils::FindChildRecursively(nullptr, "A"), nullptr);
 }
@@ -183,8 +185,9 @@ TEST_F(UtilsFindChildRecursively, FindsTheBoardCellsByName) {
   }
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 3; ++y)
-      EXPECT_EQ(Utils::FindChildRecursively(root_, "Slot-" + std::to_string(x) + "-" + std::to_string(y)),
-                cells[x][y]);
+      EXPECT_EQ(
+          Utils::FindChildRecursively(root_, "Slot-" + std::to_string(x) + "-" + std::to_string(y)),
+          cells[x][y]);
 }
 
 // ---- Unix time ----
@@ -198,8 +201,10 @@ class ScopedTimeZone {
     tzset();
   }
   ~ScopedTimeZone() {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
