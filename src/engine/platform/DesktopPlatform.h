@@ -1,0 +1,45 @@
+// The platform of the desktop build: links open in the browser through xdg-open, shares go to a
+// share log and open the screenshot, the network and language come from the system.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/ProcessLauncher.h"
+
+namespace engine {
+
+class DesktopPlatform : public Platform {
+ public:
+  // The data folder from the environment ($XDG_DATA_HOME/quolix or ~/.local/share/quolix).
+  DesktopPlatform();
+
+  // Opens web links, and store-app links as the store's web page; refuses everything else.
+  bool OpenURL(std::string_view url) override;
+  // Appends the share to "share.log" in the data folder and opens the image when it exists.
+  void Share(std::string_view text, std::string_view image_path,
+             std::string_view link = {}) override;
+
+  // The web link that OpenURL hands to xdg-open for `url`, or nullopt to refuse it. A store-app
+  // link "market://details?id=ID" becomes `store_web_host` + "/store/apps/details?id=" + ID.
+  static std::optional<std::string> UrlToOpen(std::string_view url,
+                                              std::string_view store_web_host);
+  // Whether an interface with these getifaddrs flags and address family is a connection.
+  static bool CountsAsConnection(unsigned int flags, int family);
+
+ protected:
+  bool detectNetworkReachable_() override;
+  std::string detectLanguage_() const override;
+
+ private:
+  ProcessLauncher launcher_;
+  // Interfaces are listed at most this often; the dustbin asks every frame.
+  static constexpr std::chrono::milliseconds cNetworkRecheck{1000};
+  std::optional<std::chrono::steady_clock::time_point> networkCheckedAt_;
+  bool networkReachable_ = false;
+};
+
+}  // namespace engine

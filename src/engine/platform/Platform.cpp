@@ -1,0 +1,218 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/platform/HeadlessPlatform.h"
+
+namespace engine {
+namespace {
+
+Platform* gInstalled = nullptr;
+
+std::string_view env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string_view(v) : std::string_view();
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace
+
+Platform& Platform::Current() {
+  if (gInstalled) return *gInstalled;
+  static HeadlessPlatform standIn;
+  static bool reported = false;
+  if (!reported) {
+    Log::Warning("Platform: none installed; using a headless stand-in");
+    reported = true;
+  }
+  return standIn;
+}
+
+void Platform::Install(Platform* platform) { gInstalled = platform; }
+
+bool Platform::IsInstalled() { return gInstalled != nullptr; }
+
+// --- screenshots ----------------------------------------------------------------------------
+
+void Platform::RequestScreenshot(std::string_view file_name) {
+  if (!isPlainFileName(file_name)) {
+    Log::Warning("Platform: screenshot name must be a plain file name; request ignored");
+    return;
+  }
+  screenshot_ = ScreenshotRequest{PathCombine(PersistentDataPath(), file_name),
+                                  screenshotDelayFrames_};
+}
+
+std::optional<std::string> Platform::TakeScreenshotRequest() {
+  if (!screenshot_) return std::nullopt;
+  if (screenshot_->framesLeft > 0) {
+    --screenshot_->framesLeft;
+    return std::nullopt;
+  }
+  std::string path = std::move(screenshot_->path);
+  screenshot_.reset();
+  return path;
+}
+
+void Platform::SetScreenshotDelayFrames(int frames) { screenshotDelayFrames_ = std::max(0, frames); }
+
+// --- files ------------------------------------------------------------------------------------
+
+bool Platform::FileExists(std::string_view path) const {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+}
+
+bool Platform::DeleteFile(std::string_view path) {
+  if (!FileExists(path)) return false;
+  std::error_code ec;
+  bool removed = std::filesystem::remove(std::filesystem::path(path), ec);
+  if (ec) Log::Warning("Platform: could not delete " + std::string(path) + ": " + ec.message());
+  return removed && !ec;
+}
+
+std::string Platform::PathCombine(std::string_view a, std::string_view b) {
+  if (b.empty()) return std::string(a);
+  if (a.empty() || b.front() == '/') return std::string(b);
+  std::string out(a);
+  if (out.back() != '/') out += '/';
+  out += b;
+  return out;
+}
+
+// --- network ----------------------------------------------------------------------------------
+
+bool Platform::IsNetworkReachable() {
+  return networkOverride_ ? *networkOverride_ : detectNetworkReachable_();
+}
+
+void Platform::SetNetworkReachableOverride(std::optional<bool> reachable) {
+  networkOverride_ = reachable;
+}
+
+// --- language ---------------------------------------------------------------------------------
+
+std::string Platform::SystemLanguage() const {
+  return languageOverride_ ? *languageOverride_ : detectLanguage_();
+}
+
+void Platform::SetSystemLanguageOverride(std::optional<std::string> language) {
+  if (language) {
+    languageOverride_ = LanguageFromLocale(*language);
+  } else {
+    languageOverride_.reset();
+  }
+}
+
+std::string Platform::LanguageFromLocale(std::string_view locale) {
+  // language[_territory][.codeset][@modifier], or a tag such as zh-Hant-TW.
+  std::string name = lower(locale.substr(0, locale.find_first_of(".@")));
+  std::replace(name.begin(), name.end(), '-', '_');
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= name.size();) {
+    std::size_t end = std::min(name.find('_', start), name.size());
+    parts.push_back(name.substr(start, end - start));
+    start = end + 1;
+  }
+  const std::string& lang = parts.front();
+  if (lang == "ja" || lang == "ko" || lang == "en") return lang;
+  if (lang != "zh") return "en";
+  auto has = [&](std::string_view part) {
+    return std::find(parts.begin() + 1, parts.end(), part) != parts.end();
+  };
+  // A script named outright decides; else the regions that write traditional characters.
+  if (has("hans")) return "zh-Hans";
+  if (has("hant") || has("tw") || has("hk") || has("mo")) return "zh-Hant";
+  return "zh-Hans";
+}
+
+std::string Platform::LanguageFromEnvironment(std::string_view lc_all,
+                                              std::string_view lc_messages,
+                                              std::string_view lang) {
+  for (std::string_view value : {lc_all, lc_messages, lang}) {
+    if (!value.empty()) return LanguageFromLocale(value);
+  }
+  return "en";
+}
+
+// --- data folder ------------------------------------------------------------------------------
+
+std::string Platform::PersistentDataPath() {
+  if (dataPath_.empty()) dataPath_ = DefaultPersistentDataPath();
+  if (!dataPathReady_) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath_, ec);
+    if (ec) {
+      Log::Warning("Platform: cannot create " + dataPath_.string() + ": " + ec.message());
+    }
+    dataPathReady_ = true;
+  }
+  return dataPath_.string();
+}
+
+void Platform::SetPersistentDataPath(std::filesystem::path dir) {
+  dataPath_ = std::move(dir);
+  dataPathReady_ = false;
+}
+
+std::optional<std::filesystem::path> Platform::DefaultPersistentDataPathFrom(
+    std::string_view xdg_data_home, std::string_view home) {
+  // A relative XDG_DATA_HOME is invalid and ignored.
+  if (!xdg_data_home.empty() && xdg_data_home.front() == '/') {
+    return std::filesystem::path(xdg_data_home) / "quolix";
+  }
+  if (!home.empty() && home.front() == '/') {
+    return std::filesystem::path(home) / ".local" / "share" / "quolix";
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path Platform::DefaultPersistentDataPath() {
+  if (auto dir = DefaultPersistentDataPathFrom(env("XDG_DATA_HOME"), env("HOME"))) return *dir;
+  std::error_code ec;
+  return std::filesystem::current_path(ec) / "quolix-data";
+}
+
+// --- links ------------------------------------------------------------------------------------
+
+bool Platform::IsWebUrl(std::string_view url) {
+  constexpr std::size_t cMaxUrlLength = 4096;
+  if (url.size() > cMaxUrlLength) return false;
+  std::string head = lower(url.substr(0, 8));
+  std::size_t hostStart;
+  if (head.starts_with("https://")) {
+    hostStart = 8;
+  } else if (head.starts_with("http://")) {
+    hostStart = 7;
+  } else {
+    return false;
+  }
+  for (char c : url) {
+    auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  std::size_t hostEnd = url.find_first_of("/?#", hostStart);
+  std::string_view host = url.substr(hostStart, hostEnd == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : hostEnd - hostStart);
+  // Drop user info; what is left must name a host.
+  if (std::size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+  return !host.empty() && host.front() != ':';
+}
+
+}  // namespace engine
