@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
@@ -563,7 +564,10 @@ TEST(Prefs, KilledWriterLosesNoCommittedFrameAndLeavesNoHalfFrame) {
 
     int lastReported = 0;
     int frame = 0;
-    while (lastReported < framesBeforeKill && read(fds[0], &frame, sizeof frame) == sizeof frame) {
+    // A writer that stops reporting for a minute is stuck; the poll keeps the test from hanging.
+    pollfd reports{fds[0], POLLIN, 0};
+    while (lastReported < framesBeforeKill && poll(&reports, 1, 60'000) == 1 &&
+           read(fds[0], &frame, sizeof frame) == sizeof frame) {
       lastReported = frame;
     }
     for (int i = 0; i < yieldsBeforeKill; ++i) sched_yield();
