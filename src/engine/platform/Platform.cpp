@@ -69,7 +69,9 @@ std::optional<std::string> Platform::TakeScreenshotRequest() {
   return path;
 }
 
-void Platform::SetScreenshotDelayFrames(int frames) { screenshotDelayFrames_ = std::max(0, frames); }
+void Platform::SetScreenshotDelayFrames(int frames) {
+  screenshotDelayFrames_ = std::max(0, frames);
+}
 
 // --- files ------------------------------------------------------------------------------------
 

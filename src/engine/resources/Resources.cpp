@@ -123,8 +123,8 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<std::filesystem::path> Resources::ListFiles(std::string_view folder,
-                                                        const std::vector<std::string>& extensions) {
+std::vector<std::filesystem::path> Resources::ListFiles(
+    std::string_view folder, const std::vector<std::string>& extensions) {
   std::vector<std::filesystem::path> files;
   std::optional<std::filesystem::path> dir = Resolve(folder);
   if (!dir || !isDirectory(*dir)) return files;

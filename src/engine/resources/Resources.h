@@ -37,8 +37,8 @@ class Resources {
 
   // Regular files directly in `folder` whose extension is one of `extensions` (".wav" or "wav",
   // any letter case; empty means every file), hidden files left out, sorted by file name.
-  static std::vector<std::filesystem::path> ListFiles(std::string_view folder,
-                                                      const std::vector<std::string>& extensions = {});
+  static std::vector<std::filesystem::path> ListFiles(
+      std::string_view folder, const std::vector<std::string>& extensions = {});
 };
 
 }  // namespace engine
