@@ -83,4 +83,5 @@ TEST(HeadlessPlatform, WithoutAFolderUsesOneOfItsOwn) {
   EXPECT_TRUE(fs::is_directory(a.PersistentDataPath()));
   EXPECT_TRUE(fs::path(a.PersistentDataPath()).is_absolute());
   EXPECT_EQ(a.SystemLanguage(), "en");
+  fs::remove_all(a.PersistentDataPath());
 }
