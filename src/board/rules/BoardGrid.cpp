@@ -6,8 +6,9 @@
 #include "board/rules/DivisionRules.h"
 
 int BoardGrid::CheckResult::DividedCount() const {
-  return static_cast<int>(std::count_if(divisors.begin(), divisors.end(),
-                                        [](const std::vector<int>& list) { return !list.empty(); }));
+  return static_cast<int>(
+      std::count_if(divisors.begin(), divisors.end(),
+                    [](const std::vector<int>& list) { return !list.empty(); }));
 }
 
 std::vector<BoardGrid::Cell> BoardGrid::Neighbours(int x, int y) {
@@ -98,7 +99,8 @@ std::vector<BoardGrid::Cell> BoardGrid::DividableCells(int num, int x, int y) co
   for (const Cell& around : Neighbours(x, y)) {
     const std::optional<int> m = Get(around.x, around.y);
     if (!m || *m == 1) continue;
-    if (DivisionRules::Divides(num, *m) || DivisionRules::Divides(*m, num)) result.push_back(around);
+    if (DivisionRules::Divides(num, *m) || DivisionRules::Divides(*m, num))
+      result.push_back(around);
   }
   return result;
 }
@@ -139,8 +141,8 @@ SaveTextReport BoardGrid::SetSaveData(std::string_view str) {
 int BoardGrid::PassScore(int j, int combo) {
   if (j <= 1) return 0;
   // Worked in floating point so absurd inputs saturate instead of overflowing.
-  const long double score =
-      static_cast<long double>(j - 1) * combo * combo * static_cast<long double>(cBlockDividedScore);
+  const long double score = static_cast<long double>(j - 1) * combo * combo *
+                            static_cast<long double>(cBlockDividedScore);
   if (score >= static_cast<long double>(INT_MAX)) return INT_MAX;
   return static_cast<int>(score);
 }

@@ -10,21 +10,21 @@ class MoveSimulator {
  public:
   // One division pass of a move.
   struct PassResult {
-    int combo = 0;           // 1 for the first pass of the move, 2 for the next, ...
-    int dividedCount = 0;    // j: blocks that were divided in this pass
-    int score = 0;           // PassScore(j, combo)
-    bool allClear = false;   // every block on the board reached 1; earns the bonus
-    BoardGrid after;         // the board once the blocks that reached 1 are gone
+    int combo = 0;          // 1 for the first pass of the move, 2 for the next, ...
+    int dividedCount = 0;   // j: blocks that were divided in this pass
+    int score = 0;          // PassScore(j, combo)
+    bool allClear = false;  // every block on the board reached 1; earns the bonus
+    BoardGrid after;        // the board once the blocks that reached 1 are gone
   };
 
   struct MoveResult {
-    bool accepted = false;       // false when the cell is off the board or occupied
-    int placementScore = 0;      // the dropped number / 10
-    int score = 0;               // placement + every pass score + every all-clear bonus
-    int passes = 0;              // the combo count reached by the move
+    bool accepted = false;   // false when the cell is off the board or occupied
+    int placementScore = 0;  // the dropped number / 10
+    int score = 0;           // placement + every pass score + every all-clear bonus
+    int passes = 0;          // the combo count reached by the move
     std::vector<PassResult> passDetails;
-    BoardGrid grid;              // the board when the move has settled
-    bool gameOver = false;       // the settled board is full: the game ends
+    BoardGrid grid;         // the board when the move has settled
+    bool gameOver = false;  // the settled board is full: the game ends
   };
 
   // Drops `number` on the empty cell (x, y) of `grid` and runs every pass to the end. A refused

@@ -101,7 +101,8 @@ int NumberSupply::birthNumber(int level) {
 
   int max = levelMaxNumber[level];
   // The three-digit cap: on high levels only some productions may reach 100 and more.
-  if (level >= cOverThreeDigitLevel && ((n + 1) % levelOverThreeDigitRate[level] != 0 || isDebugMode)) {
+  if (level >= cOverThreeDigitLevel &&
+      ((n + 1) % levelOverThreeDigitRate[level] != 0 || isDebugMode)) {
     max = cOverThreeDigitStartIndex - 1;
   }
   const int min = minNumber;

@@ -20,11 +20,8 @@ TEST(BoardGridLayout, NeighboursInOrderAndInsideTheBoard) {
     Cells expected;
   };
   const Case cases[] = {
-      {1, 1, {{0, 1}, {2, 1}, {1, 0}, {1, 2}}},
-      {0, 0, {{1, 0}, {0, 1}}},
-      {2, 2, {{1, 2}, {2, 1}}},
-      {0, 1, {{1, 1}, {0, 0}, {0, 2}}},
-      {2, 0, {{1, 0}, {2, 1}}},
+      {1, 1, {{0, 1}, {2, 1}, {1, 0}, {1, 2}}}, {0, 0, {{1, 0}, {0, 1}}}, {2, 2, {{1, 2}, {2, 1}}},
+      {0, 1, {{1, 1}, {0, 0}, {0, 2}}},         {2, 0, {{1, 0}, {2, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -84,7 +81,10 @@ TEST(BoardGridCheck, DivisorListsPerCase) {
        {{0, 0, {3}, true}, {1, 0, {3, 4}, false}, {2, 0, {4}, true}}},
       {"every neighbour is examined, the divider counts itself once",
        makeGrid({{1, 1, 2}, {0, 1, 4}, {2, 1, 6}, {1, 0, 8}, {1, 2, 10}}),
-       {{1, 1, {2}, true}, {0, 1, {2}, false}, {2, 1, {2}, false}, {1, 0, {2}, false},
+       {{1, 1, {2}, true},
+        {0, 1, {2}, false},
+        {2, 1, {2}, false},
+        {1, 0, {2}, false},
         {1, 2, {2}, false}}},
       {"a divider that is divided keeps both",
        makeGrid({{0, 0, 2}, {1, 0, 6}, {2, 0, 18}}),
@@ -137,8 +137,8 @@ TEST(BoardGridScore, PassScoreGrowsWithTheSquareOfTheCombo) {
     int combo;
     int expected;
   };
-  const Case cases[] = {{0, 1, 0},  {1, 1, 0},   {2, 1, 10},    {3, 1, 20},
-                        {2, 2, 40}, {3, 3, 180}, {9, 9, 6480},  {INT_MAX, INT_MAX, INT_MAX}};
+  const Case cases[] = {{0, 1, 0},  {1, 1, 0},   {2, 1, 10},   {3, 1, 20},
+                        {2, 2, 40}, {3, 3, 180}, {9, 9, 6480}, {INT_MAX, INT_MAX, INT_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE("j=" + std::to_string(c.j) + " combo=" + std::to_string(c.combo));
     EXPECT_EQ(BoardGrid::PassScore(c.j, c.combo), c.expected);
@@ -178,7 +178,8 @@ TEST(BoardGridColor, DividableCellsAroundACell) {
 }
 
 TEST(BoardGridColor, RecolouringMarksEveryBlockInADividingRelation) {
-  const BoardGrid grid = makeGrid({{0, 0, 4}, {1, 0, 8}, {2, 2, 9}, {1, 2, 5}, {0, 2, 1}, {0, 1, 2}});
+  const BoardGrid grid =
+      makeGrid({{0, 0, 4}, {1, 0, 8}, {2, 2, 9}, {1, 2, 5}, {0, 2, 1}, {0, 1, 2}});
   std::array<bool, BoardGrid::cCellCount> expected{};
   expected[BoardGrid::Index(0, 0)] = true;  // 4 and 8, 4 and 2
   expected[BoardGrid::Index(1, 0)] = true;
@@ -216,8 +217,15 @@ TEST(BoardGridSave, RoundTripsKeepTheBoard) {
   const BoardGrid grids[] = {
       BoardGrid(),
       makeGrid({{0, 0, 4}, {1, 2, 12}}),
-      makeGrid({{0, 0, 2}, {0, 1, 3}, {0, 2, 5}, {1, 0, 7}, {1, 1, 11}, {1, 2, 13}, {2, 0, 990},
-                {2, 1, 2000}, {2, 2, INT_MAX}}),
+      makeGrid({{0, 0, 2},
+                {0, 1, 3},
+                {0, 2, 5},
+                {1, 0, 7},
+                {1, 1, 11},
+                {1, 2, 13},
+                {2, 0, 990},
+                {2, 1, 2000},
+                {2, 2, INT_MAX}}),
       makeGrid({{2, 2, 98}}),
   };
   for (const BoardGrid& grid : grids) {

@@ -41,17 +41,11 @@ TEST(DivisionRulesBestQuotient, TakesTheSmallestExactQuotient) {
     int expected;
   };
   const Case cases[] = {
-      {8, {2, 4}, 1},
-      {12, {4, 6}, 2},  // 12 / 24 is not exact
-      {30, {2, 3, 5}, 1},
-      {18, {3, 3}, 2},  // each entry used once: 18 / 9
-      {7, {7}, 1},
-      {8, {2}, 4},
-      {36, {6, 4, 9}, 1},  // the first divisor taken greedily would stop at 6
-      {16, {4, 8}, 2},
-      {12, {5, 7}, 12},
-      {12, {}, 12},
-      {24, {2, 2, 2, 3}, 1},
+      {8, {2, 4}, 1},     {12, {4, 6}, 2},                       // 12 / 24 is not exact
+      {30, {2, 3, 5}, 1}, {18, {3, 3}, 2},                       // each entry used once: 18 / 9
+      {7, {7}, 1},        {8, {2}, 4},      {36, {6, 4, 9}, 1},  // the first divisor taken greedily
+                                                                 // would stop at 6
+      {16, {4, 8}, 2},    {12, {5, 7}, 12}, {12, {}, 12},       {24, {2, 2, 2, 3}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.number, c.divisors));
@@ -115,10 +109,10 @@ TEST(DivisionRulesBestQuotient, HostileNumbersDoNotCrash) {
     int expected;
   };
   const Case cases[] = {
-      {12, {0, 3}, 4},          // a zero divisor is skipped
+      {12, {0, 3}, 4},  // a zero divisor is skipped
       {0, {0}, 0},
       {INT_MIN, {-1}, INT_MIN},  // the quotient would not fit
-      {INT_MIN, {2}, INT_MIN},  // the quotient is larger, so the number stays
+      {INT_MIN, {2}, INT_MIN},   // the quotient is larger, so the number stays
       {INT_MAX, {INT_MAX}, 1},
   };
   for (const Case& c : cases) {
@@ -149,8 +143,8 @@ TEST(DivisionRulesEffect, ParticleCountFollowsTheFactorUpTo16) {
     int particles;
   };
   const Case cases[] = {
-      {40, 2, 20, 16}, {9, 3, 3, 3},   {8, 1, 8, 8},    {12, 2, 6, 6},
-      {32, 2, 16, 16}, {34, 2, 17, 16}, {5, 0, 0, 0},   {INT_MIN, -1, INT_MAX, 16},
+      {40, 2, 20, 16}, {9, 3, 3, 3},    {8, 1, 8, 8}, {12, 2, 6, 6},
+      {32, 2, 16, 16}, {34, 2, 17, 16}, {5, 0, 0, 0}, {INT_MIN, -1, INT_MAX, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.oldNumber) + " -> " + std::to_string(c.newNumber));

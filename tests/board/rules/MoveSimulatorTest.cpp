@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "board/rules/MoveSimulator.h"
 #include "board/rules/BoardGridTestHelpers.h"
+#include "board/rules/MoveSimulator.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ BoardGrid checkerboard() {
 }
 
 }  // namespace
-
 
 TEST(MoveSimulatorMove, ScoresAndSettlesEachMove) {
   struct PassExpect {
@@ -35,27 +34,66 @@ TEST(MoveSimulatorMove, ScoresAndSettlesEachMove) {
     BoardGrid after;
   };
   const Case cases[] = {
-      {"2 beside 8", makeGrid({{0, 0, 8}}), {1, 0, 2}, 10, {{2, 10, false}},
-       makeGrid({{0, 0, 4}})},
-      {"12 beside 3 keeps the dropped block as 4", makeGrid({{0, 0, 3}}), {1, 0, 12}, 1 + 10,
-       {{2, 10, false}}, makeGrid({{1, 0, 4}})},
-      {"3 beside 3 clears the board", makeGrid({{0, 1, 3}}), {0, 0, 3}, 10 + 100,
-       {{2, 10, true}}, BoardGrid()},
-      {"12 between 3 and 4, alone", makeGrid({{0, 0, 3}, {2, 0, 4}}), {1, 0, 12}, 1 + 20 + 100,
-       {{3, 20, true}}, BoardGrid()},
-      {"12 between 3 and 4 beside another block", makeGrid({{0, 0, 3}, {2, 0, 4}, {2, 2, 25}}),
-       {1, 0, 12}, 1 + 20, {{3, 20, false}}, makeGrid({{2, 2, 25}})},
-      {"12 between 4 and 6 becomes 2", makeGrid({{0, 0, 4}, {2, 0, 6}}), {1, 0, 12}, 1 + 20,
-       {{3, 20, false}}, makeGrid({{1, 0, 2}})},
-      {"8 between two 2s", makeGrid({{0, 0, 2}, {2, 0, 2}}), {1, 0, 8}, 20, {{3, 20, false}},
+      {"2 beside 8", makeGrid({{0, 0, 8}}), {1, 0, 2}, 10, {{2, 10, false}}, makeGrid({{0, 0, 4}})},
+      {"12 beside 3 keeps the dropped block as 4",
+       makeGrid({{0, 0, 3}}),
+       {1, 0, 12},
+       1 + 10,
+       {{2, 10, false}},
+       makeGrid({{1, 0, 4}})},
+      {"3 beside 3 clears the board",
+       makeGrid({{0, 1, 3}}),
+       {0, 0, 3},
+       10 + 100,
+       {{2, 10, true}},
+       BoardGrid()},
+      {"12 between 3 and 4, alone",
+       makeGrid({{0, 0, 3}, {2, 0, 4}}),
+       {1, 0, 12},
+       1 + 20 + 100,
+       {{3, 20, true}},
+       BoardGrid()},
+      {"12 between 3 and 4 beside another block",
+       makeGrid({{0, 0, 3}, {2, 0, 4}, {2, 2, 25}}),
+       {1, 0, 12},
+       1 + 20,
+       {{3, 20, false}},
+       makeGrid({{2, 2, 25}})},
+      {"12 between 4 and 6 becomes 2",
+       makeGrid({{0, 0, 4}, {2, 0, 6}}),
+       {1, 0, 12},
+       1 + 20,
+       {{3, 20, false}},
        makeGrid({{1, 0, 2}})},
-      {"a divider that is divided disappears", makeGrid({{0, 0, 2}, {2, 0, 18}}), {1, 0, 6}, 20,
-       {{3, 20, false}}, makeGrid({{2, 0, 3}})},
-      {"chain 3, 9, 6", makeGrid({{1, 0, 9}, {2, 0, 6}}), {0, 0, 3}, 50,
-       {{2, 10, false}, {2, 40, false}}, makeGrid({{2, 0, 2}})},
-      {"three passes", makeGrid({{1, 0, 9}, {1, 1, 6}, {2, 1, 10}}), {0, 0, 3}, 10 + 40 + 90,
-       {{2, 10, false}, {2, 40, false}, {2, 90, false}}, makeGrid({{2, 1, 5}})},
-      {"98 divides nothing", makeGrid({{0, 0, 5}}), {1, 0, 98}, 9, {},
+      {"8 between two 2s",
+       makeGrid({{0, 0, 2}, {2, 0, 2}}),
+       {1, 0, 8},
+       20,
+       {{3, 20, false}},
+       makeGrid({{1, 0, 2}})},
+      {"a divider that is divided disappears",
+       makeGrid({{0, 0, 2}, {2, 0, 18}}),
+       {1, 0, 6},
+       20,
+       {{3, 20, false}},
+       makeGrid({{2, 0, 3}})},
+      {"chain 3, 9, 6",
+       makeGrid({{1, 0, 9}, {2, 0, 6}}),
+       {0, 0, 3},
+       50,
+       {{2, 10, false}, {2, 40, false}},
+       makeGrid({{2, 0, 2}})},
+      {"three passes",
+       makeGrid({{1, 0, 9}, {1, 1, 6}, {2, 1, 10}}),
+       {0, 0, 3},
+       10 + 40 + 90,
+       {{2, 10, false}, {2, 40, false}, {2, 90, false}},
+       makeGrid({{2, 1, 5}})},
+      {"98 divides nothing",
+       makeGrid({{0, 0, 5}}),
+       {1, 0, 98},
+       9,
+       {},
        makeGrid({{0, 0, 5}, {1, 0, 98}})},
   };
   for (const Case& c : cases) {

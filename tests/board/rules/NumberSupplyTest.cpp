@@ -36,9 +36,9 @@ struct RiggedSource {
 struct Game {
   bool timeLimit = false;
   bool tutorialFinished = true;
-  std::vector<int> dividable;           // what the board answers for the primes
-  std::vector<int> primeProductions;    // production counts at which the board was asked
-  std::vector<int> smallEffects;        // levels passed to the small level-up effect
+  std::vector<int> dividable;         // what the board answers for the primes
+  std::vector<int> primeProductions;  // production counts at which the board was asked
+  std::vector<int> smallEffects;      // levels passed to the small level-up effect
   RiggedSource source;
 
   std::unique_ptr<NumberSupply> makeSupply() {
@@ -50,7 +50,8 @@ struct Game {
       primeProductions.push_back(source.supply ? source.supply->BirthCounter() : -1);
       std::vector<int> result;
       for (int c : candidates) {
-        if (std::find(dividable.begin(), dividable.end(), c) != dividable.end()) result.push_back(c);
+        if (std::find(dividable.begin(), dividable.end(), c) != dividable.end())
+          result.push_back(c);
       }
       return result;
     };
@@ -76,17 +77,19 @@ TEST(NumberSupplyTables, NumberListHoldsTheSmoothComposites) {
   const std::vector<int> opening = {4,  6,  8,  9,  10, 12, 14, 15, 16, 18, 20, 21, 22,
                                     24, 25, 26, 27, 28, 30, 32, 33, 35, 36, 39, 40};
   for (size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(numbers[6 + i], opening[i]) << 6 + i;
-  const std::pair<int, int> entries[] = {{58, 98}, {59, 99}, {60, 100}, {239, 990},
-                                         {343, 1980}, {344, 2000}};
+  const std::pair<int, int> entries[] = {{58, 98},   {59, 99},    {60, 100},
+                                         {239, 990}, {343, 1980}, {344, 2000}};
   for (const auto& [index, value] : entries) EXPECT_EQ(numbers[index], value) << index;
   EXPECT_TRUE(std::is_sorted(numbers.begin() + 6, numbers.end()));
   EXPECT_EQ(std::adjacent_find(numbers.begin() + 6, numbers.end()), numbers.end());
 }
 
 TEST(NumberSupplyTables, LevelLimitsAllowTheirLargestNumbers) {
-  const int largest[] = {22, 45, 98, 98, 98, 98, 98, 98, 198, 231, 256, 288, 324, 420, 525, 702, 990};
+  const int largest[] = {22,  45,  98,  98,  98,  98,  98,  98, 198,
+                         231, 256, 288, 324, 420, 525, 702, 990};
   for (int level = 0; level < NumberSupply::cMaxLevel; ++level) {
-    EXPECT_EQ(NumberSupply::numberList()[NumberSupply::levelMaxNumber[level] - 1], largest[level]) << level;
+    EXPECT_EQ(NumberSupply::numberList()[NumberSupply::levelMaxNumber[level] - 1], largest[level])
+        << level;
   }
   // The cap ends the draw at 98.
   EXPECT_EQ(NumberSupply::numberList()[NumberSupply::cOverThreeDigitStartIndex - 2], 98);
@@ -95,7 +98,8 @@ TEST(NumberSupplyTables, LevelLimitsAllowTheirLargestNumbers) {
 TEST(NumberSupplyLevel, ThresholdsDependOnTheMode) {
   Game game;
   auto supply = game.makeSupply();
-  const int normal[] = {12, 30, 60, 100, 160, 240, 320, 480, 640, 800, 960, 1120, 1280, 1440, 1600, 1760};
+  const int normal[] = {12,  30,  60,  100,  160,  240,  320,  480,
+                        640, 800, 960, 1120, 1280, 1440, 1600, 1760};
   const int timed[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 140, 200, 300, 400, 500, 600, 700};
   for (int level = 0; level < 16; ++level) {
     game.timeLimit = false;
@@ -114,9 +118,9 @@ TEST(NumberSupplyLevel, SettingTheCountRecomputesTheLevel) {
     int level;
   };
   const Case cases[] = {
-      {false, 0, 0},   {false, 26, 0},  {false, 27, 1},  {false, 44, 1},  {false, 45, 2},
-      {false, 2000, 16}, {true, 24, 0}, {true, 25, 1},   {true, 35, 2},   {true, 1000, 16},
-      {false, -5, 0},
+      {false, 0, 0},  {false, 26, 0},    {false, 27, 1}, {false, 44, 1},
+      {false, 45, 2}, {false, 2000, 16}, {true, 24, 0},  {true, 25, 1},
+      {true, 35, 2},  {true, 1000, 16},  {false, -5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.timeLimit ? "time limit " : "normal ") + std::to_string(c.count));
@@ -171,7 +175,8 @@ TEST(NumberSupplyLevel, NextProductionIsDrawnFromTheLevelOfItsArrival) {
   };
   EXPECT_EQ(boundOf(13), 19);  // the 13th block: 4 to 22
   EXPECT_EQ(boundOf(14), 34);  // the 14th block: 4 to 45
-  for (const RiggedSource::Call& call : game.source.calls) EXPECT_EQ(call.a, NumberSupply::minNumber);
+  for (const RiggedSource::Call& call : game.source.calls)
+    EXPECT_EQ(call.a, NumberSupply::minNumber);
 }
 
 TEST(NumberSupplyLevel, TimeLimitShowsTheSmallEffectAtOnce) {
@@ -211,8 +216,10 @@ TEST(NumberSupplyLevel, ReservedEffectWaitsForASettledBoard) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"board settles", {{false, false, false, true}, {false, true, true, false}, {false, true, false, false}}},
-      {"board fills up first", {{false, false, false, true}, {true, true, false, false}, {false, true, false, false}}},
+      {"board settles",
+       {{false, false, false, true}, {false, true, true, false}, {false, true, false, false}}},
+      {"board fills up first",
+       {{false, false, false, true}, {true, true, false, false}, {false, true, false, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,15 +311,15 @@ TEST(NumberSupplyDraw, ThreeDigitsOnlyAtTheRateOfHighLevels) {
     int bound;  // upper index of the draw
   };
   const Case cases[] = {
-      {8, 9, false, 96},   {8, 11, false, 59},  {8, 12, false, 59},  {8, 14, false, 96},
-      {8, 19, false, 96},  {8, 13, false, 59},  {9, 11, false, 104}, {9, 13, false, 59},
+      {8, 9, false, 96},    {8, 11, false, 59},  {8, 12, false, 59},   {8, 14, false, 96},
+      {8, 19, false, 96},   {8, 13, false, 59},  {9, 11, false, 104},  {9, 13, false, 59},
       {11, 13, false, 120}, {11, 12, false, 59}, {12, 13, false, 128}, {12, 17, false, 128},
-      {16, 13, false, 240}, {8, 9, true, 59},   {16, 13, true, 59},   {7, 13, false, 59},
+      {16, 13, false, 240}, {8, 9, true, 59},    {16, 13, true, 59},   {7, 13, false, 59},
       {0, 13, false, 19},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("level " + std::to_string(c.level) + " production " + std::to_string(c.production) +
-                 (c.debug ? " debug" : ""));
+    SCOPED_TRACE("level " + std::to_string(c.level) + " production " +
+                 std::to_string(c.production) + (c.debug ? " debug" : ""));
     Game game;
     auto supply = game.makeSupply();
     supply->SetDebugMode(c.debug);
@@ -469,11 +476,20 @@ TEST(NumberSupplySave, DamagedTextsKeepWhatCanBeRead) {
       {"", std::nullopt, {}, {}, true},
       {"8,9,10,", 8, {9, 10}, {}, false},
       {"x,9,1,,12,", std::nullopt, {9, keep, keep, 12}, {0, 2, 3}, false},
-      {"8,9,10,12,14,15,16,18,20,21,22,24,25,26,27,28,30,", 8,
-       {9, 10, 12, 14, 15, 16, 18, 20, 21, 22, 24, 25, 26, 27}, {}, false},
-      {"99999999999,4,4,4,4,4,4,4,4,4,4,4,4,4,4,", std::nullopt,
-       {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, {0}, false},
-      {"6,4,4,4,4,4,4,4,4,4,4,4,4,4,-4,", 6, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, keep}, {14},
+      {"8,9,10,12,14,15,16,18,20,21,22,24,25,26,27,28,30,",
+       8,
+       {9, 10, 12, 14, 15, 16, 18, 20, 21, 22, 24, 25, 26, 27},
+       {},
+       false},
+      {"99999999999,4,4,4,4,4,4,4,4,4,4,4,4,4,4,",
+       std::nullopt,
+       {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+       {0},
+       false},
+      {"6,4,4,4,4,4,4,4,4,4,4,4,4,4,-4,",
+       6,
+       {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, keep},
+       {14},
        false},
   };
   for (const Case& c : cases) {

@@ -37,10 +37,18 @@ TEST(SaveTextParseNumber, OnlyPlainDecimalsOfAtLeastTwo) {
     std::optional<int> expected;
   };
   const Case cases[] = {
-      {"2", 2},           {"98", 98},          {"2147483647", 2147483647},
-      {"1", std::nullopt}, {"0", std::nullopt}, {"-7", std::nullopt},
-      {"", std::nullopt},  {"2147483648", std::nullopt}, {"12a", std::nullopt},
-      {"a12", std::nullopt}, {" 12", std::nullopt}, {"+12", std::nullopt},
+      {"2", 2},
+      {"98", 98},
+      {"2147483647", 2147483647},
+      {"1", std::nullopt},
+      {"0", std::nullopt},
+      {"-7", std::nullopt},
+      {"", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"12a", std::nullopt},
+      {"a12", std::nullopt},
+      {" 12", std::nullopt},
+      {"+12", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SaveText::ParseNumber(c.field), c.expected) << '"' << c.field << '"';
@@ -57,7 +65,8 @@ TEST(SaveTextReport, DescribeNamesEveryProblemOnOneLine) {
       {{9, 9, {2, 5}, false}, "board: rejected fields 2,5"},
       {{9, 7, {}, false}, "board: 7 of 9 fields"},
       {{9, 9, {}, true}, "board: text after the last field ignored"},
-      {{9, 4, {0}, true}, "board: rejected fields 0; 4 of 9 fields; text after the last field ignored"},
+      {{9, 4, {0}, true},
+       "board: rejected fields 0; 4 of 9 fields; text after the last field ignored"},
   };
   for (const Case& c : cases) {
     const std::string line = c.report.Describe("board");
