@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/LayoutController.h"
+
 namespace engine {
 
 Scene::Scene() {
@@ -31,7 +33,10 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   return object;
 }
 
-void Scene::registerComponent_(Component* component) { components_.push_back(component); }
+void Scene::registerComponent_(Component* component) {
+  components_.push_back(component);
+  if (dynamic_cast<ILayoutController*>(component)) layoutControllers_.push_back(component);
+}
 
 void Scene::rootsChanged_(GameObject* object) {
   Transform* t = &object->transform_;
@@ -196,6 +201,7 @@ void Scene::DestroyPhase() {
       if (!c || c->gameObject_->dying_) continue;
       destroyComponentNow_(c);
       std::erase(components_, c);
+      std::erase(layoutControllers_, c);
       auto& owned = c->gameObject_->components_;
       std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
@@ -210,6 +216,7 @@ void Scene::DestroyPhase() {
   }
   if (!freed) return;
   std::erase_if(components_, [](Component* c) { return c->gameObject_->dying_; });
+  std::erase_if(layoutControllers_, [](Component* c) { return c->gameObject_->dying_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
 }
 

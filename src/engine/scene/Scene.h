@@ -55,6 +55,9 @@ class Scene {
   const std::vector<Transform*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
   size_t componentCount() const { return components_.size(); }
+  // Components that place their children, kept apart so the layout phase
+  // does not search the whole scene every frame.
+  const std::vector<Component*>& layoutControllers() const { return layoutControllers_; }
 
   // While a build scope is open, Awake/OnEnable of new components wait; when
   // the outermost scope closes they run over each new tree, parent first.
@@ -98,6 +101,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;  // creation order
+  std::vector<Component*> layoutControllers_;
   std::vector<GameObject*> pendingAwake_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

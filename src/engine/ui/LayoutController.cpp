@@ -8,10 +8,11 @@
 namespace engine {
 
 void RunLayout(Scene& scene) {
+  if (scene.layoutControllers().empty()) return;
   std::vector<std::pair<int, ILayoutController*>> controllers;
-  for (ILayoutController* c : scene.FindObjectsOfType<ILayoutController>()) {
-    auto* component = dynamic_cast<Component*>(c);
-    if (!component || !component->isActiveAndEnabled()) continue;
+  for (Component* component : scene.layoutControllers()) {
+    if (!component->isActiveAndEnabled()) continue;
+    auto* c = dynamic_cast<ILayoutController*>(component);
     int depth = 0;
     for (Transform* t = component->transform()->parent(); t; t = t->parent()) ++depth;
     controllers.emplace_back(depth, c);
