@@ -69,9 +69,10 @@ GameObject* EventSystem::Raycast(Scene& scene, Vec2 screen) const {
 
 void EventSystem::SetSelected(GameObject* object) {
   if (selected_.Get() == object) return;
-  if (GameObject* old = selected_.Get())
-    send<ITextInputHandler>(old, [](ITextInputHandler& h) { h.OnDeselect(); });
+  // Switch first: the old object's deselect handler may select another one.
+  Ref<GameObject> old = selected_;
   selected_ = object;
+  if (old) send<ITextInputHandler>(old.Get(), [](ITextInputHandler& h) { h.OnDeselect(); });
 }
 
 void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
