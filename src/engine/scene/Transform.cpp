@@ -103,29 +103,29 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_position) {
   if (new_parent && (new_parent == this || new_parent->IsChildOf(this))) return;  // no cycles
   const Affine world = WorldMatrix();
   const Vec3 worldPos = position();
-  const bool wasRoot = parent_ == nullptr;
+  const float worldDepthScale = lossyScale().z;
   detach_();
   if (new_parent) {
     parent_ = new_parent;
     new_parent->children_.push_back(this);
   }
   if (keep_world_position) {
-    Vec3 pos = worldPos;
-    if (parent_) pos = parent_->InverseTransformPoint(worldPos);
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     const Affine parentWorld = parent_ ? parent_->WorldMatrix() : Affine{};
     const Affine local = Affine::Compose(parentWorld.Inverse(), world);
-    // Keep the sign of the current scale; take the magnitude from the mapping.
-    const float sx = std::copysign(local.ScaleX(), localScale_.x == 0 ? 1.0f : localScale_.x);
-    const float sy = std::copysign(local.ScaleY(), localScale_.y == 0 ? 1.0f : localScale_.y);
-    const float cy = std::cos(rotationY_ * kDegToRad);
-    localPosition_ = pos;
     if (world.Determinant() != 0.0f) {
-      localScale_.x = std::fabs(cy) > 1e-6f ? sx / cy : localScale_.x;
-      localScale_.y = sy;
-      rotationZ_ = std::atan2(local.b, local.a) / kDegToRad;
+      // Split the new local map into a turn and per-axis scales. y keeps its sign; x takes
+      // the sign that keeps the orientation, so a flip on either side of the move survives.
+      const float signY = localScale_.y < 0 ? -1.0f : 1.0f;
+      const float signX = local.Determinant() < 0 ? -signY : signY;
+      const float cy = std::cos(rotationY_ * kDegToRad);
+      rotationZ_ = std::atan2(signX * local.b, signX * local.a) / kDegToRad;
+      if (std::fabs(cy) > 1e-6f) localScale_.x = signX * local.ScaleX() / cy;
+      localScale_.y = signY * local.ScaleY();
     }
+    const float parentDepthScale = parent_ ? parent_->lossyScale().z : 1.0f;
+    if (parentDepthScale != 0.0f) localScale_.z = worldDepthScale / parentDepthScale;
   }
-  (void)wasRoot;
   worldDirty_ = false;
   markDirty_();
   if (gameObject_) gameObject_->hierarchyChanged_();
