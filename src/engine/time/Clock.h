@@ -1,0 +1,64 @@
+// The local date and time the game reads: the system's local time, or, for
+// reproducible scripted runs, a fixed start that advances with game time.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Clock {
+ public:
+  // A broken-down local date and time to the millisecond.
+  struct DateTime {
+    int year = 1970;
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+
+    // 0 = Sunday .. 6 = Saturday.
+    int DayOfWeek() const;
+    // 0 = Monday .. 6 = Sunday (ISO order, for week counting).
+    int DaysSinceMonday() const { return (DayOfWeek() + 6) % 7; }
+    // Milliseconds since 1970-01-01 00:00:00.000 on the same wall clock.
+    std::int64_t ToWallClockMilliseconds() const;
+    static DateTime FromWallClockMilliseconds(std::int64_t ms);
+    // A real calendar date and time (1..9999, days per month, leap years).
+    bool IsValid() const;
+    // "2018-01-07 23:59:00".
+    std::string ToString() const;
+
+    auto operator<=>(const DateTime&) const = default;
+  };
+
+  // "YYYY-MM-DD HH:MM:SS" (also "YYYY-MM-DDTHH:MM:SS"), a real date and time;
+  // nullopt for anything else.
+  static std::optional<DateTime> Parse(std::string_view text);
+
+  // The current local time: the system's, or the fixed start plus the game
+  // time that has passed since it was set.
+  static DateTime Now();
+  // Starts the clock at `start` from the current game time on.
+  static void SetFixedStart(const DateTime& start);
+  // Back to the system's local time.
+  static void UseSystemTime();
+  static bool IsFixed() { return fixed_.has_value(); }
+
+  // The system's local time, whatever the clock is set to.
+  static DateTime SystemNow();
+
+ private:
+  struct Fixed {
+    std::int64_t startMs;     // wall-clock milliseconds of the start
+    double gameTimeAtStart;   // Time::timeAsDouble() when it was set, in seconds
+  };
+  static inline std::optional<Fixed> fixed_;
+};
+
+}  // namespace engine
