@@ -108,6 +108,9 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
 }
 
 void EventSystem::pointerDown_(Scene& scene, Vec2 p) {
+  // A press whose release was lost ends where the pointer was, so every down
+  // gets its up and every begun drag its end.
+  if (pointerDown_flag_) pointerUp_(scene, pointer_.position);
   pointer_.position = p;
   pointer_.pressPosition = p;
   pointer_.delta = {};

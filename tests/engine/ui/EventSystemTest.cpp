@@ -114,6 +114,32 @@ TEST_F(EventSystemTest, DropReachesTheTargetBeforeTheDraggedObjectsEndDrag) {
   EXPECT_EQ(target->droppedName, "block") << "the drop carries the dragged object";
 }
 
+// Regression: a second press with no release between (a release lost by the
+// front end) left the first drag without its end, the block stuck in the air.
+TEST_F(EventSystemTest, PressWithoutAReleaseFirstEndsThePreviousOne) {
+  GameObject* slot = Box("slot", canvas, {0, -300}, {200, 200});
+  slot->AddComponent<DropSlot>(&log);
+  GameObject* block = MakeBlock(true);
+  GameObject* button = Box("button", canvas, {300, 600}, {100, 100});
+  button->AddComponent<PointerProbe>(&log);
+  Frame();
+
+  Down(At(block));
+  Frame();
+  Move(At(slot));
+  Frame();
+  Down(At(button));  // no release before it
+  Frame();
+  Up(At(button));
+  Frame();
+  EXPECT_EQ(EventsOf(log, "block"), (std::vector<std::string>{"BeginDrag", "Drag", "EndDrag"}));
+  EXPECT_EQ(EventsOf(log, "slot"), (std::vector<std::string>{"Enter", "Drop", "Exit"}))
+      << "the first press ends where the pointer last was";
+  EXPECT_EQ(EventsOf(log, "button"),
+            (std::vector<std::string>{"Enter", "Down", "Up", "Click", "Exit"}));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "block:EndDrag"), 1);
+}
+
 TEST_F(EventSystemTest, SlotSeesTheDraggedBlockComeAndGoOnlyWhenTheBlockLetsThePointerThrough) {
   struct Case {
     const char* name;
