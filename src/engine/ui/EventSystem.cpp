@@ -24,17 +24,34 @@ void send(GameObject* object, F&& call) {
   for (Component* c : targets) call(*dynamic_cast<I*>(c));
 }
 
+// Whether a subtree below a non-blocking group holds a group that starts afresh.
+bool hasFreshGroupBelow(const GameObject* object) {
+  for (const Transform* child : object->transform()->children()) {
+    const GameObject* o = child->gameObject();
+    if (!o->activeInHierarchy()) continue;
+    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>())
+      if (g->enabled() && g->ignoreParentGroups) return true;
+    if (hasFreshGroupBelow(o)) return true;
+  }
+  return false;
+}
+
 // Pre-order walk in draw order, collecting hit graphics (last is topmost).
-void collectHits(GameObject* object, Vec2 screen, std::vector<GameObject*>& hits) {
+// `blocking` tells whether the groups above let this subtree take hits.
+void collectHits(GameObject* object, Vec2 screen, std::vector<GameObject*>& hits,
+                 bool blocking = true) {
   if (!object->activeInHierarchy()) return;
-  if (const CanvasGroup* g = object->GetComponent<CanvasGroup>())
-    if (g->enabled() && !g->blocksRaycasts) return;
+  if (const CanvasGroup* g = object->GetComponent<CanvasGroup>(); g && g->enabled())
+    blocking = g->ignoreParentGroups ? g->blocksRaycasts : blocking && g->blocksRaycasts;
+  // Skip a see-through subtree unless a fresh group inside it blocks again.
+  if (!blocking && !hasFreshGroupBelow(object)) return;
   if (const RectMask* mask = object->GetComponent<RectMask>())
     if (mask->enabled()) {
       const RectTransform* r = object->GetComponent<RectTransform>();
       if (r && !r->ContainsWorldPoint(screen)) return;
     }
   for (const auto& c : object->components()) {
+    if (!blocking) break;
     const auto* graphic = dynamic_cast<const Graphic*>(c.get());
     if (!graphic || !graphic->raycastTarget || !graphic->enabled()) continue;
     const RectTransform* r = object->GetComponent<RectTransform>();
@@ -44,7 +61,7 @@ void collectHits(GameObject* object, Vec2 screen, std::vector<GameObject*>& hits
     }
   }
   for (Transform* child : object->transform()->children())
-    collectHits(child->gameObject(), screen, hits);
+    collectHits(child->gameObject(), screen, hits, blocking);
 }
 
 }  // namespace

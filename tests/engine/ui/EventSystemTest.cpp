@@ -218,6 +218,12 @@ TEST_F(EventSystemTest, GroupThatDoesNotBlockInputLetsHitsThroughToWhatLiesBelow
          holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
        },
        "below"},
+      {"blocking group that starts afresh inside a non-blocking one",
+       [](GameObject* cover, GameObject* holder) {
+         holder->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         cover->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+       },
+       "cover"},
       {"cover image not a raycast target",
        [](GameObject* cover, GameObject*) {
          cover->GetComponent<engine::Image>()->raycastTarget = false;
