@@ -1,0 +1,116 @@
+#include "app/Application.h"
+
+#include <system_error>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+
+Application::Application(const Options& options)
+    : options_(options),
+      previousLanguage_(engine::Text::defaultLanguage),
+      previousLogEnabled_(engine::Log::Enabled()) {
+  if (options_.log) engine::Log::SetEnabled(true);
+  engine::Time::Reset();
+  engine::Input::Reset();
+
+  // Platform and the persistent data folder.
+  if (options_.headless) {
+    ownsDataDir_ = !options_.dataDir;
+    platform_ = std::make_unique<engine::HeadlessPlatform>(options_.dataDir.value_or(""));
+  } else {
+    platform_ = std::make_unique<engine::DesktopPlatform>();
+    if (options_.dataDir) platform_->SetPersistentDataPath(*options_.dataDir);
+  }
+  if (options_.network) platform_->SetNetworkReachableOverride(*options_.network);
+  if (options_.language) platform_->SetSystemLanguageOverride(*options_.language);
+  engine::Platform::Install(platform_.get());
+  dataDir_ = platform_->PersistentDataPath();
+
+  prefs_ = engine::Prefs::Open(dataDir_ / cPrefsFileName);
+  engine::PlayerPrefs::Install(prefs_.get());
+
+  settings_ = options_.settings ? engine::Settings::LoadFile(*options_.settings)
+                                : engine::Settings::Load();
+  engine::Settings::Install(&settings_);
+
+  if (options_.assets) engine::Resources::SetRoot(*options_.assets);
+  if (options_.seed)
+    engine::Random::Seed(*options_.seed);
+  else
+    engine::Random::SeedFromSystem();
+  if (options_.clock)
+    engine::Clock::SetFixedStart(*options_.clock);
+  else
+    engine::Clock::UseSystemTime();
+  engine::Text::defaultLanguage = platform_->SystemLanguage();
+
+  audio_ = engine::Audio::OpenDevice(options_.headless);
+  engine::Audio::Install(audio_.get());
+}
+
+Application::~Application() {
+  Shutdown();
+  // The scene goes first: its components hold sound channels and preferences.
+  engine_.reset();
+  engine::Audio::Install(nullptr);
+  audio_.reset();
+  engine::Settings::Install(nullptr);
+  engine::PlayerPrefs::Install(nullptr);
+  prefs_.reset();
+  engine::Platform::Install(nullptr);
+  platform_.reset();
+  if (ownsDataDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  engine::Clock::UseSystemTime();
+  engine::Text::defaultLanguage = previousLanguage_;
+  engine::Log::SetEnabled(previousLogEnabled_);
+}
+
+void Application::Start(SceneBuilder build, int width, int height) {
+  engine::Screen::SetSize(width, height);
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->onEndOfFrame.push_back([this] {
+    if (auto path = platform_->TakeScreenshotRequest()) {
+      if (!captureScreenshot || !captureScreenshot(*path))
+        engine::Log::Warning("Screenshot could not be written to " + *path);
+    }
+  });
+  engine_->onFrameEnd.push_back([this] {
+    if (!shutDown_) audio_->Advance(engine::Time::DeltaTime());
+    prefs_->Commit();
+  });
+  engine::Scene::BuildScope scope(engine_->scene());
+  if (build) build(*engine_);
+}
+
+void Application::Frame(double frame_seconds, double real_seconds) {
+  engine_->Frame(frame_seconds, real_seconds);
+}
+
+bool Application::QuitRequested() const { return platform_->IsQuitRequested(); }
+
+void Application::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (engine_) engine_->Quit();  // the quit notice, then the frame-end services
+  prefs_->Commit();
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+// One run of the game: builds the services from the options (platform,
+// preferences, sound, assets, settings, random seed, clock, language), owns
+// the engine and its scene, and tears everything down in order at quit.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/settings/Settings.h"
+
+namespace engine {
+class AudioDevice;
+class Engine;
+class Platform;
+class Prefs;
+}  // namespace engine
+
+namespace app {
+
+// Builds the one scene into a fresh engine.
+using SceneBuilder = void (*)(engine::Engine&);
+
+class Application {
+ public:
+  // The preference file inside the data folder.
+  static constexpr const char* cPrefsFileName = "prefs.sqlite3";
+
+  explicit Application(const Options& options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Sizes the screen (pixels), creates the engine and builds the scene.
+  void Start(SceneBuilder build, int width, int height);
+
+  // Front ends capture the screen into a PNG at `path` when the game's
+  // screenshot request falls due (at the end of a frame).
+  std::function<bool(const std::string& path)> captureScreenshot;
+
+  // Runs one frame: game time advances by frame_seconds, real time by
+  // real_seconds.
+  void Frame(double frame_seconds, double real_seconds);
+  // Whether the game asked to quit.
+  bool QuitRequested() const;
+  // Sends the quit notice to the scene and commits the preferences. Runs once;
+  // the destructor calls it if the front end did not.
+  void Shutdown();
+
+  const Options& options() const { return options_; }
+  engine::Engine& engine() { return *engine_; }
+  bool started() const { return engine_ != nullptr; }
+  engine::Platform& platform() { return *platform_; }
+  engine::Prefs& prefs() { return *prefs_; }
+  engine::AudioDevice& audio() { return *audio_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  Options options_;
+  std::unique_ptr<engine::Platform> platform_;
+  std::filesystem::path dataDir_;
+  bool ownsDataDir_ = false;  // a temporary folder removed at exit
+  std::unique_ptr<engine::Prefs> prefs_;
+  engine::Settings settings_;
+  std::unique_ptr<engine::AudioDevice> audio_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool shutDown_ = false;
+  // Process-wide switches this run changed, put back at the end.
+  std::string previousLanguage_;
+  bool previousLogEnabled_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,26 @@
+// The game's command line: turns the arguments into Options, or answers
+// --help and --version, or reports a usage error.
+#pragma once
+
+#include <optional>
+#include <ostream>
+
+#include "app/Options.h"
+
+namespace app {
+
+class CommandLine {
+ public:
+  static constexpr int cUsageError = 2;
+
+  // Fills `options` from argv. Returns nullopt when the game should run, or
+  // the exit code when it should not (0 after --help or --version, 2 for a
+  // usage error); the text for the user goes to `out` or `err`.
+  static std::optional<int> Parse(int argc, const char* const* argv, Options& options,
+                                  std::ostream& out, std::ostream& err);
+
+  // "540x960" into width and height (each 16..8192); false when malformed.
+  static bool ParseSize(const std::string& text, int& width, int& height);
+};
+
+}  // namespace app

@@ -1,0 +1,176 @@
+#include "app/HeadlessDriver.h"
+
+#include <istream>
+#include <ostream>
+
+#include "app/Application.h"
+#include "app/ScriptParser.h"
+#include "app/StateReport.h"
+#include "engine/core/DebugHooks.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+
+namespace app {
+
+using engine::InputEvent;
+
+namespace {
+
+InputEvent pointerEvent(InputEvent::Type type, engine::Vec2 position) {
+  InputEvent e;
+  e.type = type;
+  e.position = position;
+  return e;
+}
+
+InputEvent keyEvent(InputEvent::Type type, engine::KeyCode key) {
+  InputEvent e;
+  e.type = type;
+  e.key = key;
+  return e;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(Application& app, Capture capture)
+    : app_(app), capture_(std::move(capture)) {
+  app_.captureScreenshot = [this](const std::string& path) {
+    std::string error;
+    return screenshot_(path, error) == cExitOk;
+  };
+}
+
+bool HeadlessDriver::quitting_() const { return quitCommand_ || app_.QuitRequested(); }
+
+void HeadlessDriver::frame_() {
+  app_.Frame(cFrameSeconds, cFrameSeconds);
+  ++framesRun_;
+}
+
+void HeadlessDriver::frames_(long count) {
+  for (long i = 0; i < count && !app_.QuitRequested(); ++i) frame_();
+}
+
+std::optional<engine::Vec2> HeadlessDriver::resolve_(const ScriptPoint& point,
+                                                     std::string& error) const {
+  std::optional<engine::Vec2> p;
+  switch (point.kind) {
+    case ScriptPoint::Kind::Canvas:
+      p = engine::DebugHooks::CanvasToScreen(point.canvas);
+      if (!p) error = "no canvas to place " + point.Describe() + " on";
+      break;
+    case ScriptPoint::Kind::Word:
+      if (const auto* word = engine::DebugHooks::FindPoint(point.name); word && word->resolve)
+        p = word->resolve(point.args);
+      if (!p) error = "'" + point.Describe() + "' is not there";
+      break;
+    case ScriptPoint::Kind::Object:
+      p = engine::DebugHooks::ScreenCentreOf(point.name);
+      if (!p) error = "no active object named '" + point.name + "'";
+      break;
+  }
+  return p;
+}
+
+int HeadlessDriver::drag_(const ScriptCommand& c, std::string& error) {
+  const auto from = resolve_(c.from, error);
+  if (!from) return cExitBadScript;
+  const auto to = resolve_(c.to, error);
+  if (!to) return cExitBadScript;
+
+  engine::Engine& engine = app_.engine();
+  engine.QueueInput(pointerEvent(InputEvent::Type::PointerDown, *from));
+  frame_();
+  for (int i = 1; i <= cDragMoves; ++i) {
+    const float t = static_cast<float>(i) / cDragMoves;
+    engine.QueueInput(pointerEvent(InputEvent::Type::PointerMove, *from + (*to - *from) * t));
+    frame_();
+  }
+  engine.QueueInput(pointerEvent(InputEvent::Type::PointerUp, *to));
+  frame_();
+  return cExitOk;
+}
+
+int HeadlessDriver::click_(const ScriptCommand& c, std::string& error) {
+  const auto at = engine::DebugHooks::ScreenCentreOf(c.text);
+  if (!at) {
+    error = "no active object named '" + c.text + "'";
+    return cExitBadScript;
+  }
+  engine::Engine& engine = app_.engine();
+  engine.QueueInput(pointerEvent(InputEvent::Type::PointerDown, *at));
+  frame_();
+  engine.QueueInput(pointerEvent(InputEvent::Type::PointerUp, *at));
+  frame_();
+  return cExitOk;
+}
+
+int HeadlessDriver::screenshot_(const std::filesystem::path& file, std::string& error) {
+  if (!capture_ ||
+      !capture_(app_.engine().scene(), engine::Screen::width(), engine::Screen::height(), file)) {
+    error = "could not write the screenshot " + file.string();
+    return cExitFailed;
+  }
+  return cExitOk;
+}
+
+int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::string& error) {
+  engine::Engine& engine = app_.engine();
+  switch (c.kind) {
+    case ScriptCommand::Kind::Frames:
+    case ScriptCommand::Kind::Wait:
+      frames_(c.frames);
+      return cExitOk;
+    case ScriptCommand::Kind::Drag: return drag_(c, error);
+    case ScriptCommand::Kind::Click: return click_(c, error);
+    case ScriptCommand::Kind::Key:
+      engine.QueueInput(keyEvent(InputEvent::Type::KeyDown, c.key));
+      frame_();
+      engine.QueueInput(keyEvent(InputEvent::Type::KeyUp, c.key));
+      frame_();
+      return cExitOk;
+    case ScriptCommand::Kind::Type: {
+      InputEvent e;
+      e.type = InputEvent::Type::TextInput;
+      e.text = c.text;
+      engine.QueueInput(std::move(e));
+      frame_();
+      return cExitOk;
+    }
+    case ScriptCommand::Kind::State:
+      out << StateReport::Build(engine.scene()).dump() << '\n';
+      out.flush();
+      return cExitOk;
+    case ScriptCommand::Kind::Screenshot: return screenshot_(c.text, error);
+    case ScriptCommand::Kind::Quit:
+      quitCommand_ = true;
+      return cExitOk;
+  }
+  return cExitOk;
+}
+
+int HeadlessDriver::Run(std::istream& script, std::ostream& out, std::ostream& err) {
+  int code = cExitOk;
+  std::string line;
+  long number = 0;
+  while (!quitting_() && std::getline(script, line)) {
+    ++number;
+    const ScriptParser::Result parsed = ScriptParser::Parse(line);
+    std::string error;
+    if (const auto* bad = std::get_if<ScriptParser::Error>(&parsed)) {
+      error = bad->message;
+      code = cExitBadScript;
+    } else if (const auto* command = std::get_if<ScriptCommand>(&parsed)) {
+      code = Execute(*command, out, error);
+    }
+    if (code != cExitOk) {
+      err << "script line " << number << ": " << error << std::endl;
+      break;
+    }
+  }
+  app_.Shutdown();
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+// What the command line asks of one run of the game: the front end, the
+// data folder and the overrides that make headless runs reproducible.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/time/Clock.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  // Persistent data folder (preferences, screenshots); nullopt for the
+  // platform's default (headless: a temporary folder removed at exit).
+  std::optional<std::filesystem::path> dataDir;
+  // Seed of the random source; nullopt seeds from the system.
+  std::optional<std::uint64_t> seed;
+  // "ja", "en", "ko", "zh-Hans" or "zh-Hant"; nullopt for the system's.
+  std::optional<std::string> language;
+  // Start of the local clock; nullopt for the system's local time.
+  std::optional<engine::Clock::DateTime> clock;
+  // Network reachability override; nullopt detects it.
+  std::optional<bool> network;
+  // Script file, or "-" for standard input; nullopt for an empty script.
+  std::optional<std::string> script;
+  std::optional<std::filesystem::path> assets;
+  std::optional<std::filesystem::path> settings;
+  bool log = false;
+  // Headless screen size in pixels.
+  int width = 540;
+  int height = 960;
+  // Reserved: the strategy number of the playing bot.
+  std::optional<int> bot;
+};
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// The "state" answer of the scripted driver: one JSON object with the frame,
+// the times, the screen, the open panels and whatever the scene's state
+// providers add.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+class StateReport {
+ public:
+  // Fields: "frame" (frames run), "time" (game seconds), "realtime" (seconds),
+  // "clock" (local "YYYY-MM-DD HH:MM:SS"), "screen" {"width", "height"} in
+  // pixels, "panels" (names of the active top-level children of each active
+  // canvas, in draw order), then the providers' fields.
+  static nlohmann::json Build(engine::Scene& scene);
+};
+
+}  // namespace app
