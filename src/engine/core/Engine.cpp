@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/render/Gui.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
@@ -45,6 +46,7 @@ void Engine::Frame(double frame_seconds, double real_seconds) {
   scene_->UpdatePhase();
   scene_->RoutinePhase(false);
   RunLayout(*scene_);
+  Gui::BeginFrame();
   scene_->GuiPhase();
   if (onDraw) onDraw();
   scene_->RoutinePhase(true);

@@ -1,0 +1,249 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color sdlColor(Color c) {
+  const Color32 b = c.To32();
+  return SDL_Color{b.r, b.g, b.b, b.a};
+}
+
+TextCache::HAlign horizontal(Text::Align a) {
+  switch (a) {
+    case Text::Align::TopLeft: case Text::Align::Left: case Text::Align::BottomLeft:
+      return TextCache::HAlign::Left;
+    case Text::Align::TopRight: case Text::Align::Right: case Text::Align::BottomRight:
+      return TextCache::HAlign::Right;
+    default:
+      return TextCache::HAlign::Center;
+  }
+}
+
+// -1 top, 0 middle, 1 bottom.
+int vertical(Text::Align a) {
+  switch (a) {
+    case Text::Align::TopLeft: case Text::Align::Top: case Text::Align::TopRight: return -1;
+    case Text::Align::BottomLeft: case Text::Align::Bottom: case Text::Align::BottomRight: return 1;
+    default: return 0;
+  }
+}
+
+constexpr int kMaxTextPixels = 512;  // em height cap for one text texture
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity)
+    : renderer_(renderer), texts_(renderer, fonts_, text_cache_capacity), sprites_(renderer) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::build_(Scene& scene, DrawList& list) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+  width_ = w;
+  height_ = h;
+  list.Build(scene, w, h);
+}
+
+bool Renderer::Changed(Scene& scene) {
+  build_(scene, next_);
+  return !hasDrawn_ || width_ != drawnWidth_ || height_ != drawnHeight_ || !(next_ == drawn_);
+}
+
+void Renderer::Draw(Scene& scene) {
+  build_(scene, next_);
+  Render(next_);
+  std::swap(next_, drawn_);
+  hasDrawn_ = true;
+  drawnWidth_ = width_;
+  drawnHeight_ = height_;
+}
+
+void Renderer::Render(const DrawList& list) {
+  if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  const Color32 bg = background.To32();
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapes_.Clear();
+
+  for (const DrawCommand& cmd : list.commands()) {
+    if (!applyClip_(cmd)) continue;
+    const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
+    const SDL_Color color = sdlColor(cmd.color);
+    switch (cmd.kind) {
+      case DrawCommand::Kind::Rect: shapes_.AddRect(m, cmd.centre, cmd.size, color); break;
+      case DrawCommand::Kind::RoundedRect:
+        shapes_.AddRoundedRect(m, cmd.centre, cmd.size, cmd.radius, color);
+        break;
+      case DrawCommand::Kind::Circle: shapes_.AddEllipse(m, cmd.centre, cmd.size, color); break;
+      case DrawCommand::Kind::Sprite: drawSprite_(cmd, list.StringOf(cmd)); break;
+      case DrawCommand::Kind::Text: drawText_(cmd, list.StringOf(cmd)); break;
+    }
+  }
+  flush_();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+}
+
+void Renderer::flush_() {
+  if (shapes_.empty()) return;
+  const auto& v = shapes_.vertices();
+  const auto& i = shapes_.indices();
+  if (SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), i.data(),
+                         static_cast<int>(i.size())) != 0)
+    Log::Error(std::string("Drawing shapes failed: ") + SDL_GetError());
+  shapes_.Clear();
+}
+
+// Sets the SDL clip for a command; false when nothing of it can show.
+bool Renderer::applyClip_(const DrawCommand& cmd) {
+  SDL_Rect wanted{0, 0, width_, height_};
+  if (cmd.clipped) {
+    const int x0 = static_cast<int>(std::lround(cmd.clip.xMin));
+    const int x1 = static_cast<int>(std::lround(cmd.clip.xMax));
+    const int y0 = static_cast<int>(std::lround(height_ - cmd.clip.yMax));
+    const int y1 = static_cast<int>(std::lround(height_ - cmd.clip.yMin));
+    wanted = {x0, y0, x1 - x0, y1 - y0};
+    if (wanted.w <= 0 || wanted.h <= 0) return false;
+  }
+  const bool on = cmd.clipped;
+  if (on == clipOn_ && (!on || (wanted.x == clipRect_.x && wanted.y == clipRect_.y &&
+                                wanted.w == clipRect_.w && wanted.h == clipRect_.h)))
+    return true;
+  flush_();
+  SDL_RenderSetClipRect(renderer_, on ? &wanted : nullptr);
+  clipOn_ = on;
+  clipRect_ = wanted;
+  return true;
+}
+
+void Renderer::drawTexture_(SDL_Texture* texture, const Affine& m, const Vec2 (&corners)[4],
+                            Color color) {
+  flush_();
+  quad_.Clear();
+  quad_.AddTexturedQuad(m, corners, sdlColor(color));
+  const auto& v = quad_.vertices();
+  // Skip quads wholly outside the output.
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x);
+    x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y);
+    y1 = std::max(y1, p.position.y);
+  }
+  if (x1 <= 0 || y1 <= 0 || x0 >= width_ || y0 >= height_) return;
+  const auto& i = quad_.indices();
+  if (SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), i.data(),
+                         static_cast<int>(i.size())) != 0)
+    Log::Error(std::string("Drawing a texture failed: ") + SDL_GetError());
+}
+
+void Renderer::drawSprite_(const DrawCommand& cmd, std::string_view name) {
+  const SpriteCache::Sprite* sprite = sprites_.Get(name);
+  if (!sprite) return;
+  Vec2 size = cmd.size;
+  if (cmd.preserveAspect && sprite->width > 0 && sprite->height > 0) {
+    const float fit = std::min(size.x / sprite->width, size.y / sprite->height);
+    size = {sprite->width * fit, sprite->height * fit};
+  }
+  const Vec2 h = size * 0.5f, c = cmd.centre;
+  const Vec2 corners[4] = {{c.x - h.x, c.y + h.y}, {c.x + h.x, c.y + h.y},
+                           {c.x + h.x, c.y - h.y}, {c.x - h.x, c.y - h.y}};
+  drawTexture_(sprite->texture, ShapeMesher::ToOutput(cmd.world, height_), corners, cmd.color);
+}
+
+// Text is rendered at the pixel size it has on screen, so it stays crisp at
+// any window size; its texture is then mapped through the object's matrix.
+void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
+  const TextStyle& s = cmd.text;
+  const float worldScale = cmd.world.ScaleY();
+  const int pixelSize = std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), kMaxTextPixels);
+  if (pixelSize < 1) return;
+  const float k = pixelSize / s.fontSize;  // texture pixels per local unit
+
+  TextCache::Request req;
+  req.text = text;
+  req.face = s.face;
+  req.bold = s.bold;
+  req.pixelSize = pixelSize;
+  req.wrap = s.wrap;
+  req.shrinkToFit = s.shrinkToFit;
+  req.boxWidth = static_cast<int>(std::lround(cmd.size.x * k));
+  req.boxHeight = static_cast<int>(std::lround(cmd.size.y * k));
+  req.align = horizontal(s.alignment);
+  req.lineSpacing = s.lineSpacing;
+  req.outline = s.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(s.outlineWidth * k))) : 0;
+  // Plain text is rendered white and coloured per vertex, so colour and fades
+  // reuse one texture; an outlined text bakes its two colours in.
+  const bool baked = req.outline > 0;
+  if (baked) {
+    req.fill = s.fill.To32();
+    req.outlineColor = s.outline.To32();
+  }
+  const TextCache::Rendered* r = texts_.Get(req);
+  if (!r) return;
+
+  // The texture's top-left corner in local units; an outline overhangs the box.
+  const float margin = r->outline / k;
+  const float tw = r->width / k, th = r->height / k;
+  const Vec2 c = cmd.centre, half = cmd.size * 0.5f;
+  float left = c.x - tw * 0.5f;
+  if (req.align == TextCache::HAlign::Left) left = c.x - half.x - margin;
+  if (req.align == TextCache::HAlign::Right) left = c.x + half.x + margin - tw;
+  float top = c.y + th * 0.5f;
+  if (vertical(s.alignment) < 0) top = c.y + half.y + margin;
+  if (vertical(s.alignment) > 0) top = c.y - half.y - margin + th;
+
+  const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
+  if (r->texture) {
+    const Vec2 corners[4] = {{left, top}, {left + tw, top}, {left + tw, top - th}, {left, top - th}};
+    drawTexture_(r->texture, m, corners, baked ? s.modulate : cmd.color);
+  }
+
+  // Caret and composition underline, from the measured line prefixes.
+  const SDL_Color ink = sdlColor(cmd.color);
+  const auto toLocal = [&](float px, float py) { return Vec2{left + px / k, top - py / k}; };
+  const auto addBar = [&](float x0, float y0, float x1, float y1) {
+    const Vec2 a = toLocal(x0, y0), b = toLocal(x1, y1);
+    shapes_.AddRect(m, (a + b) * 0.5f, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}, ink);
+  };
+  if (s.caretIndex >= 0 && !r->lines.empty()) {
+    const auto caret = static_cast<std::size_t>(s.caretIndex);
+    const TextCache::Line* line = &r->lines.front();
+    for (const auto& l : r->lines)
+      if (l.begin <= caret) line = &l;
+    const std::size_t upTo = std::min(caret, line->end);
+    const float x = line->x + texts_.MeasurePrefix(req, *r, line->begin, upTo);
+    const float width = std::max(1.0f, std::round(r->pixelSize / 16.0f));
+    addBar(x - width * 0.5f, static_cast<float>(line->y), x + width * 0.5f,
+           static_cast<float>(line->y + r->lineHeight));
+  }
+  if (s.underlineEnd > s.underlineBegin) {
+    const auto ub = static_cast<std::size_t>(s.underlineBegin);
+    const auto ue = static_cast<std::size_t>(s.underlineEnd);
+    const float thickness = std::max(1.0f, std::round(r->pixelSize / 18.0f));
+    for (const auto& l : r->lines) {
+      const std::size_t a = std::max(ub, l.begin), b = std::min(ue, l.end);
+      if (b <= a) continue;
+      const float x0 = l.x + texts_.MeasurePrefix(req, *r, l.begin, a);
+      const float x1 = l.x + texts_.MeasurePrefix(req, *r, l.begin, b);
+      const float y = l.y + r->ascent + std::max(1.0f, std::round(r->pixelSize / 10.0f));
+      addBar(x0, y, x1, y + thickness);
+    }
+  }
+}
+
+}  // namespace engine

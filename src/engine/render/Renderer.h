@@ -1,0 +1,69 @@
+// Draws the scene with an SDL_Renderer (a window's, or a software renderer
+// on a surface): builds the frame's draw list, clears to the background and
+// draws every command with SDL_RenderGeometry, then the immediate-mode GUI.
+// Keeps the last drawn list so a front end can skip presenting still frames.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/math/Vector.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/ShapeMesher.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/TextCache.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Scene;
+
+class Renderer {
+ public:
+  // Draws into `renderer`, which must outlive this object.
+  explicit Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity = 512);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  Color background = Color::Black();
+
+  // Clears, draws the scene and the GUI overlays. Does not present.
+  void Draw(Scene& scene);
+  // Whether the scene would draw differently from the last Draw (always true
+  // before the first one, and after the output size changed).
+  bool Changed(Scene& scene);
+  // Draws a prepared list (clears first).
+  void Render(const DrawList& list);
+
+  const DrawList& lastDrawn() const { return drawn_; }
+  // Text textures made since this renderer was created.
+  std::size_t textTexturesCreated() const { return texts_.texturesCreated(); }
+  std::size_t textTexturesCached() const { return texts_.size(); }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+ private:
+  void build_(Scene& scene, DrawList& list);
+  void flush_();
+  bool applyClip_(const DrawCommand& cmd);
+  void drawSprite_(const DrawCommand& cmd, std::string_view name);
+  void drawText_(const DrawCommand& cmd, std::string_view text);
+  void drawTexture_(SDL_Texture* texture, const Affine& to_output, const Vec2 (&corners)[4],
+                    Color color);
+
+  SDL_Renderer* renderer_;
+  FontLibrary fonts_;
+  TextCache texts_;
+  SpriteCache sprites_;
+  ShapeMesher shapes_;   // untextured geometry waiting for one draw call
+  ShapeMesher quad_;     // one textured quad
+  DrawList drawn_, next_;
+  bool hasDrawn_ = false;
+  int width_ = 0, height_ = 0;          // output pixels of the frame being drawn
+  int drawnWidth_ = -1, drawnHeight_ = -1;
+  bool clipOn_ = false;
+  SDL_Rect clipRect_{};
+};
+
+}  // namespace engine

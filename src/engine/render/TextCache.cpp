@@ -1,0 +1,245 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/log/Log.h"
+#include "engine/render/FontLibrary.h"
+
+namespace engine {
+
+namespace {
+
+std::size_t mix(std::size_t h, std::size_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+std::uint32_t packed(Color32 c) {
+  return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+
+// Draws src over dst at (dx, dy); both 32-bit ARGB with straight alpha.
+void compositeOver(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy) {
+  const int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
+  const int x1 = std::min(src->w, dst->w - dx), y1 = std::min(src->h, dst->h - dy);
+  for (int y = y0; y < y1; ++y) {
+    const auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+    auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + (y + dy) * dst->pitch);
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t sp = s[x];
+      const std::uint32_t sa = sp >> 24;
+      if (sa == 0) continue;
+      std::uint32_t& dp = d[x + dx];
+      const std::uint32_t da = dp >> 24;
+      if (sa == 255 || da == 0) {
+        dp = sp;
+        continue;
+      }
+      // out = src + dst × (1 − src alpha), un-premultiplied again.
+      const std::uint32_t dw = da * (255 - sa);  // dst weight × 255
+      const std::uint32_t oa255 = sa * 255 + dw;  // out alpha × 255
+      const auto channel = [&](int shift) {
+        const std::uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+        return ((sc * sa * 255 + dc * dw) / oa255) & 0xFF;
+      };
+      const std::uint32_t oa = (oa255 + 127) / 255;
+      dp = (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t TextCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<std::string_view>{}(k.text);
+  h = mix(h, static_cast<std::size_t>(k.face) | (k.bold << 4) | (k.wrap << 5) | (k.shrink << 6) |
+                 (static_cast<std::size_t>(k.align) << 7));
+  h = mix(h, static_cast<std::size_t>(k.pixelSize) | (static_cast<std::size_t>(k.outline) << 16));
+  h = mix(h, static_cast<std::size_t>(k.boxWidth) | (static_cast<std::size_t>(k.boxHeight) << 24));
+  h = mix(h, std::hash<float>{}(k.lineSpacing));
+  h = mix(h, (static_cast<std::size_t>(packed(k.fill)) << 32) | packed(k.outlineColor));
+  return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
+    : renderer_(renderer), fonts_(fonts), capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+TextCache::~TextCache() {
+  for (Node& node : lru_) destroy_(node.rendered);
+}
+
+void TextCache::destroy_(Rendered& rendered) {
+  if (rendered.texture) SDL_DestroyTexture(rendered.texture);
+  rendered.texture = nullptr;
+}
+
+// Only what changes the pixels goes into the key: a box that neither wraps
+// nor fits the text, or an outline colour with no outline, does not.
+void TextCache::fillKey_(Key& key, const Request& r) const {
+  key.text.assign(r.text);
+  key.face = r.face;
+  key.bold = r.bold;
+  key.wrap = r.wrap;
+  key.shrink = r.shrinkToFit;
+  key.align = r.align;
+  key.pixelSize = r.pixelSize;
+  key.boxWidth = (r.wrap || r.shrinkToFit) ? r.boxWidth : 0;
+  key.boxHeight = r.shrinkToFit ? r.boxHeight : 0;
+  key.outline = std::max(r.outline, 0);
+  key.lineSpacing = r.lineSpacing;
+  key.fill = r.fill;
+  key.outlineColor = key.outline > 0 ? r.outlineColor : Color32{0, 0, 0, 0};
+}
+
+const TextCache::Rendered* TextCache::Get(const Request& request) {
+  fillKey_(probe_, request);
+  if (auto it = index_.find(probe_); it != index_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return it->second->failed ? nullptr : &it->second->rendered;
+  }
+  Rendered rendered;
+  const bool ok = render_(request, rendered);
+  lru_.push_front({probe_, std::move(rendered), !ok});
+  index_[lru_.front().key] = lru_.begin();
+  while (lru_.size() > capacity_) {
+    index_.erase(lru_.back().key);
+    destroy_(lru_.back().rendered);
+    lru_.pop_back();
+  }
+  return ok ? &lru_.front().rendered : nullptr;
+}
+
+namespace {
+
+int blockHeight(TTF_Font* font, std::size_t lines, float spacing) {
+  const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * spacing)));
+  return TTF_FontHeight(font) + static_cast<int>(lines > 0 ? lines - 1 : 0) * skip;
+}
+
+int scaledOutline(const TextCache::Request& r, int size) {
+  if (r.outline <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround(r.outline * static_cast<double>(size) / r.pixelSize)));
+}
+
+}  // namespace
+
+// The largest pixel size at which the text fits its box: every line within
+// the width, and a text of several lines within the height. A text that fits
+// at its own size keeps it.
+int TextCache::fitSize_(const Request& r) {
+  if (!r.shrinkToFit || r.boxWidth <= 0 || r.text.empty()) return r.pixelSize;
+  const auto fits = [&](TTF_Font* font, int size) {
+    if (!font) return true;
+    const int o = scaledOutline(r, size);
+    const TextLayout::Measure measure = [&](std::string_view s) {
+      scratch_.assign(s);
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
+      return w;
+    };
+    const auto lines = TextLayout::Break(r.text, r.wrap ? r.boxWidth - 2 * o : 0, measure);
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, line.width);
+    if (widest + 2 * o > r.boxWidth) return false;
+    return lines.size() == 1 || blockHeight(font, lines.size(), r.lineSpacing) + 2 * o <= r.boxHeight;
+  };
+  if (fits(fonts_.Get(r.face, r.bold, r.pixelSize), r.pixelSize)) return r.pixelSize;
+  int lo = std::clamp(r.pixelSize * 3 / 10, 4, r.pixelSize);  // smallest size we go to
+  int hi = r.pixelSize - 1;
+  int best = lo;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    if (fits(fonts_.Probe(r.face, r.bold, mid), mid)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+bool TextCache::render_(const Request& r, Rendered& out) {
+  const int size = fitSize_(r);
+  TTF_Font* font = fonts_.Get(r.face, r.bold, size);
+  if (!font) return false;
+  const int o = scaledOutline(r, size);
+  TTF_Font* outlineFont = o > 0 ? fonts_.Get(r.face, r.bold, size, o) : nullptr;
+
+  const TextLayout::Measure measure = [&](std::string_view s) {
+    scratch_.assign(s);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
+    return w;
+  };
+  const auto lines = TextLayout::Break(r.text, r.wrap ? r.boxWidth - 2 * o : 0, measure);
+  const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * r.lineSpacing)));
+  int widest = 0;
+  for (const auto& line : lines) widest = std::max(widest, line.width);
+
+  out.pixelSize = size;
+  out.outline = o;
+  out.lineHeight = TTF_FontHeight(font);
+  out.ascent = TTF_FontAscent(font);
+  out.width = widest + 2 * o;
+  out.height = blockHeight(font, lines.size(), r.lineSpacing) + 2 * o;
+  out.lines.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int free = widest - lines[i].width;
+    const int x = r.align == HAlign::Left ? 0 : r.align == HAlign::Center ? free / 2 : free;
+    out.lines.push_back({lines[i].begin, lines[i].end, x + o, static_cast<int>(i) * skip + o,
+                         lines[i].width});
+  }
+  if (widest == 0) return true;  // nothing but a caret's place
+
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!block) {
+    Log::Error(std::string("Text surface failed: ") + SDL_GetError());
+    return false;
+  }
+  SDL_FillRect(block, nullptr, 0);
+  const SDL_Color fill{r.fill.r, r.fill.g, r.fill.b, r.fill.a};
+  const SDL_Color edge{r.outlineColor.r, r.outlineColor.g, r.outlineColor.b, r.outlineColor.a};
+  for (const Line& line : out.lines) {
+    if (line.end <= line.begin) continue;
+    scratch_.assign(r.text.substr(line.begin, line.end - line.begin));
+    if (outlineFont) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(outlineFont, scratch_.c_str(), edge)) {
+        compositeOver(block, s, line.x - o, line.y - o);
+        SDL_FreeSurface(s);
+      }
+    }
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), fill)) {
+      compositeOver(block, s, line.x, line.y);
+      SDL_FreeSurface(s);
+    }
+  }
+  out.texture = SDL_CreateTextureFromSurface(renderer_, block);
+  SDL_FreeSurface(block);
+  if (!out.texture) {
+    Log::Error(std::string("Text texture failed: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+  ++created_;
+  return true;
+}
+
+int TextCache::MeasurePrefix(const Request& r, const Rendered& rendered, std::size_t line_begin,
+                             std::size_t end) {
+  if (end <= line_begin) return 0;
+  TTF_Font* font = fonts_.Get(r.face, r.bold, rendered.pixelSize);
+  if (!font) return 0;
+  scratch_.assign(r.text.substr(line_begin, end - line_begin));
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
+  return w;
+}
+
+}  // namespace engine

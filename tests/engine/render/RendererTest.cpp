@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SoftwareTarget.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Gui.h"
+#include "engine/render/TextCache.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+using render_test::Ink;
+using render_test::SoftwareTarget;
+
+bool near(Color32 c, Color32 want, int tolerance = 3) {
+  return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+         std::abs(c.b - want.b) <= tolerance;
+}
+
+// Neither the background (white) nor the shape colour: an edge pixel.
+bool blended(Color32 c, Color32 shape) { return !near(c, {255, 255, 255, 255}, 8) && !near(c, shape, 8); }
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gui::BeginFrame();
+    Text::defaultLanguage = "en";
+  }
+  void TearDown() override { Gui::BeginFrame(); }
+  SoftwareTarget target{540, 960};  // canvas scale 0.5
+};
+
+TEST_F(RendererTest, CurvedAndTurnedEdgesAreSmoothUprightRectanglesCrisp) {
+  const Color32 blue{40, 90, 200, 255};
+  const Color shapeColor = Color::FromBytes(blue.r, blue.g, blue.b);
+  struct Case {
+    const char* name;
+    Image::Shape shape;
+    float radius, rotation;
+    bool expectBlendedEdge;
+  };
+  const Case cases[] = {
+      {"upright rect", Image::Shape::Rect, 0, 0, false},
+      {"turned rect", Image::Shape::Rect, 0, 30, true},
+      {"rounded", Image::Shape::Rounded, 60, 0, true},
+      {"circle", Image::Shape::Circle, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SoftwareTarget t(540, 960);
+    Image* img = t.AddImage({0, 0}, {400, 300}, shapeColor);
+    img->shape = c.shape;
+    img->cornerRadius = c.radius;
+    img->transform()->SetLocalRotationZ(c.rotation);
+    t.Draw();
+    EXPECT_TRUE(near(t.AtCanvas({0, 0}), blue)) << c.name << ": the middle is the shape's colour";
+    const Ink edge = t.Whole([&](Color32 p) { return blended(p, blue); });
+    if (c.expectBlendedEdge) {
+      // An edge of a few hundred pixels each with a partial pixel.
+      EXPECT_GT(edge.count, 200) << c.name;
+    } else {
+      EXPECT_EQ(edge.count, 0) << c.name << ": a pixel-aligned rectangle has hard edges";
+    }
+    const Ink solid = t.Whole([&](Color32 p) { return near(p, blue, 8); });
+    EXPECT_NEAR(solid.width(), c.rotation == 0 ? 200 : 0.5 * (400 * 0.866 + 300 * 0.5), 3) << c.name;
+  }
+}
+
+TEST_F(RendererTest, RotationAndMasksShapeWhatIsDrawn) {
+  const Color32 red{220, 30, 30, 255};
+  Image* bar = target.AddImage({-200, 0}, {400, 40}, Color::FromBytes(red.r, red.g, red.b));
+  bar->transform()->SetLocalRotationZ(90);  // now upright, 40 wide and 400 tall
+  Image* viewport = target.AddImage({250, 0}, {200, 200}, Color(0.9f, 0.9f, 0.9f));
+  viewport->gameObject()->AddComponent<RectMask>();
+  target.AddImage({0, 0}, {1000, 60}, Color::FromBytes(red.r, red.g, red.b), viewport->gameObject());
+  target.Draw();
+
+  EXPECT_TRUE(near(target.AtCanvas({-200, 150}), red)) << "along the turned bar";
+  EXPECT_FALSE(near(target.AtCanvas({-100, 0}), red)) << "beside the turned bar";
+  EXPECT_TRUE(near(target.AtCanvas({250, 0}), red)) << "inside the mask";
+  EXPECT_TRUE(near(target.AtCanvas({340, 0}), red)) << "inside the mask, near its edge";
+  EXPECT_FALSE(near(target.AtCanvas({360, 0}), red)) << "cut off by the mask";
+  EXPECT_FALSE(near(target.AtCanvas({140, 0}), red)) << "cut off by the mask";
+}
+
+TEST_F(RendererTest, GroupAlphaBlendsOverWhatIsBelow) {
+  GameObject* group = target.Add(nullptr, {0, 0}, {400, 400});
+  group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  target.AddImage({0, 0}, {400, 400}, Color::Black(), group);
+  target.Draw();
+  const Color32 mid = target.AtCanvas({0, 0});
+  EXPECT_NEAR(mid.r, 128, 3) << "half black over white";
+}
+
+TEST_F(RendererTest, AStillFrameRendersNoNewText) {
+  Text* plain = target.Add(nullptr, {0, 300}, {800, 120})->AddComponent<Text>("Score 1234", 60);
+  Text* outlined = target.Add(nullptr, {0, 0}, {800, 120})->AddComponent<Text>("Level 3", 60);
+  outlined->outlineWidth = 4;
+  GameObject* group = target.Add(nullptr, {0, -300}, {800, 120});
+  auto* fade = group->AddComponent<CanvasGroup>();
+  target.Add(group, {0, 0}, {800, 120})->AddComponent<Text>("日本語", 60)->language = "ja";
+
+  target.Draw();
+  const std::size_t first = target.renderer->textTexturesCreated();
+  EXPECT_EQ(first, 3u);
+  target.Draw();
+  EXPECT_EQ(target.renderer->textTexturesCreated(), first) << "a still frame renders nothing new";
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    int newTextures;
+  };
+  const Case cases[] = {
+      {"move", [&] { plain->transform()->SetLocalPosition({10, 250, 0}); }, 0},
+      {"plain colour", [&] { plain->color = Color(0.5f, 0, 0); }, 0},  // coloured per vertex
+      {"fade", [&] { fade->alpha = 0.4f; }, 0},
+      {"new text", [&] { plain->text = "Score 1235"; }, 1},
+      {"back to a cached text", [&] { plain->text = "Score 1234"; }, 0},
+      {"outline colour", [&] { outlined->outlineColor = Color(1, 1, 0); }, 1},
+      {"bold", [&] { plain->bold = true; }, 1},
+      {"larger on screen", [&] { plain->transform()->SetLocalScale(2.0f); }, 1},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = target.renderer->textTexturesCreated();
+    c.apply();
+    target.Draw();
+    EXPECT_EQ(target.renderer->textTexturesCreated() - before, static_cast<std::size_t>(c.newTextures))
+        << c.change;
+    target.Draw();
+    EXPECT_EQ(target.renderer->textTexturesCreated() - before, static_cast<std::size_t>(c.newTextures))
+        << c.change << ", drawn again";
+  }
+}
+
+TEST_F(RendererTest, ChangedOnlyWhenTheFrameWouldDiffer) {
+  Image* img = target.AddImage({0, 0}, {100, 100}, Color(0.2f, 0.3f, 0.4f));
+  target.Add(nullptr, {0, 200}, {400, 100})->AddComponent<Text>("Hello", 40);
+  EXPECT_TRUE(target.renderer->Changed(target.scene)) << "nothing drawn yet";
+  target.Draw();
+  EXPECT_FALSE(target.renderer->Changed(target.scene));
+  EXPECT_FALSE(target.renderer->Changed(target.scene)) << "asking twice changes nothing";
+
+  img->transform()->SetLocalPosition({5, 0, 0});
+  EXPECT_TRUE(target.renderer->Changed(target.scene)) << "after a move";
+  EXPECT_TRUE(target.renderer->Changed(target.scene)) << "until it is drawn";
+  target.Draw();
+  EXPECT_FALSE(target.renderer->Changed(target.scene));
+
+  Gui::Label({0, 0, 100, 20}, "fps");
+  EXPECT_TRUE(target.renderer->Changed(target.scene)) << "a GUI overlay appeared";
+}
+
+TEST_F(RendererTest, TextSitsWhereItsAlignmentSays) {
+  using A = Text::Align;
+  struct Case {
+    A align;
+    int column, row;  // -1 left/top, 0 middle, 1 right/bottom
+  };
+  const Case cases[] = {
+      {A::TopLeft, -1, -1}, {A::Top, 0, -1},   {A::TopRight, 1, -1},
+      {A::Left, -1, 0},     {A::Center, 0, 0}, {A::Right, 1, 0},
+      {A::BottomLeft, -1, 1}, {A::Bottom, 0, 1}, {A::BottomRight, 1, 1},
+  };
+  const Vec2 box{800, 600};
+  for (const Case& c : cases) {
+    SoftwareTarget t(540, 960);
+    t.Add(nullptr, {0, 0}, box)->AddComponent<Text>("Mg", 80, Color::Black(), c.align);
+    t.Draw();
+    const Ink ink = t.Whole(SoftwareTarget::Dark);
+    ASSERT_GT(ink.count, 50);
+    // The box spans pixels 70..470 across and 330..630 down.
+    const float cx = (ink.xMin + ink.xMax) * 0.5f, cy = (ink.yMin + ink.yMax) * 0.5f;
+    const float wantX = c.column < 0 ? 70 + ink.width() / 2.0f
+                        : c.column > 0 ? 470 - ink.width() / 2.0f : 270;
+    const float wantY = c.row < 0 ? 330 + ink.height() / 2.0f
+                        : c.row > 0 ? 630 - ink.height() / 2.0f : 480;
+    EXPECT_NEAR(cx, wantX, 8) << static_cast<int>(c.align);
+    EXPECT_NEAR(cy, wantY, 14) << static_cast<int>(c.align);  // glyph boxes carry line spacing
+  }
+}
+
+TEST_F(RendererTest, LongTextWrapsOrShrinksToItsBox) {
+  struct Case {
+    const char* name;
+    bool wrap, shrink;
+    bool fitsWidth;
+    int minLines, maxLines;
+  };
+  const Case cases[] = {
+      {"wraps", true, false, true, 2, 4},
+      {"overflows", false, false, false, 1, 1},
+      {"shrinks one line", false, true, true, 1, 1},
+  };
+  const Vec2 box{400, 400};  // 200 pixels wide on screen
+  for (const Case& c : cases) {
+    SoftwareTarget t(540, 960);
+    Text* text = t.Add(nullptr, {0, 0}, box)->AddComponent<Text>("Tap and drag the block", 60);
+    text->wrap = c.wrap;
+    text->shrinkToFit = c.shrink;
+    t.Draw();
+    const Ink ink = t.Whole(SoftwareTarget::Dark);
+    ASSERT_GT(ink.count, 50) << c.name;
+    if (c.fitsWidth)
+      EXPECT_LE(ink.width(), 200) << c.name;
+    else
+      EXPECT_GT(ink.width(), 200) << c.name;
+    const int lineHeight = static_cast<int>(60 * 0.5f * 1.4f);  // about 1.4 em per line
+    EXPECT_GE(ink.height(), (c.minLines - 1) * lineHeight) << c.name;
+    EXPECT_LE(ink.height(), c.maxLines * lineHeight) << c.name;
+  }
+}
+
+TEST_F(RendererTest, TextIsRenderedAtItsSizeOnScreen) {
+  struct Case {
+    int width, height;  // scale 0.5, 1 and 2 against the 1080 x 1920 layout
+  };
+  const Case cases[] = {{540, 960}, {1080, 1920}, {2160, 3840}};
+  int previous = 0;
+  for (const Case& c : cases) {
+    SoftwareTarget t(c.width, c.height);
+    t.Add(nullptr, {0, 0}, {900, 300})->AddComponent<Text>("H", 100);
+    t.Draw();
+    const Ink ink = t.Whole(SoftwareTarget::Dark);
+    // A capital H is about 0.71 em tall in the Latin face.
+    EXPECT_NEAR(ink.height(), 100 * t.scale() * 0.71, 100 * t.scale() * 0.08) << c.width;
+    if (previous) EXPECT_NEAR(ink.height(), 2 * previous, 3) << "twice the scale, twice the glyph";
+    previous = ink.height();
+    // Sharp, not a magnified small rendering: most of the H's stems are solid black.
+    const Ink solid = t.Whole([](Color32 p) { return p.r < 40; });
+    EXPECT_GT(solid.count, ink.count / 2) << c.width;
+  }
+}
+
+TEST_F(RendererTest, CaretAndCompositionUnderline) {
+  Text* field = target.Add(nullptr, {0, 0}, {800, 200})->AddComponent<Text>("", 60);
+  field->alignment = Text::Align::Left;
+  field->caretIndex = 0;
+  target.Draw();
+  const Ink caret = target.Whole(SoftwareTarget::Dark);
+  EXPECT_GT(caret.count, 10) << "an empty field shows its caret";
+  EXPECT_LE(caret.width(), 3) << "the caret is a thin line";
+  EXPECT_NEAR(caret.xMin, 70, 2) << "at the left edge of the box";
+
+  field->text = "abc";
+  field->caretIndex = 3;
+  field->underlineBegin = 0;
+  field->underlineEnd = 3;
+  target.Draw();
+  const Ink withText = target.Whole(SoftwareTarget::Dark);
+  // Beneath the letters (below their baseline), the underline runs across.
+  const Ink under = target.Count({-400 + 60, -45}, {200, 30}, SoftwareTarget::Dark);
+  EXPECT_GT(under.width(), 20) << "the composition is underlined";
+  EXPECT_NEAR(withText.xMax, under.xMax, 3) << "the caret ends the text";
+
+  field->underlineEnd = 0;
+  target.Draw();
+  const Ink noUnder = target.Count({-400 + 60, -45}, {200, 30}, SoftwareTarget::Dark);
+  EXPECT_LT(noUnder.width(), under.width()) << "no composition, no underline";
+}
+
+TEST_F(RendererTest, PicturesLoadFromTheAssetRootAndMissingOnesDrawNothing) {
+  const auto root = std::filesystem::temp_directory_path() / ("quolix-render-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "Images");
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 10, 160, 90, 255));
+  ASSERT_EQ(IMG_SavePNG(png, (root / "Images/tile.png").string().c_str()), 0);
+  SDL_FreeSurface(png);
+  const auto previousRoot = Resources::Root();
+  Resources::SetRoot(root);
+
+  struct Case {
+    const char* sprite;
+    bool preserveAspect;
+    bool drawn;
+    int expectedHeight;  // pixels
+  };
+  const Case cases[] = {
+      {"Images/tile.png", false, true, 100},
+      {"Images/tile", false, true, 100},  // ".png" is implied
+      {"Images/tile.png", true, true, 50},  // 2:1 picture in a square
+      {"Images/none.png", false, false, 0},
+      {"../escape.png", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SoftwareTarget t(540, 960);
+    Image* img = t.AddImage({0, 0}, {200, 200}, Color::White());
+    img->shape = Image::Shape::Sprite;
+    img->sprite = c.sprite;
+    img->preserveAspect = c.preserveAspect;
+    t.Draw();
+    const Ink ink = t.Whole([](Color32 p) { return near(p, {10, 160, 90, 255}, 6); });
+    EXPECT_EQ(ink.count > 0, c.drawn) << c.sprite;
+    if (c.drawn) {
+      EXPECT_EQ(ink.width(), 100) << c.sprite;
+      EXPECT_EQ(ink.height(), c.expectedHeight) << c.sprite;
+    }
+  }
+  Resources::SetRoot(previousRoot);
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(RendererTest, GuiOverlaysDrawOnTopInTopLeftPixels) {
+  target.AddImage({0, 0}, {1080, 1920}, Color::White());
+  Gui::Box({10, 10, 240, 44});
+  Gui::Label({15, 10, 240, 44}, "Quality Level : 5");
+  target.Draw();
+  // The box darkens the top-left corner over the full-screen white image.
+  EXPECT_LT(target.At(12, 50).r, 100);
+  EXPECT_GT(target.At(300, 50).r, 250) << "outside the box";
+  // The label's white glyphs show inside the dark box.
+  int bright = 0;
+  for (int y = 10; y < 54; ++y)
+    for (int x = 15; x < 250; ++x) bright += target.At(x, y).r > 200;
+  EXPECT_GT(bright, 30);
+}
+
+TEST(TextCache, DropsTheLeastRecentlyUsedTexture) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    FontLibrary fonts;
+    TextCache cache(sdl, fonts, 2);
+    TextCache::Request r;
+    r.pixelSize = 20;
+    const auto get = [&](const char* s) {
+      r.text = s;
+      return cache.Get(r);
+    };
+    ASSERT_NE(get("a"), nullptr);
+    ASSERT_NE(get("b"), nullptr);
+    ASSERT_NE(get("a"), nullptr);  // "a" is now the most recent
+    EXPECT_EQ(cache.texturesCreated(), 2u);
+    ASSERT_NE(get("c"), nullptr);  // evicts "b"
+    EXPECT_EQ(cache.size(), 2u);
+    get("a");
+    EXPECT_EQ(cache.texturesCreated(), 3u) << "the recent one stayed";
+    get("b");
+    EXPECT_EQ(cache.texturesCreated(), 4u) << "the old one was dropped";
+
+    // What does not change the pixels does not make a new texture.
+    r.text = "a";
+    r.boxWidth = 500;  // neither wrapping nor fitting: the box is irrelevant
+    r.outlineColor = {1, 2, 3, 255};  // no outline
+    cache.Get(r);
+    EXPECT_EQ(cache.texturesCreated(), 4u);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+TEST(FontLibrary, EveryFaceHasAnInstalledFont) {
+  FontLibrary fonts;
+  struct Case {
+    FontFace face;
+    const char* family;
+  };
+  const Case cases[] = {
+      {FontFace::Latin, "Noto Sans"},
+      {FontFace::Japanese, "Noto Sans CJK JP"},
+      {FontFace::Korean, "Noto Sans CJK KR"},
+      {FontFace::SimplifiedChinese, "Noto Sans CJK SC"},
+      {FontFace::TraditionalChinese, "Noto Sans CJK TC"},
+  };
+  std::vector<std::pair<std::string, int>> files;
+  for (const Case& c : cases) {
+    for (bool bold : {false, true}) {
+      const auto& file = fonts.Resolve(c.face, bold);
+      ASSERT_TRUE(file.has_value()) << c.family;
+      EXPECT_TRUE(std::filesystem::exists(file->path)) << file->path;
+      EXPECT_NE(fonts.Get(c.face, bold, 24), nullptr) << c.family;
+      if (!bold) files.emplace_back(file->path, file->index);
+    }
+  }
+  // The four CJK faces are different faces (different .ttc indexes or files).
+  for (size_t i = 1; i < files.size(); ++i)
+    for (size_t j = i + 1; j < files.size(); ++j) EXPECT_NE(files[i], files[j]) << i << " " << j;
+}
+
+}  // namespace
