@@ -347,6 +347,22 @@ TEST_F(InputFieldTest, DestroyedFieldReleasesTheKeyboard) {
   EXPECT_EQ(ends, (std::vector<std::string>{""}));
 }
 
+TEST_F(InputFieldTest, ClickOnAnotherFieldMovesTheFocus) {
+  GameObject* otherObject = Box("other", canvas, {0, 0}, {600, 100});
+  auto* other = otherObject->AddComponent<InputField>();
+  Frame();
+  Focus();
+  Run({T("one")});
+  Click(At(otherObject));
+  Run({T("two")});
+  EXPECT_EQ(ends, (std::vector<std::string>{"one"}));
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_TRUE(other->isFocused());
+  EXPECT_EQ(events().selected(), otherObject);
+  EXPECT_EQ(field->text(), "one");
+  EXPECT_EQ(other->text(), "two");
+}
+
 // Regression: an end-of-edit handler that moves the focus on (Return in one
 // field selecting the next) used to lose the new selection.
 TEST_F(InputFieldTest, EndEditHandlerCanSelectTheNextField) {
