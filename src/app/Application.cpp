@@ -44,8 +44,8 @@ Application::Application(const Options& options)
   prefs_ = engine::Prefs::Open(dataDir_ / cPrefsFileName);
   engine::PlayerPrefs::Install(prefs_.get());
 
-  settings_ = options_.settings ? engine::Settings::LoadFile(*options_.settings)
-                                : engine::Settings::Load();
+  settings_ =
+      options_.settings ? engine::Settings::LoadFile(*options_.settings) : engine::Settings::Load();
   engine::Settings::Install(&settings_);
 
   if (options_.assets) engine::Resources::SetRoot(*options_.assets);

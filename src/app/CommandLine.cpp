@@ -46,15 +46,16 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
 
   auto* headless = cli.add_flag("--headless", options.headless,
                                 "Run with no window: fixed 1/60 s frames, input from a script");
-  auto* dataDirOpt = cli.add_option("--data-dir", dataDir,
-                                    "Folder for preferences and screenshots");
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed for reproducible number draws")
-                      ->check(CLI::Validator(
-                          [](std::string& s) -> std::string {
-                            std::uint64_t v;
-                            return parseInt(s, v) ? "" : "expected a whole number 0 or more, got " + s;
-                          },
-                          "N"));
+  auto* dataDirOpt =
+      cli.add_option("--data-dir", dataDir, "Folder for preferences and screenshots");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "Seed for reproducible number draws")
+          ->check(CLI::Validator(
+              [](std::string& s) -> std::string {
+                std::uint64_t v;
+                return parseInt(s, v) ? "" : "expected a whole number 0 or more, got " + s;
+              },
+              "N"));
   auto* langOpt = cli.add_option("--lang", language, "Language of the texts")
                       ->check(CLI::IsMember({"ja", "en", "ko", "zh-Hans", "zh-Hant"}));
   auto* clockOpt =
@@ -70,9 +71,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
       cli.add_option("--script", script, "Script of driver commands, or - for standard input")
           ->check(CLI::IsMember({"-"}) | CLI::ExistingFile)
           ->needs(headless);
-  auto* assetsOpt = cli.add_option("--assets", assets, "Asset folder")->check(CLI::ExistingDirectory);
-  auto* settingsOpt =
-      cli.add_option("--settings", settings, "Settings file (settings.json)")->check(CLI::ExistingFile);
+  auto* assetsOpt =
+      cli.add_option("--assets", assets, "Asset folder")->check(CLI::ExistingDirectory);
+  auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (settings.json)")
+                          ->check(CLI::ExistingFile);
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");
   auto* sizeOpt = cli.add_option("--size", size, "Headless screen size in pixels (default 540x960)")
                       ->check(CLI::Validator(

@@ -122,8 +122,10 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
     case ScriptCommand::Kind::Wait:
       frames_(c.frames);
       return cExitOk;
-    case ScriptCommand::Kind::Drag: return drag_(c, error);
-    case ScriptCommand::Kind::Click: return click_(c, error);
+    case ScriptCommand::Kind::Drag:
+      return drag_(c, error);
+    case ScriptCommand::Kind::Click:
+      return click_(c, error);
     case ScriptCommand::Kind::Key:
       engine.QueueInput(keyEvent(InputEvent::Type::KeyDown, c.key));
       frame_();
@@ -142,7 +144,8 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
       out << StateReport::Build(engine.scene()).dump() << '\n';
       out.flush();
       return cExitOk;
-    case ScriptCommand::Kind::Screenshot: return screenshot_(c.text, error);
+    case ScriptCommand::Kind::Screenshot:
+      return screenshot_(c.text, error);
     case ScriptCommand::Kind::Quit:
       quitCommand_ = true;
       return cExitOk;

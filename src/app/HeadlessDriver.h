@@ -27,8 +27,8 @@ class HeadlessDriver {
   static constexpr int cDragMoves = 10;
 
   static constexpr int cExitOk = 0;
-  static constexpr int cExitFailed = 1;      // a command could not be carried out
-  static constexpr int cExitBadScript = 2;   // unknown command, malformed line, unknown name
+  static constexpr int cExitFailed = 1;     // a command could not be carried out
+  static constexpr int cExitBadScript = 2;  // unknown command, malformed line, unknown name
 
   // Draws the scene offscreen into a PNG of width x height pixels.
   using Capture = std::function<bool(engine::Scene& scene, int width, int height,

@@ -27,10 +27,10 @@ struct ScriptPoint {
 struct ScriptCommand {
   enum class Kind { Frames, Wait, Drag, Click, Key, Type, State, Screenshot, Quit };
   Kind kind = Kind::Frames;
-  long frames = 0;        // Frames, and Wait rounded up to whole frames
-  double seconds = 0;     // Wait
-  ScriptPoint from, to;   // Drag
-  std::string text;       // Click: object name; Type: the text; Screenshot: the file
+  long frames = 0;       // Frames, and Wait rounded up to whole frames
+  double seconds = 0;    // Wait
+  ScriptPoint from, to;  // Drag
+  std::string text;      // Click: object name; Type: the text; Screenshot: the file
   engine::KeyCode key = engine::KeyCode::Unknown;  // Key
 };
 

@@ -12,7 +12,9 @@ namespace app {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -63,7 +65,8 @@ std::string ScriptPoint::Describe() const {
       for (const auto& a : args) s += " " + a;
       return s;
     }
-    case Kind::Object: return name;
+    case Kind::Object:
+      return name;
   }
   return name;
 }
@@ -85,10 +88,17 @@ std::optional<engine::KeyCode> ScriptParser::ParseKey(std::string_view name) {
     KeyCode key;
   };
   static constexpr Entry keys[] = {
-      {"escape", KeyCode::Escape},       {"back", KeyCode::Escape},   {"return", KeyCode::Return},
-      {"enter", KeyCode::Return},        {"backspace", KeyCode::Backspace},
-      {"delete", KeyCode::Delete},       {"left", KeyCode::Left},     {"right", KeyCode::Right},
-      {"home", KeyCode::Home},           {"end", KeyCode::End},       {"tab", KeyCode::Tab},
+      {"escape", KeyCode::Escape},
+      {"back", KeyCode::Escape},
+      {"return", KeyCode::Return},
+      {"enter", KeyCode::Return},
+      {"backspace", KeyCode::Backspace},
+      {"delete", KeyCode::Delete},
+      {"left", KeyCode::Left},
+      {"right", KeyCode::Right},
+      {"home", KeyCode::Home},
+      {"end", KeyCode::End},
+      {"tab", KeyCode::Tab},
   };
   for (const auto& e : keys)
     if (e.name == name) return e.key;
@@ -154,7 +164,8 @@ ScriptParser::Result ScriptParser::Parse(std::string_view line) {
         p.name = t;
       }
     }
-    if (i != tokens.size()) return error("unexpected '" + tokens[i] + "' after the drag's end point");
+    if (i != tokens.size())
+      return error("unexpected '" + tokens[i] + "' after the drag's end point");
     cmd.kind = ScriptCommand::Kind::Drag;
     cmd.from = std::move(points[0]);
     cmd.to = std::move(points[1]);
@@ -170,7 +181,10 @@ ScriptParser::Result ScriptParser::Parse(std::string_view line) {
   if (name == "key") {
     std::optional<engine::KeyCode> key;
     if (argc == 1) key = ParseKey(tokens[1]);
-    if (!key) return error("'key' needs one key name: escape, back, return, backspace, delete, left, right, home, end or tab");
+    if (!key)
+      return error(
+          "'key' needs one key name: escape, back, return, backspace, delete, left, right, home, "
+          "end or tab");
     cmd.kind = ScriptCommand::Kind::Key;
     cmd.key = *key;
     return cmd;

@@ -45,18 +45,28 @@ SDL_Rect SdlInput::ScreenRectToWindow(Vec2 min, Vec2 max) const {
 KeyCode SdlInput::KeyFromSdl(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_TAB: return KeyCode::Tab;
-    default: return KeyCode::Unknown;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    default:
+      return KeyCode::Unknown;
   }
 }
 
@@ -75,8 +85,8 @@ bool SdlInput::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
       // Touches arrive as finger events; SDL's mouse copies of them are dropped.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
         return false;
-      const Vec2 p = WindowToScreen(static_cast<float>(event.button.x),
-                                    static_cast<float>(event.button.y));
+      const Vec2 p =
+          WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       out.push_back(pointer_(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
                                                                : InputEvent::Type::PointerUp,
                              p));
@@ -84,9 +94,9 @@ bool SdlInput::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      out.push_back(pointer_(InputEvent::Type::PointerMove,
-                             WindowToScreen(static_cast<float>(event.motion.x),
-                                            static_cast<float>(event.motion.y))));
+      out.push_back(pointer_(
+          InputEvent::Type::PointerMove,
+          WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
       return true;
     case SDL_FINGERDOWN:
       if (finger_) return false;  // a second finger does not move the pointer
@@ -102,8 +112,8 @@ bool SdlInput::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     case SDL_FINGERUP:
       if (!finger_ || *finger_ != event.tfinger.fingerId) return false;
       finger_.reset();
-      out.push_back(pointer_(InputEvent::Type::PointerUp,
-                             FingerToScreen(event.tfinger.x, event.tfinger.y)));
+      out.push_back(
+          pointer_(InputEvent::Type::PointerUp, FingerToScreen(event.tfinger.x, event.tfinger.y)));
       return true;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
@@ -148,7 +158,8 @@ bool SdlInput::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
       out.push_back(std::move(e));
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -24,9 +24,8 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
   for (engine::Transform* root : scene.roots())
     if (auto* c = root->gameObject()->GetComponent<engine::Canvas>(); c && c->isActiveAndEnabled())
       canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
   nlohmann::json panels = nlohmann::json::array();
   for (engine::Canvas* c : canvases)
     for (engine::Transform* child : c->transform()->children())

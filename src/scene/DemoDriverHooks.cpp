@@ -14,13 +14,13 @@
 namespace scene {
 
 void DemoDriverHooks::Awake() {
-  blockPoint_ = engine::DebugHooks::AddPoint("block", 0, [this](auto) -> std::optional<engine::Vec2> {
-    if (!block) return std::nullopt;
-    return engine::DebugHooks::ScreenCentreOf(*block->gameObject());
-  });
-  homePoint_ = engine::DebugHooks::AddPoint("home", 0, [](auto) {
-    return engine::DebugHooks::ScreenCentreOf(cDemoHomeName);
-  });
+  blockPoint_ =
+      engine::DebugHooks::AddPoint("block", 0, [this](auto) -> std::optional<engine::Vec2> {
+        if (!block) return std::nullopt;
+        return engine::DebugHooks::ScreenCentreOf(*block->gameObject());
+      });
+  homePoint_ = engine::DebugHooks::AddPoint(
+      "home", 0, [](auto) { return engine::DebugHooks::ScreenCentreOf(cDemoHomeName); });
   slotPoint_ = engine::DebugHooks::AddPoint(
       "slot", 1, [](std::span<const std::string> args) -> std::optional<engine::Vec2> {
         int n = 0;

@@ -55,9 +55,8 @@ Image* image(GameObject* o, Color color, Image::Shape shape = Image::Shape::Roun
   return o->AddComponent<Image>(color, shape, radius);
 }
 
-Text* label(std::string name, engine::Transform* parent, Vec2 position, Vec2 size,
-            std::string text, float font_size, Color color,
-            Text::Align align = Text::Align::Center) {
+Text* label(std::string name, engine::Transform* parent, Vec2 position, Vec2 size, std::string text,
+            float font_size, Color color, Text::Align align = Text::Align::Center) {
   GameObject* o = node(std::move(name), parent, position, size);
   return o->AddComponent<Text>(std::move(text), font_size, color, align);
 }
@@ -79,37 +78,36 @@ GameObject* panel(std::string name, engine::Transform* canvas, float centre_y, f
 
 void buildHeader(engine::Transform* canvas) {
   GameObject* header = node("Header", canvas, {0, 800}, {cPanelWidth, 200});
-  Text* title = label("Title", header->transform(), {0, 30}, {cPanelWidth, 130}, "Quolix", 110,
-                      cInk);
+  Text* title =
+      label("Title", header->transform(), {0, 30}, {cPanelWidth, 130}, "Quolix", 110, cInk);
   title->bold = true;
-  label("Subtitle", header->transform(), {0, -70}, {cPanelWidth, 60}, "Engine demo", 44,
-        cMutedInk);
+  label("Subtitle", header->transform(), {0, -70}, {cPanelWidth, 60}, "Engine demo", 44, cMutedInk);
 }
 
 DemoBlock* buildDragPanel(engine::Transform* canvas, GameObject* drag_layer) {
   GameObject* p = panel("DragPanel", canvas, 460, 380, "Drag the block into a slot");
   const float y = -30;
   // The start pad on the left, then the three slots.
-  GameObject* home = node(std::string(cDemoHomeName), p->transform(),
-                          {-1.5f * cSlotPitch, y}, {cSlotSize, cSlotSize});
+  GameObject* home = node(std::string(cDemoHomeName), p->transform(), {-1.5f * cSlotPitch, y},
+                          {cSlotSize, cSlotSize});
   image(home, Color::FromBytes(0xE9, 0xE4, 0xDA), Image::Shape::Rounded, 28);
   auto* homeSlot = home->AddComponent<DemoSlot>();
   homeSlot->normalColor = Color::FromBytes(0xDD, 0xE6, 0xF0);
   for (int i = 1; i <= cDemoSlotCount; ++i) {
-    GameObject* slot = node(DemoSlotName(i), p->transform(),
-                            {(-1.5f + static_cast<float>(i)) * cSlotPitch, y},
-                            {cSlotSize, cSlotSize});
+    GameObject* slot =
+        node(DemoSlotName(i), p->transform(), {(-1.5f + static_cast<float>(i)) * cSlotPitch, y},
+             {cSlotSize, cSlotSize});
     image(slot, Color::FromBytes(0xE9, 0xE4, 0xDA), Image::Shape::Rounded, 28);
     slot->AddComponent<DemoSlot>();
-    label(DemoSlotName(i) + "Label", slot->transform(), {0, -cSlotSize / 2 - 34},
-          {cSlotSize, 44}, std::to_string(i), 32, cMutedInk);
+    label(DemoSlotName(i) + "Label", slot->transform(), {0, -cSlotSize / 2 - 34}, {cSlotSize, 44},
+          std::to_string(i), 32, cMutedInk);
   }
 
   GameObject* block = node("Block", home->transform(), {0, 0}, {cBlockSize, cBlockSize});
   image(block, cBlock, Image::Shape::Rounded, 30);
   block->AddComponent<engine::CanvasGroup>();
-  Text* number = label("BlockNumber", block->transform(), {0, 0}, {cBlockSize, cBlockSize},
-                       "12", 76, Color::White());
+  Text* number = label("BlockNumber", block->transform(), {0, 0}, {cBlockSize, cBlockSize}, "12",
+                       76, Color::White());
   number->bold = true;
   auto* demoBlock = block->AddComponent<DemoBlock>();
   demoBlock->dragLayer = drag_layer;
@@ -121,11 +119,11 @@ Text* buildButtonPanel(engine::Transform* canvas) {
   GameObject* button = node("Button", p->transform(), {-180, -40}, {420, 120});
   image(button, cAccent, Image::Shape::Rounded, 60);
   auto* b = button->AddComponent<engine::Button>();
-  Text* caption = label("ButtonCaption", button->transform(), {0, 0}, {400, 110}, "Press me",
-                        48, Color::White());
+  Text* caption = label("ButtonCaption", button->transform(), {0, 0}, {400, 110}, "Press me", 48,
+                        Color::White());
   caption->bold = true;
-  Text* result = label("ButtonLabel", p->transform(), {230, -40}, {400, 110},
-                       DemoButtonLabel(0), 42, cInk);
+  Text* result =
+      label("ButtonLabel", p->transform(), {230, -40}, {400, 110}, DemoButtonLabel(0), 42, cInk);
   auto presses = std::make_shared<int>(0);
   engine::Ref<Text> resultRef(result);
   b->AddListener([presses, resultRef] {
@@ -159,18 +157,16 @@ void buildLanguagePanel(engine::Transform* canvas) {
     const char* text;
   };
   static constexpr Line lines[] = {
-      {"TextJa", "ja", "日本語のテキスト"},
-      {"TextEn", "en", "English text"},
-      {"TextKo", "ko", "한국어 텍스트"},
-      {"TextZhHans", "zh-Hans", "简体中文文本"},
+      {"TextJa", "ja", "日本語のテキスト"},      {"TextEn", "en", "English text"},
+      {"TextKo", "ko", "한국어 텍스트"},         {"TextZhHans", "zh-Hans", "简体中文文本"},
       {"TextZhHant", "zh-Hant", "繁體中文文字"},
   };
   constexpr float cLine = 80;
   GameObject* p = panel("LanguagePanel", canvas, -640, 560, "Five languages");
   float y = 140;
   for (const Line& line : lines) {
-    Text* t = label(line.name, p->transform(), {0, y}, {cPanelWidth - 96, cLine - 8}, line.text,
-                    54, cInk, Text::Align::Left);
+    Text* t = label(line.name, p->transform(), {0, y}, {cPanelWidth - 96, cLine - 8}, line.text, 54,
+                    cInk, Text::Align::Left);
     t->language = line.language;
     y -= cLine;
   }

@@ -36,8 +36,8 @@ TEST(CommandLine, NoArgumentsRunsTheWindowWithDefaults) {
   const Options defaults;
   EXPECT_FALSE(p.options.headless);
   EXPECT_FALSE(p.options.dataDir || p.options.seed || p.options.language || p.options.clock ||
-               p.options.network || p.options.script || p.options.assets ||
-               p.options.settings || p.options.bot);
+               p.options.network || p.options.script || p.options.assets || p.options.settings ||
+               p.options.bot);
   EXPECT_EQ(p.options.width, defaults.width);
   EXPECT_EQ(p.options.height, defaults.height);
 }
@@ -46,10 +46,14 @@ TEST(CommandLine, HeadlessOptionsAreTakenAsGiven) {
   testing::TestTempDir dir;
   const std::string script = (dir / "run.txt").string();
   std::ofstream(script) << "state\n";
-  const Parsed p = parse({"--headless", "--data-dir", dir.path().string(), "--seed", "42",
-                          "--lang", "zh-Hant", "--clock", "2018-01-07 23:59:00", "--network",
-                          "off", "--script", script, "--assets", dir.path().string(),
-                          "--settings", script, "--log", "--size", "320x480", "--bot", "3"});
+  const Parsed p = parse({"--headless", "--data-dir", dir.path().string(),
+                          "--seed",     "42",         "--lang",
+                          "zh-Hant",    "--clock",    "2018-01-07 23:59:00",
+                          "--network",  "off",        "--script",
+                          script,       "--assets",   dir.path().string(),
+                          "--settings", script,       "--log",
+                          "--size",     "320x480",    "--bot",
+                          "3"});
   ASSERT_FALSE(p.exit.has_value()) << p.err;
   const Options& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -108,9 +112,8 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhy) {
 TEST(CommandLine, HelpAndVersionExitWithZero) {
   const Parsed help = parse({"--help"});
   ASSERT_EQ(help.exit, 0);
-  for (const char* option : {"--headless", "--data-dir", "--seed", "--lang", "--clock",
-                             "--network", "--script", "--assets", "--settings", "--log",
-                             "--size"})
+  for (const char* option : {"--headless", "--data-dir", "--seed", "--lang", "--clock", "--network",
+                             "--script", "--assets", "--settings", "--log", "--size"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   const Parsed version = parse({"--version"});
@@ -125,10 +128,10 @@ TEST(CommandLine, ParseSizeAcceptsOnlyTwoPlausibleDimensions) {
     int width, height;
   };
   const Case cases[] = {
-      {"540x960", true, 540, 960},   {"16x16", true, 16, 16},      {"8192x8192", true, 8192, 8192},
-      {"15x960", false, 0, 0},       {"540x8193", false, 0, 0},    {"540X960", false, 0, 0},
-      {"540x", false, 0, 0},         {"x960", false, 0, 0},        {"540x960x2", false, 0, 0},
-      {"-540x960", false, 0, 0},     {" 540x960", false, 0, 0},    {"", false, 0, 0},
+      {"540x960", true, 540, 960}, {"16x16", true, 16, 16},   {"8192x8192", true, 8192, 8192},
+      {"15x960", false, 0, 0},     {"540x8193", false, 0, 0}, {"540X960", false, 0, 0},
+      {"540x", false, 0, 0},       {"x960", false, 0, 0},     {"540x960x2", false, 0, 0},
+      {"-540x960", false, 0, 0},   {" 540x960", false, 0, 0}, {"", false, 0, 0},
   };
   for (const Case& c : cases) {
     int w = -1, h = -1;

@@ -33,8 +33,8 @@ int gQuitAtFrame = -1;
 int gScreenshotAtFrame = -1;
 
 void note(const engine::Component* c, const std::string& what) {
-  gLog.push_back(std::to_string(engine::Time::frameCount()) + ":" + c->gameObject()->name() +
-                 ":" + what);
+  gLog.push_back(std::to_string(engine::Time::frameCount()) + ":" + c->gameObject()->name() + ":" +
+                 what);
 }
 
 // Logs every pointer event it gets; lets hits pass through while dragged.
@@ -128,15 +128,15 @@ class HeadlessDriverTest : public ::testing::Test {
 
   // Runs `script` on a fresh application with the given scene.
   RunResult run(const std::string& script, SceneBuilder build = buildProbeScene,
-          Options o = Options{.headless = true}) {
+                Options o = Options{.headless = true}) {
     if (!o.dataDir) o.dataDir = dir_.path();
     Application application(o);
     application.Start(build, o.width, o.height);
-    HeadlessDriver driver(application, [this](engine::Scene&, int w, int h,
-                                              const std::filesystem::path& file) {
-      captures_.push_back({w, h, file});
-      return captureSucceeds_;
-    });
+    HeadlessDriver driver(application,
+                          [this](engine::Scene&, int w, int h, const std::filesystem::path& file) {
+                            captures_.push_back({w, h, file});
+                            return captureSucceeds_;
+                          });
     std::istringstream in(script);
     std::ostringstream out, err;
     RunResult r;
@@ -145,7 +145,8 @@ class HeadlessDriverTest : public ::testing::Test {
     r.err = err.str();
     r.frames = driver.framesRun();
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) r.states.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+      r.states.push_back(nlohmann::json::parse(line));
     return r;
   }
 
@@ -193,9 +194,8 @@ TEST_F(HeadlessDriverTest, StateReportsFramesTimesScreenAndOpenPanels) {
 }
 
 TEST_F(HeadlessDriverTest, StateProvidersAddTheirFields) {
-  auto provider = engine::DebugHooks::AddStateProvider([](nlohmann::json& s) {
-    s["score"] = static_cast<int>(engine::Time::frameCount()) * 10;
-  });
+  auto provider = engine::DebugHooks::AddStateProvider(
+      [](nlohmann::json& s) { s["score"] = static_cast<int>(engine::Time::frameCount()) * 10; });
   const RunResult r = run("frames 4\nstate\n");
   ASSERT_EQ(r.states.size(), 1u);
   EXPECT_EQ(r.states[0]["score"], 40);
@@ -228,9 +228,8 @@ TEST_F(HeadlessDriverTest, DragGoesThroughTheEventSystemOverSeveralFrames) {
 }
 
 TEST_F(HeadlessDriverTest, DragEndPointsMayBeCanvasPointsAndWords) {
-  auto hole = engine::DebugHooks::AddPoint("hole", 0, [](auto) {
-    return engine::DebugHooks::ScreenCentreOf("Hole");
-  });
+  auto hole = engine::DebugHooks::AddPoint(
+      "hole", 0, [](auto) { return engine::DebugHooks::ScreenCentreOf("Hole"); });
   // (-300, 0) is the piece's centre in canvas units.
   const RunResult r = run("drag -300,0 hole\n");
   ASSERT_EQ(r.code, HeadlessDriver::cExitOk) << r.err;
@@ -281,7 +280,8 @@ TEST_F(HeadlessDriverTest, QuitEndsTheRunWhetherScriptedOrAskedByTheGame) {
 }
 
 TEST_F(HeadlessDriverTest, BadLinesStopTheRunWithTheLineNumber) {
-  auto nowhere = engine::DebugHooks::AddPoint("cell", 2, [](auto) { return std::optional<Vec2>(); });
+  auto nowhere =
+      engine::DebugHooks::AddPoint("cell", 2, [](auto) { return std::optional<Vec2>(); });
   struct Case {
     const char* script;
     int code;
@@ -291,7 +291,8 @@ TEST_F(HeadlessDriverTest, BadLinesStopTheRunWithTheLineNumber) {
   const Case cases[] = {
       {"frames 1\n# fine\n\nxyz\nframes 5\n", 2, "script line 4: unknown command 'xyz'\n", 1},
       {"frames -2\n", 2, "script line 1: 'frames' needs", 0},
-      {"frames 2\nclick Nowhere\nframes 5\n", 2, "script line 2: no active object named 'Nowhere'", 2},
+      {"frames 2\nclick Nowhere\nframes 5\n", 2, "script line 2: no active object named 'Nowhere'",
+       2},
       {"click Menu\n", 2, "script line 1: no active object named 'Menu'", 0},  // switched off
       {"drag Piece Nowhere\n", 2, "script line 1: no active object named 'Nowhere'", 0},
       {"drag cell 9 9 Hole\n", 2, "script line 1: 'cell 9 9' is not there", 0},

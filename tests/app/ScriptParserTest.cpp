@@ -14,7 +14,8 @@ using PointKind = ScriptPoint::Kind;
 
 ScriptCommand commandOf(const std::string& line) {
   const auto r = ScriptParser::Parse(line);
-  if (const auto* e = std::get_if<ScriptParser::Error>(&r)) ADD_FAILURE() << line << ": " << e->message;
+  if (const auto* e = std::get_if<ScriptParser::Error>(&r))
+    ADD_FAILURE() << line << ": " << e->message;
   const auto* c = std::get_if<ScriptCommand>(&r);
   return c ? *c : ScriptCommand{};
 }
@@ -26,8 +27,8 @@ std::string errorOf(const std::string& line) {
 }
 
 TEST(ScriptParser, BlankAndCommentLinesAreSkipped) {
-  for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r",
-                           "#frames 10"}) {
+  for (const char* line :
+       {"", "   ", "\t", "# a comment", "   # indented comment", "\r", "#frames 10"}) {
     EXPECT_TRUE(std::holds_alternative<ScriptParser::Skip>(ScriptParser::Parse(line)))
         << "'" << line << "'";
   }
@@ -40,11 +41,16 @@ TEST(ScriptParser, FramesAndWaitCountWholeFrames) {
     long frames;
   };
   const Case cases[] = {
-      {"frames 0", Kind::Frames, 0},       {"frames 1", Kind::Frames, 1},
-      {"  frames   120  ", Kind::Frames, 120}, {"frames 10000000", Kind::Frames, 10'000'000},
-      {"frames 7\r", Kind::Frames, 7},     {"wait 1", Kind::Wait, 60},
-      {"wait 0.5", Kind::Wait, 30},        {"wait 0", Kind::Wait, 0},
-      {"wait 0.01", Kind::Wait, 1},        {"wait 1.01", Kind::Wait, 61},
+      {"frames 0", Kind::Frames, 0},
+      {"frames 1", Kind::Frames, 1},
+      {"  frames   120  ", Kind::Frames, 120},
+      {"frames 10000000", Kind::Frames, 10'000'000},
+      {"frames 7\r", Kind::Frames, 7},
+      {"wait 1", Kind::Wait, 60},
+      {"wait 0.5", Kind::Wait, 30},
+      {"wait 0", Kind::Wait, 0},
+      {"wait 0.01", Kind::Wait, 1},
+      {"wait 1.01", Kind::Wait, 61},
       {"wait 2.5e-1", Kind::Wait, 15},
   };
   for (const Case& c : cases) {
@@ -85,11 +91,16 @@ TEST(ScriptParser, KeyNames) {
     KeyCode key;
   };
   const Case cases[] = {
-      {"key escape", KeyCode::Escape},   {"key back", KeyCode::Escape},
-      {"key return", KeyCode::Return},   {"key enter", KeyCode::Return},
-      {"key backspace", KeyCode::Backspace}, {"key delete", KeyCode::Delete},
-      {"key left", KeyCode::Left},       {"key right", KeyCode::Right},
-      {"key home", KeyCode::Home},       {"key end", KeyCode::End},
+      {"key escape", KeyCode::Escape},
+      {"key back", KeyCode::Escape},
+      {"key return", KeyCode::Return},
+      {"key enter", KeyCode::Return},
+      {"key backspace", KeyCode::Backspace},
+      {"key delete", KeyCode::Delete},
+      {"key left", KeyCode::Left},
+      {"key right", KeyCode::Right},
+      {"key home", KeyCode::Home},
+      {"key end", KeyCode::End},
       {"key tab", KeyCode::Tab},
   };
   for (const Case& c : cases) {

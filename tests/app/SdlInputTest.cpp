@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-
 namespace app {
 namespace {
 
@@ -15,8 +14,7 @@ using engine::KeyCode;
 using engine::Vec2;
 using Type = InputEvent::Type;
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                      Uint32 which = 0) {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
   e.button.x = x;
@@ -64,8 +62,8 @@ TEST(SdlInput, MouseTurnsIntoPointerEventsInPixelsWithYUp) {
     Vec2 expected;
   };
   const Case cases[] = {
-      {540, 960, 540, 960, 0, 0, {0, 960}},        // top-left corner
-      {540, 960, 540, 960, 540, 960, {540, 0}},    // bottom-right corner
+      {540, 960, 540, 960, 0, 0, {0, 960}},      // top-left corner
+      {540, 960, 540, 960, 540, 960, {540, 0}},  // bottom-right corner
       {540, 960, 540, 960, 100, 300, {100, 660}},
       {540, 960, 1080, 1920, 100, 300, {200, 1320}},  // HiDPI: two pixels per point
       {400, 800, 600, 1200, 200, 200, {300, 900}},
@@ -73,9 +71,9 @@ TEST(SdlInput, MouseTurnsIntoPointerEventsInPixelsWithYUp) {
   for (const Case& c : cases) {
     SdlInput input;
     input.SetSizes(c.windowW, c.windowH, c.drawableW, c.drawableH);
-    const auto out = translate(input, {mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y),
-                                       mouseMotion(c.x, c.y),
-                                       mouseButton(SDL_MOUSEBUTTONUP, c.x, c.y)});
+    const auto out =
+        translate(input, {mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y), mouseMotion(c.x, c.y),
+                          mouseButton(SDL_MOUSEBUTTONUP, c.x, c.y)});
     ASSERT_EQ(out.size(), 3u);
     const Type types[] = {Type::PointerDown, Type::PointerMove, Type::PointerUp};
     for (size_t i = 0; i < 3; ++i) {
@@ -99,18 +97,19 @@ TEST(SdlInput, OtherButtonsAndTouchCopiesOfTheMouseAreDropped) {
 TEST(SdlInput, OneFingerAtATimeDrivesThePointer) {
   SdlInput input;
   input.SetSizes(540, 960, 1080, 1920);
-  const auto out = translate(input, {
-      finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f),
-      finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f),    // a second finger: ignored
-      finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f),
-      finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f),
-      finger(SDL_FINGERUP, 8, 0.8f, 0.8f),
-      finger(SDL_FINGERUP, 7, 1.0f, 0.0f),
-      finger(SDL_FINGERDOWN, 8, 0.0f, 1.0f),    // free again: the next finger takes over
-  });
+  const auto out = translate(
+      input, {
+                 finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f),
+                 finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f),  // a second finger: ignored
+                 finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f),
+                 finger(SDL_FINGERUP, 8, 0.8f, 0.8f), finger(SDL_FINGERUP, 7, 1.0f, 0.0f),
+                 finger(SDL_FINGERDOWN, 8, 0.0f, 1.0f),  // free again: the next finger takes over
+             });
   const std::vector<std::pair<Type, Vec2>> expected = {
-      {Type::PointerDown, {270, 1440}}, {Type::PointerMove, {540, 480}},
-      {Type::PointerUp, {1080, 1920}},  {Type::PointerDown, {0, 0}},
+      {Type::PointerDown, {270, 1440}},
+      {Type::PointerMove, {540, 480}},
+      {Type::PointerUp, {1080, 1920}},
+      {Type::PointerDown, {0, 0}},
   };
   ASSERT_EQ(out.size(), expected.size());
   for (size_t i = 0; i < out.size(); ++i) {
@@ -126,13 +125,20 @@ TEST(SdlInput, KeysTheGameKnows) {
     KeyCode key;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, KeyCode::Escape},    {SDLK_AC_BACK, KeyCode::Escape},
-      {SDLK_RETURN, KeyCode::Return},    {SDLK_KP_ENTER, KeyCode::Return},
-      {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},
-      {SDLK_LEFT, KeyCode::Left},        {SDLK_RIGHT, KeyCode::Right},
-      {SDLK_HOME, KeyCode::Home},        {SDLK_END, KeyCode::End},
-      {SDLK_TAB, KeyCode::Tab},          {SDLK_a, KeyCode::Unknown},
-      {SDLK_SPACE, KeyCode::Unknown},    {SDLK_F1, KeyCode::Unknown},
+      {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_AC_BACK, KeyCode::Escape},
+      {SDLK_RETURN, KeyCode::Return},
+      {SDLK_KP_ENTER, KeyCode::Return},
+      {SDLK_BACKSPACE, KeyCode::Backspace},
+      {SDLK_DELETE, KeyCode::Delete},
+      {SDLK_LEFT, KeyCode::Left},
+      {SDLK_RIGHT, KeyCode::Right},
+      {SDLK_HOME, KeyCode::Home},
+      {SDLK_END, KeyCode::End},
+      {SDLK_TAB, KeyCode::Tab},
+      {SDLK_a, KeyCode::Unknown},
+      {SDLK_SPACE, KeyCode::Unknown},
+      {SDLK_F1, KeyCode::Unknown},
   };
   for (const Case& c : cases) {
     SdlInput input;

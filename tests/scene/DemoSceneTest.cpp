@@ -50,11 +50,14 @@ class DemoSceneTest : public ::testing::Test {
   template <class F>
   void drag(Vec2 from, Vec2 to, F&& during) {
     pointer(InputEvent::Type::PointerDown, from);
-    for (int i = 1; i <= 8; ++i) pointer(InputEvent::Type::PointerMove, from + (to - from) * (i / 8.0f));
+    for (int i = 1; i <= 8; ++i)
+      pointer(InputEvent::Type::PointerMove, from + (to - from) * (i / 8.0f));
     during();
     pointer(InputEvent::Type::PointerUp, to);
   }
-  void drag(Vec2 from, Vec2 to) { drag(from, to, [] {}); }
+  void drag(Vec2 from, Vec2 to) {
+    drag(from, to, [] {});
+  }
   std::string holder() const {
     auto* block = engine::FindObjectOfType<DemoBlock>();
     return block && block->holder() ? block->holder()->name() : "";
@@ -79,16 +82,15 @@ TEST_F(DemoSceneTest, TheBlockLandsWhereItIsDroppedOrGoesBack) {
     const char* expectedHolder;
   };
   const Case cases[] = {
-      {"Slot1", {}, "Slot1"},
-      {"Slot3", {}, "Slot3"},          // from one slot to another
-      {nullptr, {0, 900}, "Slot3"},    // over the title: back where it came from
-      {"Button", {}, "Slot3"},         // a button takes no blocks
-      {"Home", {}, "Home"},
-      {nullptr, {-540, -960}, "Home"}, // the canvas corner
+      {"Slot1", {}, "Slot1"},       {"Slot3", {}, "Slot3"},  // from one slot to another
+      {nullptr, {0, 900}, "Slot3"},  // over the title: back where it came from
+      {"Button", {}, "Slot3"},       // a button takes no blocks
+      {"Home", {}, "Home"},         {nullptr, {-540, -960}, "Home"},  // the canvas corner
       {"Slot2", {}, "Slot2"},
   };
   for (const Case& c : cases) {
-    const Vec2 to = c.target ? centre(c.target) : *engine::DebugHooks::CanvasToScreen(c.canvasPoint);
+    const Vec2 to =
+        c.target ? centre(c.target) : *engine::DebugHooks::CanvasToScreen(c.canvasPoint);
     drag(centre("Block"), to);
     EXPECT_EQ(holder(), c.expectedHolder) << (c.target ? c.target : "empty spot");
     EXPECT_EQ(state()["demo"]["blockHolder"], c.expectedHolder);
@@ -118,8 +120,8 @@ TEST_F(DemoSceneTest, TheButtonCountsItsClicksOnTheLabel) {
     int presses;
     const char* label;
   };
-  const Case cases[] = {{0, "Not pressed yet"}, {1, "Pressed once"}, {2, "Pressed 2 times"},
-                        {5, "Pressed 5 times"}};
+  const Case cases[] = {
+      {0, "Not pressed yet"}, {1, "Pressed once"}, {2, "Pressed 2 times"}, {5, "Pressed 5 times"}};
   int done = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(DemoButtonLabel(c.presses), c.label);
@@ -163,8 +165,9 @@ TEST_F(DemoSceneTest, DriverPointWordsNameTheDemoPlaces) {
     std::vector<std::string> args;
     const char* object;  // nullptr: names nothing
   };
-  const Case cases[] = {{"block", {}, "Block"}, {"home", {}, "Home"},  {"slot", {"1"}, "Slot1"},
-                        {"slot", {"3"}, "Slot3"}, {"slot", {"0"}, nullptr}, {"slot", {"4"}, nullptr},
+  const Case cases[] = {{"block", {}, "Block"},   {"home", {}, "Home"},
+                        {"slot", {"1"}, "Slot1"}, {"slot", {"3"}, "Slot3"},
+                        {"slot", {"0"}, nullptr}, {"slot", {"4"}, nullptr},
                         {"slot", {"x"}, nullptr}, {"slot", {"2x"}, nullptr}};
   for (const Case& c : cases) {
     const auto* word = engine::DebugHooks::FindPoint(c.word);

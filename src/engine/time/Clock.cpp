@@ -103,13 +103,13 @@ std::string Clock::DateTime::ToString() const {
 std::optional<Clock::DateTime> Clock::Parse(std::string_view text) {
   // YYYY-MM-DD HH:MM:SS is 19 characters exactly.
   if (text.size() != 19) return std::nullopt;
-  if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
-      text[13] != ':' || text[16] != ':')
+  if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') || text[13] != ':' ||
+      text[16] != ':')
     return std::nullopt;
   DateTime t;
-  if (!digits(text, 0, 4, t.year) || !digits(text, 5, 2, t.month) ||
-      !digits(text, 8, 2, t.day) || !digits(text, 11, 2, t.hour) ||
-      !digits(text, 14, 2, t.minute) || !digits(text, 17, 2, t.second))
+  if (!digits(text, 0, 4, t.year) || !digits(text, 5, 2, t.month) || !digits(text, 8, 2, t.day) ||
+      !digits(text, 11, 2, t.hour) || !digits(text, 14, 2, t.minute) ||
+      !digits(text, 17, 2, t.second))
     return std::nullopt;
   if (!t.IsValid()) return std::nullopt;
   return t;
@@ -137,7 +137,7 @@ Clock::DateTime Clock::SystemNow() {
 Clock::DateTime Clock::Now() {
   if (!fixed_) return SystemNow();
   double elapsed = Time::timeAsDouble() - fixed_->gameTimeAtStart;  // seconds
-  if (!(elapsed > 0)) elapsed = 0;  // game time was reset under us
+  if (!(elapsed > 0)) elapsed = 0;                                  // game time was reset under us
   const auto elapsedMs = static_cast<std::int64_t>(std::floor(elapsed * 1000.0 + 1e-6));
   return DateTime::FromWallClockMilliseconds(fixed_->startMs + elapsedMs);
 }

@@ -55,8 +55,8 @@ class Clock {
 
  private:
   struct Fixed {
-    std::int64_t startMs;     // wall-clock milliseconds of the start
-    double gameTimeAtStart;   // Time::timeAsDouble() when it was set, in seconds
+    std::int64_t startMs;    // wall-clock milliseconds of the start
+    double gameTimeAtStart;  // Time::timeAsDouble() when it was set, in seconds
   };
   static inline std::optional<Fixed> fixed_;
 };

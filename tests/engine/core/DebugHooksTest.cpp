@@ -68,7 +68,8 @@ TEST(DebugHooksState, ProvidersRunInOrderAndEndWithTheirHandles) {
     s["score"] = 10;
     s["mode"] = "normal";
   });
-  auto b = DebugHooks::AddStateProvider([](nlohmann::json& s) { s["score"] = s["score"].get<int>() * 2; });
+  auto b = DebugHooks::AddStateProvider(
+      [](nlohmann::json& s) { s["score"] = s["score"].get<int>() * 2; });
   nlohmann::json state;
   DebugHooks::WriteState(state);
   EXPECT_EQ(state["score"], 20);
@@ -151,10 +152,10 @@ TEST_F(DebugHooksGeometry, ObjectCentresFollowStretchedRectangles) {
     return a && b && std::abs(a->x - b->x) < 1e-3 && std::abs(a->y - b->y) < 1e-3;
   };
   EXPECT_TRUE(near(DebugHooks::ScreenCentreOf("Panel"), DebugHooks::CanvasToScreen({200, -300})));
-  EXPECT_TRUE(near(DebugHooks::ScreenCentreOf("Inset"),
-                   DebugHooks::CanvasToScreen({200 + 50, -300 - 25})));
-  EXPECT_TRUE(near(DebugHooks::ScreenCentreOf("Bare"),
-                   DebugHooks::CanvasToScreen({200 - 40, -300 + 10})));
+  EXPECT_TRUE(
+      near(DebugHooks::ScreenCentreOf("Inset"), DebugHooks::CanvasToScreen({200 + 50, -300 - 25})));
+  EXPECT_TRUE(
+      near(DebugHooks::ScreenCentreOf("Bare"), DebugHooks::CanvasToScreen({200 - 40, -300 + 10})));
 
   panel->SetActive(false);  // only active objects are found by name
   EXPECT_FALSE(DebugHooks::ScreenCentreOf("Inset").has_value());
