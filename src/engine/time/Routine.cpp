@@ -27,12 +27,14 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
 std::suspend_always Routine::promise_type::await_transform(Seconds s) {
   wait = Wait::GameTime;
   until = Time::timeAsDouble() + s.seconds;
+  frame = Time::frameCount();
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
   wait = Wait::RealTime;
   until = Time::realtimeAsDouble() + s.seconds;
+  frame = Time::frameCount();
   return {};
 }
 
@@ -77,8 +79,10 @@ bool Routine::ready_(bool end_of_frame) const {
   switch (p.wait) {
     case Wait::None: return true;
     case Wait::NextFrame: return Time::frameCount() > p.frame;
-    case Wait::GameTime: return Time::timeAsDouble() >= p.until;
-    case Wait::RealTime: return Time::realtimeAsDouble() >= p.until;
+    // A timed wait gives up at least the rest of this frame, even when it is already over.
+    case Wait::GameTime: return Time::frameCount() > p.frame && Time::timeAsDouble() >= p.until;
+    case Wait::RealTime:
+      return Time::frameCount() > p.frame && Time::realtimeAsDouble() >= p.until;
     case Wait::EndOfFrame: return false;
     case Wait::Condition: return !p.condition || p.condition();
     case Wait::Child: return false;
