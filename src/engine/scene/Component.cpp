@@ -27,8 +27,10 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::StartCoroutine(Routine routine) {
   if (!gameObject_ || !gameObject_->activeInHierarchy() || pendingDestroy_) return;
+  const unsigned generation = routineGeneration_;
   routine.Begin();
-  if (!routine.Done()) routines_.push_back(std::move(routine));
+  // Its first part may have stopped this component's routines or switched the object off.
+  if (!routine.Done() && generation == routineGeneration_) routines_.push_back(std::move(routine));
 }
 
 void Component::StopAllCoroutines() {

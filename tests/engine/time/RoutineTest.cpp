@@ -394,6 +394,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutineStopInside,
                                            StopInsideCase{"StopperLastRestarts", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Does something to its own component or object before its first wait.
+Routine actsAtOnce(std::function<void()> act, Probe* p) {
+  Witness w{p};
+  act();
+  for (;;) {
+    co_await NextFrame{};
+    ++p->resumed;
+  }
+}
+
+TEST_F(RoutineTest, RoutineThatStopsAllBeforeItsFirstWaitIsDropped) {
+  Host* host = MakeHost("host");
+  host->StartCoroutine(actsAtOnce([host] { host->StopAllCoroutines(); }, &probe));
+  Frames(2);
+  EXPECT_EQ(probe.resumed, 0);
+  EXPECT_EQ(probe.freed, 1);
+  EXPECT_FALSE(host->HasRoutines());
+}
+
+TEST_F(RoutineTest, RoutineThatSwitchesItsObjectOffBeforeItsFirstWaitStaysAbandoned) {
+  Host* host = MakeHost("host");
+  host->StartCoroutine(actsAtOnce([host] { host->gameObject()->SetActive(false); }, &probe));
+  Frames(2);
+  host->gameObject()->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(probe.resumed, 0);
+  EXPECT_EQ(probe.freed, 1);
+}
+
 // Marks that its first part ran.
 Routine marks(Probe* p) {
   p->finished = true;
