@@ -1,0 +1,76 @@
+#include "scene/GameDriverHooks.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "board/BlockController.h"
+#include "board/KeepFieldController.h"
+#include "board/MFSlotController.h"
+#include "board/MainFieldController.h"
+#include "board/SlotController.h"
+#include "board/StockFieldController.h"
+#include "flow/GameSceneManager.h"
+
+namespace {
+
+std::optional<engine::Vec2> centreOf(const engine::Component* c) {
+  if (!c) return std::nullopt;
+  return engine::DebugHooks::ScreenCentreOf(*c->gameObject());
+}
+
+std::optional<int> parseIndex(const std::string& s) {
+  if (s.size() != 1 || s[0] < '0' || s[0] > '2') return std::nullopt;
+  return s[0] - '0';
+}
+
+}  // namespace
+
+void GameDriverHooks::Awake() {
+  using engine::DebugHooks;
+  registrations_.push_back(DebugHooks::AddPoint("stock", 0, [](auto) {
+    auto* stock = StockFieldController::InstanceOrNull();
+    return centreOf(stock ? stock->slot() : nullptr);
+  }));
+  registrations_.push_back(DebugHooks::AddPoint("keep", 0, [](auto) {
+    auto* keep = KeepFieldController::InstanceOrNull();
+    return centreOf(keep ? keep->slot() : nullptr);
+  }));
+  registrations_.push_back(DebugHooks::AddPoint("cell", 2, [](std::span<const std::string> args) {
+    auto* board = MainFieldController::InstanceOrNull();
+    const auto x = parseIndex(args[0]);
+    const auto y = parseIndex(args[1]);
+    if (!board || !x || !y) return std::optional<engine::Vec2>{};
+    return centreOf(board->Slot(*x, *y));
+  }));
+  registrations_.push_back(DebugHooks::AddPoint("dustbin", 0, [](auto) {
+    return DebugHooks::ScreenCentreOf("DustbinImage");
+  }));
+
+  registrations_.push_back(DebugHooks::AddStateProvider([](nlohmann::json& state) {
+    auto* flow = GameSceneManager::InstanceOrNull();
+    auto* board = MainFieldController::InstanceOrNull();
+    auto* stock = StockFieldController::InstanceOrNull();
+    auto* keep = KeepFieldController::InstanceOrNull();
+    if (flow) {
+      state["mode"] = flow->IsTimeLimit() ? "timeLimit" : "normal";
+      state["gameState"] = flow->State() == GameSceneManager::eStateResult ? "result" : "game";
+      state["gamesFinished"] = flow->GamesFinished();
+    }
+    if (board) {
+      state["board"] = board->GetSaveData();
+      state["score"] = board->Score();
+      state["currCombo"] = board->currCombo();
+      state["boardState"] = board->State();
+      state["boardStableIdle"] = board->IsStableIdle();
+    }
+    if (stock) {
+      state["stock"] = stock->GetSaveData();
+      state["level"] = stock->CurrLevel();
+      state["birthCounter"] = stock->BirthCounter();
+      state["stockStable"] = stock->IsStable();
+    }
+    if (keep) state["keep"] = keep->GetSaveData();
+    state["dropCounter"] = MFSlotController::GetDropCounter();
+    state["dragging"] = static_cast<bool>(BlockController::blockBeginDragged);
+  }));
+}

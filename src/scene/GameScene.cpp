@@ -1,0 +1,220 @@
+#include "scene/GameScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/BlockController.h"
+#include "board/KFSlotController.h"
+#include "board/KeepFieldController.h"
+#include "board/MFSlotController.h"
+#include "board/MainFieldController.h"
+#include "board/RaycastExtender.h"
+#include "board/SFSlotController.h"
+#include "board/StockFieldController.h"
+#include "effects/ComboEffectManager.h"
+#include "effects/EffectTemplates.h"
+#include "effects/EmitterRoot.h"
+#include "effects/LevelUpEffectController.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/GameSceneManager.h"
+#include "flow/ResumeManager.h"
+#include "pn/animation/AnimationManager.h"
+#include "pn/audio/SoundButtonController.h"
+#include "pn/audio/SoundManager.h"
+#include "scene/GameDriverHooks.h"
+#include "scene/Theme.h"
+
+namespace scene {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Text;
+using engine::Vec2;
+using engine::Vec3;
+namespace th = theme;
+
+GameObject* rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
+  GameObject* o = engine::CreateGameObject(name, parent ? parent->transform() : nullptr);
+  o->transform()->SetLocalPosition({pos.x, pos.y, 0});
+  o->AddComponent<engine::RectTransform>(size);
+  return o;
+}
+
+Image* rounded(GameObject* o, Color c, float radius) {
+  return o->AddComponent<Image>(c, radius > 0 ? Image::Shape::Rounded : Image::Shape::Rect, radius);
+}
+
+Text* label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, std::string s,
+            float font, Color c, bool bold = false, Text::Align a = Text::Align::Center) {
+  GameObject* o = rect(name, parent, pos, size);
+  Text* t = o->AddComponent<Text>(std::move(s), font, c, a);
+  t->bold = bold;
+  return t;
+}
+
+// The block: shadow, face and number; its root takes the drags.
+engine::Template blockTemplate(engine::Template effect) {
+  return engine::Template("Block", [effect](GameObject* root) {
+    root->AddComponent<engine::RectTransform>(Vec2{th::cBlockSize, th::cBlockSize});
+    root->AddComponent<engine::CanvasGroup>();
+    GameObject* shadow = rect("ShadowImage", root, {10, -18}, {th::cBlockSize, th::cBlockSize});
+    rounded(shadow, th::cShadow, th::cBlockRadius)->raycastTarget = false;
+    GameObject* face = rect("Face", root, {0, 0}, {th::cBlockSize, th::cBlockSize});
+    rounded(face, BlockController::colorDrop(), th::cBlockRadius);
+    Text* number = label(face, "NumberText", {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24},
+                         "1", th::cBlockFontSize, th::cInk, true);
+    number->wrap = false;
+    auto* block = root->AddComponent<BlockController>();
+    block->effectTemplate = effect;
+  });
+}
+
+void buildBoard(GameObject* game) {
+  GameObject* board = rect("MainField", game, {0, GameSceneManager::cBoardYNormal},
+                           {th::cCellPitch * 3 + 40, th::cCellPitch * 3 + 40});
+  rounded(board, th::cPanel, 48)->raycastTarget = false;
+  board->AddComponent<engine::CanvasGroup>();
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      // Cell [x, y]: row x from the top, column y from the left.
+      const Vec2 pos{(y - 1) * th::cCellPitch, (1 - x) * th::cCellPitch};
+      GameObject* cell = rect("Slot-" + std::to_string(x) + "-" + std::to_string(y), board, pos,
+                              {th::cCellSize, th::cCellSize});
+      rounded(cell, th::cCell, th::cCellRadius)->raycastTarget = false;
+      auto* slot = cell->AddComponent<MFSlotController>();
+      slot->colorMouseOver = th::cCellHover;
+      GameObject* hit = rect("HitArea", cell, {0, 0}, {th::cCellSize, th::cCellSize});
+      hit->AddComponent<RaycastExtender>();
+    }
+  }
+  board->AddComponent<MainFieldController>();
+}
+
+// The 14 previews in a row above the stock slot, from the next number on the
+// left, each smaller and fainter than the one before.
+void buildStock(GameObject* game, const engine::Template& block, Text* levelText,
+                LevelUpEffectController* levelUp) {
+  GameObject* stock = rect("StockField", game, {-390, GameSceneManager::cFieldsYNormal},
+                           {th::cSlotSize, th::cSlotSize});
+  stock->AddComponent<engine::CanvasGroup>();
+  GameObject* sfSlot = rect("SFSlot", stock, {0, 0}, {th::cSlotSize, th::cSlotSize});
+  rounded(sfSlot, th::cCell, th::cCellRadius);
+  sfSlot->AddComponent<SFSlotController>()->colorMouseOver = th::cCellHover;
+  label(stock, "NextLabel", {th::cPreviewFirstX - th::cPreviewWidth * 0.5f + 150,
+                             th::cPreviewRowY + 90},
+        {300, 56}, "NEXT", 36, th::cInkSoft, true, Text::Align::Left);
+
+  constexpr int n = StockFieldController::numPreNumbers;
+  float width = th::cPreviewWidth;
+  for (int i = 0; i < n; ++i) {
+    const float x = th::cPreviewFirstX + th::cPreviewPitch * static_cast<float>(i);
+    GameObject* preview = rect("NextBlock" + std::to_string(i), stock, {x, th::cPreviewRowY},
+                               {th::cBlockSize, th::cBlockSize});
+    preview->transform()->SetLocalScale(width / th::cBlockSize);
+    auto* group = preview->AddComponent<engine::CanvasGroup>();
+    group->alpha = 1.0f - (1.0f - th::cPreviewLastAlpha) * static_cast<float>(i) / (n - 1);
+    group->blocksRaycasts = false;
+    rounded(preview, BlockController::colorDrop(), th::cBlockRadius);
+    Text* t = label(preview, "NumberText", {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24}, "",
+                    th::cBlockFontSize, th::cInk, true);
+    t->wrap = false;
+    width *= th::cPreviewShrink;
+  }
+  // The nearer numbers lie on top, and the sliding previews pass under the slot's block.
+  for (int i = n - 1; i >= 0; --i)
+    stock->transform()->Find("NextBlock" + std::to_string(i))->SetAsLastSibling();
+  sfSlot->transform()->SetAsLastSibling();
+
+  auto* controller = stock->AddComponent<StockFieldController>();
+  controller->blockPrehab = block;
+  controller->levelText = levelText;
+  controller->levelUpEffect = levelUp;
+}
+
+void buildKeep(GameObject* game) {
+  GameObject* keep = rect("KeepField", game, {330, GameSceneManager::cFieldsYNormal},
+                          {th::cSlotSize, th::cSlotSize});
+  keep->AddComponent<engine::CanvasGroup>();
+  GameObject* slot = rect("KFSlot", keep, {0, 0}, {th::cSlotSize, th::cSlotSize});
+  rounded(slot, th::cCell, th::cCellRadius);
+  slot->AddComponent<KFSlotController>()->colorMouseOver = th::cCellHover;
+  label(keep, "KeepLabel", {0, -th::cSlotSize * 0.5f - 40}, {th::cSlotSize, 56}, "KEEP", 36,
+        th::cInkSoft, true);
+  keep->AddComponent<KeepFieldController>();
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Engine& engine) {
+  engine::Scene::BuildScope build(engine.scene());
+
+  GameObject* managers = engine::CreateGameObject("GameSceneManager");
+  managers->AddComponent<GameSceneManager>();
+  managers->AddComponent<ResumeManager>();
+  engine::CreateGameObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
+  engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
+
+  GameObject* canvas = engine::CreateGameObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* background = rect("Background", canvas, {0, 0}, {1080, 1920});
+  background->GetComponent<engine::RectTransform>()->FillParent();
+  rounded(background, th::cBackground, 0)->raycastTarget = false;
+
+  GameObject* game = rect("Game", canvas, {0, 0}, {1080, 1920});
+  game->GetComponent<engine::RectTransform>()->FillParent();
+  game->AddComponent<engine::CanvasGroup>();
+
+  // Header: level, score and best.
+  label(game, "LevelCaption", {-370, 905}, {220, 50}, "LEVEL", 36, th::cInkSoft, true);
+  Text* levelText = label(game, "LevelText", {-370, 845}, {220, 80}, "1", 68, th::cInk, true);
+  label(game, "ScoreCaption", {0, 905}, {400, 50}, "SCORE", 36, th::cInkSoft, true);
+  label(game, "ScoreText", {0, 838}, {480, 100}, "0", 92, th::cInk, true);
+  label(game, "BestCaption", {300, 905}, {200, 50}, "BEST", 36, th::cInkSoft, true);
+  label(game, "BestText", {300, 845}, {220, 80}, "0", 60, th::cInk, true);
+
+  buildBoard(game);
+
+  const engine::Template divisionEffect = EffectTemplates::DivisionEffect();
+  const engine::Template block = blockTemplate(divisionEffect);
+  buildKeep(game);
+
+  GameObject* effectsRoot = rect("EmitterRoot", canvas, {0, 0}, {1080, 1920});
+  effectsRoot->AddComponent<EmitterRoot>();
+  GameObject* comboRoot = rect("ComboEffect", canvas, {0, 0}, {1080, 1920});
+  comboRoot->AddComponent<ComboEffectManager>()->particlePrehab = EffectTemplates::ComboLabel();
+  GameObject* levelUpRoot = rect("LevelUpRoot", canvas, {0, 0}, {1080, 1920});
+  levelUpRoot->GetComponent<engine::RectTransform>()->FillParent();
+  LevelUpEffectController* levelUp =
+      EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
+  buildStock(game, block, levelText, levelUp);
+
+  // Sound switch, top right.
+  GameObject* soundButton = rect("SoundButton", canvas, {470, 880}, {100, 100});
+  rounded(soundButton, th::cPanel, 50);
+  soundButton->AddComponent<engine::Button>();
+  // The note and the cross come from the CJK face, which has both glyphs.
+  GameObject* on = rect("SoundOn", soundButton, {0, 2}, {100, 100});
+  on->AddComponent<Text>("♪", 60, th::cInk)->language = "ja";
+  GameObject* off = rect("SoundOff", soundButton, {0, 2}, {100, 100});
+  off->AddComponent<Text>("×", 60, th::cInkSoft)->language = "ja";
+  auto* soundSwitch = soundButton->AddComponent<PN::Audio::SoundButtonController>();
+  soundSwitch->onImage = on;
+  soundSwitch->offImage = off;
+  engine::Ref<PN::Audio::SoundButtonController> switchRef(soundSwitch);
+  soundButton->GetComponent<engine::Button>()->AddListener([switchRef] {
+    if (switchRef) switchRef->ClickCallback();
+  });
+
+  canvas->AddComponent<GameDriverHooks>();
+}
+
+}  // namespace scene
