@@ -1,0 +1,18 @@
+#include "board/KFSlotController.h"
+
+#include "board/BlockController.h"
+#include "board/StockFieldController.h"
+#include "flow/ResumeManager.h"
+
+void KFSlotController::Awake() {
+  SlotController::Awake();
+  SetIndex(-1, -1);
+}
+
+void KFSlotController::OnDrop(engine::PointerEventData&) {
+  if (!block() && BlockController::blockBeginDragged) {
+    if (auto* stock = StockFieldController::Instance()) stock->FillStocks();
+    if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
+  }
+  baseDrop_();
+}

@@ -1,0 +1,45 @@
+#include "board/KeepFieldController.h"
+
+#include "board/BlockController.h"
+#include "board/SlotController.h"
+#include "board/StockFieldController.h"
+#include "engine/scene/Scene.h"
+
+void KeepFieldController::Awake() {
+  SingletonBehaviour::Awake();
+  group_ = gameObject()->GetComponent<engine::CanvasGroup>();
+}
+
+void KeepFieldController::Start() { findSlot_(); }
+
+void KeepFieldController::findSlot_() {
+  if (!slot_) slot_ = gameObject()->GetComponentInChildren<SlotController>(true);
+}
+
+void KeepFieldController::RequestSlotDragable(bool enable) {
+  if (group_) group_->blocksRaycasts = enable;
+}
+
+void KeepFieldController::ResetParams() {
+  findSlot_();
+  if (!slot_) return;
+  if (BlockController* b = slot_->block()) engine::Destroy(b->gameObject());
+}
+
+int KeepFieldController::GetSaveData() const {
+  const BlockController* b = slot_ ? slot_->block() : nullptr;
+  return b ? b->number : 0;
+}
+
+void KeepFieldController::SetSaveData(int number) {
+  ResetParams();
+  if (number == 0 || !slot_) return;
+  auto* stock = StockFieldController::Instance();
+  if (!stock) return;
+  engine::GameObject* block = stock->CreateBlock();
+  if (!block) return;
+  block->GetComponent<BlockController>()->SetNumberImidiately(number);
+  block->transform()->SetParent(slot_->transform(), false);
+  block->transform()->SetLocalPosition({0, 0, 0});
+  block->transform()->SetLocalScale(1.0f);
+}

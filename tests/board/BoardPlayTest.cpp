@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "board/rules/BoardGrid.h"
+#include "GameSceneRig.h"
+
+namespace {
+
+using game_test::GameSceneRig;
+
+TEST(BoardPlay, TutorialOpeningChainsToASingleFiveAndScores63) {
+  GameSceneRig rig;
+  EXPECT_EQ(rig.StockNumber(), 24);
+  const int cells[4][2] = {{1, 1}, {1, 2}, {1, 2}, {1, 0}};
+  for (const auto& c : cells) {
+    rig.DragToCell("stock", c[0], c[1]);
+    rig.Settle();
+  }
+  EXPECT_EQ(rig.board().GetSaveData(), ",,,,,5,,,,");
+  EXPECT_EQ(rig.board().Score(), 63);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 4);
+}
+
+TEST(BoardPlay, DropOnOccupiedCellIsRefusedAndTheBlockReturns) {
+  GameSceneRig rig(true);
+  rig.DragToCell("stock", 0, 0);
+  rig.Settle();
+  const int counter = MFSlotController::GetDropCounter();
+  const int score = rig.board().Score();
+  const std::string board = rig.board().GetSaveData();
+  const std::string stockText = rig.stock().GetSaveData();
+  rig.DragToCell("stock", 0, 0);
+  rig.Settle();
+  EXPECT_EQ(MFSlotController::GetDropCounter(), counter);
+  EXPECT_EQ(rig.board().Score(), score);
+  EXPECT_EQ(rig.board().GetSaveData(), board);
+  EXPECT_EQ(rig.stock().GetSaveData(), stockText) << "the block went back and nothing slid";
+}
+
+TEST(BoardPlay, KeepSlotParksTheStockBlockWithoutCountingAndPlacesLaterWithScore) {
+  GameSceneRig rig(true);
+  const int first = rig.StockNumber();
+  rig.Drag(rig.Point("stock"), rig.Point("keep"));
+  rig.Settle();
+  EXPECT_EQ(rig.keep().GetSaveData(), first);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 0);
+  EXPECT_EQ(rig.board().Score(), 0);
+  EXPECT_NE(rig.StockNumber(), 0) << "the stock brought its next block";
+
+  rig.DragToCell("keep", 2, 2);
+  rig.Settle();
+  EXPECT_EQ(rig.keep().GetSaveData(), 0);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 1);
+  EXPECT_EQ(rig.board().Score(), first / 10);
+}
+
+TEST(BoardPlay, FullBoardEndsTheGameOneSecondAfterTheLastDrop) {
+  GameSceneRig rig(true);
+  // Eight primes that divide nothing, with the ninth cell open.
+  rig.board().SetSaveData("11,13,17,19,23,29,31,37,,");
+  rig.Frames(2);
+  rig.stock().SetSaveData("41,43,47,53,59,61,67,71,73,79,83,89,97,101,103,");
+  rig.Frames(1);
+  rig.DragToCell("stock", 2, 2);
+  const float dropTime = SlotController::lastDroppedTime;
+  rig.Frames(3);
+  EXPECT_EQ(rig.board().GetSaveData(), "11,13,17,19,23,29,31,37,41,");
+  EXPECT_NE(rig.flow().State(), GameSceneManager::eStateResult);
+  while (engine::Time::time() - dropTime <= 1.0f) {
+    EXPECT_NE(rig.board().State(), MainFieldController::eStateResult);
+    rig.Frame();
+  }
+  rig.Frames(2);
+  EXPECT_EQ(rig.board().State(), MainFieldController::eStateResult);
+  EXPECT_EQ(rig.flow().State(), GameSceneManager::eStateResult);
+}
+
+TEST(BoardPlay, HoverOverEmptyCellColoursTheBlocksTheDraggedNumberWouldDivide) {
+  GameSceneRig rig(true);
+  rig.board().SetSaveData("12,,,7,,,,,,");
+  rig.stock().SetSaveData("4,5,6,7,8,9,10,12,14,15,16,18,20,21,22,");
+  rig.Frames(2);
+  using T = engine::InputEvent::Type;
+  const engine::Vec2 from = rig.Point("stock");
+  const engine::Vec2 over = rig.Point("cell", 0, 1);  // beside the 12 at (0,0)
+  rig.engine().QueueInput({.type = T::PointerDown, .position = from});
+  rig.Frame();
+  for (int i = 1; i <= 6; ++i) {
+    rig.engine().QueueInput({.type = T::PointerMove, .position = from + (over - from) * (i / 6.0f)});
+    rig.Frame();
+  }
+  // The grab offset puts the block above the finger; the pointer is what hovers.
+  auto faceOf = [&](int x, int y) {
+    return rig.board().BlockAt(x, y)->gameObject()->transform()->Find("Face")->gameObject()
+        ->GetComponent<engine::Image>()->color;
+  };
+  EXPECT_EQ(faceOf(0, 0), BlockController::colorDividable());
+  EXPECT_EQ(faceOf(1, 0), BlockController::colorDrop());
+  rig.engine().QueueInput({.type = T::PointerMove, .position = rig.Point("keep")});
+  rig.Frame();
+  EXPECT_EQ(faceOf(0, 0), BlockController::colorDrop()) << "leaving the cell clears the colours";
+  rig.engine().QueueInput({.type = T::PointerUp, .position = rig.Point("keep")});
+  rig.Frames(2);
+}
+
+TEST(BoardPlay, BoardSaveTextRoundTripsThroughTheComponents) {
+  GameSceneRig rig(true);
+  rig.board().SetSaveData("4,,,,,12,,,,");
+  rig.Frames(2);
+  EXPECT_EQ(rig.board().GetSaveData(), "4,,,,,12,,,,");
+  EXPECT_FALSE(rig.board().BlockAt(0, 0)->IsDragable());
+  rig.board().SetSaveData(MainFieldController::GetClearSaveDataStr());
+  rig.Frames(1);
+  EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());
+}
+
+TEST(BoardPlay, MalformedBoardTextKeepsWhatCanBeRead) {
+  GameSceneRig rig(true);
+  rig.board().SetSaveData("4,x,1,99999999999,,12");
+  rig.Frames(2);
+  EXPECT_EQ(rig.board().GetSaveData(), "4,,,,,12,,,,");
+}
+
+TEST(BoardPlay, NewGameEmptiesEverythingAndRefillsTheStock) {
+  GameSceneRig rig(true);
+  rig.DragToCell("stock", 1, 1);
+  rig.Settle();
+  rig.Drag(rig.Point("stock"), rig.Point("keep"));
+  rig.Settle();
+  rig.flow().StartNewGame(false);
+  rig.Frames(3);
+  rig.Settle();
+  EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());
+  EXPECT_EQ(rig.board().Score(), 0);
+  EXPECT_EQ(rig.keep().GetSaveData(), 0);
+  EXPECT_EQ(rig.stock().BirthCounter(), 15);
+  EXPECT_TRUE(rig.board().IsStableIdle());
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardPlay, WatchdogReturnsADraggedBlockOnceNoTouchIsSeenForFiveFrames) {
+  game_test::GameSceneRig rig(true);
+  using T = engine::InputEvent::Type;
+  const engine::Vec2 from = rig.Point("stock");
+  rig.engine().QueueInput({.type = T::PointerDown, .position = from});
+  rig.Frame();
+  for (int i = 1; i <= 4; ++i) {
+    rig.engine().QueueInput({.type = T::PointerMove, .position = from + engine::Vec2{0, 60.0f * i}});
+    rig.Frame();
+  }
+  ASSERT_TRUE(BlockController::blockBeginDragged);
+  // The platform lost the touch without telling us (no release arrives).
+  engine::Input::Reset();
+  rig.Frames(4);
+  EXPECT_TRUE(BlockController::blockBeginDragged) << "four frames are not enough";
+  rig.Frame();
+  EXPECT_FALSE(BlockController::blockBeginDragged);
+  EXPECT_NE(rig.StockNumber(), 0) << "the block is back in the stock slot";
+}
+
+}  // namespace
