@@ -1,0 +1,61 @@
+// A simple greedy player for benchmarks and soak runs: plays whole normal
+// games through the real pointer input, choosing each drop by simulating it
+// with the board rules.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/rules/BoardGrid.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace scene {
+
+class GameBot {
+ public:
+  struct GameReport {
+    int score = 0;
+    int moves = 0;  // blocks placed on the board
+    int largestCombo = 0;
+    bool finished = false;  // reached the result (false: stopped by the move cap)
+  };
+
+  // What the bot may do with the current blocks.
+  struct Move {
+    enum class From { Stock, Keep } from = From::Stock;
+    enum class To { Cell, Keep } to = To::Cell;
+    int x = 0;
+    int y = 0;
+  };
+
+  static constexpr int cMaxMovesPerGame = 2000;
+  static constexpr int cMaxSettleFrames = 60 * 30;
+
+  explicit GameBot(engine::Engine& engine) : engine_(engine) {}
+
+  // Plays `games` normal games one after another; the first continues the
+  // game already on screen.
+  std::vector<GameReport> Play(int games);
+  std::int64_t framesRun() const { return frames_; }
+
+  // The move the bot makes on this position (pure: used by tests).
+  static Move Choose(const BoardGrid& grid, int stock_number, int keep_number, int next_number);
+
+ private:
+  void frame_();
+  bool settle_();
+  void drag_(engine::Vec2 from, engine::Vec2 to);
+  std::optional<engine::Vec2> point_(const std::string& word, int x = 0, int y = 0) const;
+
+  engine::Engine& engine_;
+  std::int64_t frames_ = 0;
+  int largestCombo_ = 0;
+};
+
+}  // namespace scene
