@@ -1,0 +1,115 @@
+// Benchmarks of the game scene: a frame while a division chain and its
+// effects run (no drawing), and the bot's whole-game frame rate.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "board/MainFieldController.h"
+#include "board/StockFieldController.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/DebugHooks.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "flow/GameSceneManager.h"
+#include "scene/GameBot.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+constexpr double cFrame = 1.0 / 60.0;
+
+// The game scene on a headless engine with in-memory preferences and silent sound.
+struct GameWorld {
+  GameWorld() : prefs(engine::Prefs::InMemory()) {
+    engine::Log::SetEnabled(false);
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::Seed(11);
+    engine::Screen::SetSize(540, 960);
+    engine::PlayerPrefs::Install(prefs.get());
+    engine::PlayerPrefs::SetInt("isTutorialFinished", 1);
+    engine::Audio::Install(&audio);
+    world = std::make_unique<engine::Engine>();
+    world->onFrameEnd.push_back([this] { audio.Advance(engine::Time::DeltaTime()); });
+    scene::BuildGameScene(*world);
+    Frames(3);
+  }
+  ~GameWorld() {
+    world.reset();
+    engine::Audio::Install(nullptr);
+    engine::PlayerPrefs::Install(nullptr);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame(cFrame, cFrame);
+  }
+  engine::Vec2 Point(const char* word, int x = 0, int y = 0) {
+    const auto* p = engine::DebugHooks::FindPoint(word);
+    const std::string args[2] = {std::to_string(x), std::to_string(y)};
+    return p->resolve(std::span<const std::string>(args, p->argCount)).value_or(engine::Vec2{});
+  }
+  // A 3 dropped beside a 9 that sits beside a 6 and a 10: three chained passes.
+  void StartChain() {
+    MainFieldController::Instance()->SetSaveData("9,6,10,,,,,,,");
+    StockFieldController::Instance()->SetSaveData("3,4,6,8,9,10,12,14,15,16,18,20,21,22,24,");
+    Frames(2);
+    using T = engine::InputEvent::Type;
+    const engine::Vec2 from = Point("stock"), to = Point("cell", 1, 0);
+    world->QueueInput({.type = T::PointerDown, .position = from});
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      world->QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
+      Frames(1);
+    }
+    world->QueueInput({.type = T::PointerUp, .position = to});
+    Frames(1);
+  }
+
+  std::unique_ptr<engine::Prefs> prefs;
+  engine::SilentAudioDevice audio;
+  std::unique_ptr<engine::Engine> world;
+};
+
+void BM_GameFrameDuringChain(benchmark::State& state) {
+  GameWorld game;
+  constexpr int cFramesPerChain = 150;  // 2.5 s: passes, particles and combo labels
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.StartChain();
+    state.ResumeTiming();
+    for (int i = 0; i < cFramesPerChain; ++i) game.world->Frame(cFrame, cFrame);
+    frames += cFramesPerChain;
+  }
+  // Seconds per frame (shown with an SI prefix, e.g. 9.1u = 9.1 µs).
+  state.counters["time_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GameFrameDuringChain)->Unit(benchmark::kMillisecond);
+
+void BM_BotGame(benchmark::State& state) {
+  GameWorld game;
+  scene::GameBot bot(*game.world);
+  std::int64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t before = bot.framesRun();
+    auto reports = bot.Play(1);
+    benchmark::DoNotOptimize(reports);
+    frames += bot.framesRun() - before;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (auto* flow = GameSceneManager::Instance()) flow->StartNewGame(false);
+  }
+  state.counters["frames_per_second"] = frames / seconds;
+}
+BENCHMARK(BM_BotGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
