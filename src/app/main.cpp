@@ -1,1 +1,65 @@
-int main() { return 0; }
+// Starts the game: a window by default, or the scripted headless driver.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <SDL.h>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessDriver.h"
+#include "app/WindowFrontEnd.h"
+#include "engine/log/Log.h"
+#include "engine/render/Screenshot.h"
+#include "scene/DemoScene.h"
+
+namespace {
+
+// The scene every run builds.
+constexpr app::SceneBuilder cBuildScene = scene::BuildDemoScene;
+
+int runHeadless(app::Application& application) {
+  const app::Options& options = application.options();
+  application.Start(cBuildScene, options.width, options.height);
+  app::HeadlessDriver driver(application, [](engine::Scene& scene, int width, int height,
+                                             const std::filesystem::path& file) {
+    return engine::SaveScreenshot(scene, width, height, file);
+  });
+  if (!options.script) {
+    std::istringstream empty;
+    return driver.Run(empty, std::cout, std::cerr);
+  }
+  if (*options.script == "-") return driver.Run(std::cin, std::cout, std::cerr);
+  std::ifstream file(*options.script);
+  if (!file) {
+    std::cerr << "cannot read the script " << *options.script << std::endl;
+    return app::HeadlessDriver::cExitFailed;
+  }
+  return driver.Run(file, std::cout, std::cerr);
+}
+
+int run(const app::Options& options) {
+  app::Application application(options);
+  if (options.headless) return runHeadless(application);
+  app::WindowFrontEnd window(application);
+  if (!window.Open()) {
+    std::cerr << "quolix: cannot open a window (no display?); try --headless" << std::endl;
+    return 1;
+  }
+  return window.Run(cBuildScene);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto code = app::CommandLine::Parse(argc, argv, options, std::cout, std::cerr)) return *code;
+  if (options.log) engine::Log::SetEnabled(true);
+  if (options.bot) {
+    std::cerr << "--bot: no bot is available in this build" << std::endl;
+    return app::CommandLine::cUsageError;
+  }
+  const int code = run(options);
+  SDL_Quit();  // after every service that used SDL is gone
+  return code;
+}

@@ -1,0 +1,262 @@
+#include "app/WindowFrontEnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace app {
+
+namespace {
+
+// For start-up measurements: the wall-clock time of the first picture on
+// screen, written to the file named by QUOLIX_FIRST_FRAME_FILE.
+void stampFirstFrame() {
+  const char* file = std::getenv("QUOLIX_FIRST_FRAME_FILE");
+  if (!file || !*file) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (FILE* f = std::fopen(file, "w")) {
+    std::fprintf(f, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fclose(f);
+  }
+}
+
+// The screen-pixel bounds of an object's rectangle.
+bool screenBounds(engine::GameObject* object, engine::Vec2& min, engine::Vec2& max) {
+  const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return false;
+  const engine::Vec2 half = rect->Size() * 0.5f;
+  const engine::Vec2 c = rect->StretchCentre();
+  const engine::Vec2 corners[] = {{c.x - half.x, c.y - half.y},
+                                  {c.x + half.x, c.y - half.y},
+                                  {c.x - half.x, c.y + half.y},
+                                  {c.x + half.x, c.y + half.y}};
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2 p = object->transform()->TransformPoint(engine::Vec3(corners[i])).XY();
+    if (i == 0) min = max = p;
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+  return true;
+}
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd(Application& app) : app_(app) {}
+
+WindowFrontEnd::~WindowFrontEnd() {
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Point WindowFrontEnd::InitialSize(int usable_width, int usable_height) {
+  int h = static_cast<int>(static_cast<float>(usable_height) * cDisplayShare);
+  int w = h * 9 / 16;
+  const int maxWidth = static_cast<int>(static_cast<float>(usable_width) * cDisplayShare);
+  if (w > maxWidth) {
+    w = maxWidth;
+    h = w * 16 / 9;
+  }
+  return {std::max(w, 90), std::max(h, 160)};
+}
+
+bool WindowFrontEnd::Open() {
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // Touches come as finger events only.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Error(std::string("Window: cannot start the video system: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+
+  SDL_Rect usable{0, 0, 1080, 1920};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const SDL_Point size = InitialSize(usable.w, usable.h);
+  window_ = SDL_CreateWindow("Quolix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                             size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    engine::Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+
+  sdlRenderer_ =
+      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_) {
+    engine::Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+                         "); drawing in software");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!sdlRenderer_) {
+    engine::Log::Error(std::string("Window: cannot draw into the window: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
+  // SDL starts with text input on; the game turns it on for its input fields.
+  SDL_StopTextInput();
+  return true;
+}
+
+void WindowFrontEnd::refreshSizes_() {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh) != 0) {
+    dw = ww;
+    dh = wh;
+  }
+  input_.SetSizes(ww, wh, dw, dh);
+  engine::Screen::SetSize(std::max(dw, 1), std::max(dh, 1));
+  redraw_ = true;
+}
+
+void WindowFrontEnd::handle_(SDL_Event& event) {
+  if (input_.Translate(event, events_)) hadInput_ = true;
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          refreshSizes_();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          app_.engine().Pause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          app_.engine().Pause(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      app_.engine().Pause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      app_.engine().Pause(false);
+      break;
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_ = true;
+      break;
+    case SDL_TEXTEDITING_EXT:
+      SDL_free(event.editExt.text);
+      break;  // ours to free
+    default:
+      break;
+  }
+}
+
+void WindowFrontEnd::updateTextInput_() {
+  engine::EventSystem& events = app_.engine().eventSystem();
+  const bool wants = events.WantsTextInput();
+  if (wants != textInputOn_) {
+    textInputOn_ = wants;
+    if (wants)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+    textInputRect_ = {};
+  }
+  if (!wants) return;
+  // Keep the IME's candidate window next to the field.
+  engine::Vec2 min, max;
+  if (!screenBounds(events.selected(), min, max)) return;
+  SDL_Rect r = input_.ScreenRectToWindow(min, max);
+  if (r.x != textInputRect_.x || r.y != textInputRect_.y || r.w != textInputRect_.w ||
+      r.h != textInputRect_.h) {
+    textInputRect_ = r;
+    SDL_SetTextInputRect(&r);
+  }
+}
+
+bool WindowFrontEnd::capture_(const std::string& path) {
+  // The back buffer is only valid in a frame that drew.
+  if (!drawn_) {
+    renderer_->Draw(app_.engine().scene());
+    drawn_ = true;
+  }
+  return engine::SaveWindowScreenshot(sdlRenderer_, path);
+}
+
+void WindowFrontEnd::present_() {
+  SDL_RenderPresent(sdlRenderer_);
+  if (!presentedOnce_) {
+    presentedOnce_ = true;
+    stampFirstFrame();
+  }
+}
+
+int WindowFrontEnd::Run(SceneBuilder build) {
+  refreshSizes_();
+  app_.Start(build, engine::Screen::width(), engine::Screen::height());
+  app_.captureScreenshot = [this](const std::string& path) { return capture_(path); };
+  engine::Engine& engine = app_.engine();
+  engine.onDraw = [this, &engine] {
+    if (redraw_ || renderer_->Changed(engine.scene())) {
+      renderer_->Draw(engine.scene());
+      drawn_ = true;
+      redraw_ = false;
+    }
+  };
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  int stillFrames = 0;
+  while (!quit_) {
+    hadInput_ = false;
+    SDL_Event event;
+    if (stillFrames >= cIdleAfterFrames && SDL_WaitEventTimeout(&event, cIdleWaitMs))
+      handle_(event);
+    while (SDL_PollEvent(&event)) handle_(event);
+    if (quit_) break;
+    for (auto& e : events_) engine.QueueInput(std::move(e));
+    events_.clear();
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / frequency;  // seconds
+    last = now;
+    drawn_ = false;
+    app_.Frame(elapsed, elapsed);
+    updateTextInput_();
+    if (app_.QuitRequested()) quit_ = true;
+
+    if (drawn_) {
+      present_();  // waits for vsync where the renderer has it
+      stillFrames = 0;
+    } else {
+      stillFrames = hadInput_ ? 0 : stillFrames + 1;
+    }
+    // Without a vsync wait (nothing presented, or a software renderer) keep
+    // to the frame rate by hand; idle frames wait for events instead.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (stillFrames < cIdleAfterFrames && spent < cFrameSeconds)
+      SDL_Delay(static_cast<Uint32>((cFrameSeconds - spent) * 1000.0));
+  }
+  app_.Shutdown();
+  return 0;
+}
+
+}  // namespace app

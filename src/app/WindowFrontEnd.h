@@ -1,0 +1,71 @@
+// The windowed front end: an SDL2 window (portrait, resizable, HiDPI), input
+// translated into engine events, frames paced by vsync, drawing presented
+// only when the picture changed, and an idle wait that lets a still game
+// sleep.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/SdlInput.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace app {
+
+class WindowFrontEnd {
+ public:
+  // Still frames in a row after which the loop waits for events.
+  static constexpr int cIdleAfterFrames = 3;
+  // Longest idle wait, so timers and routines still run (milliseconds).
+  static constexpr int cIdleWaitMs = 100;
+  // Frame pacing when nothing was presented (no vsync wait), in seconds.
+  static constexpr double cFrameSeconds = 1.0 / 60.0;
+  // Share of the usable display height the window takes at start.
+  static constexpr float cDisplayShare = 0.9f;
+
+  explicit WindowFrontEnd(Application& app);
+  ~WindowFrontEnd();
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  // Opens the window and its renderer; false (with a log line) when there is
+  // no display.
+  bool Open();
+  // Builds the scene and runs frames until the window closes or the game
+  // quits; the preferences are committed at the end. Returns the exit code.
+  int Run(SceneBuilder build);
+
+  // The initial window size in points for a usable display area: 9:16,
+  // `cDisplayShare` of the height, narrowed to fit the width.
+  static SDL_Point InitialSize(int usable_width, int usable_height);
+
+ private:
+  void handle_(SDL_Event& event);
+  void refreshSizes_();
+  void updateTextInput_();
+  void present_();
+  bool capture_(const std::string& path);
+
+  Application& app_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<engine::Renderer> renderer_;
+  SdlInput input_;
+  std::vector<engine::InputEvent> events_;
+  bool sdlStarted_ = false;
+  bool quit_ = false;
+  bool redraw_ = true;     // exposed or resized: draw even if unchanged
+  bool drawn_ = false;     // drawn in this frame, to be presented
+  bool hadInput_ = false;  // input arrived since the last frame
+  bool presentedOnce_ = false;
+  bool textInputOn_ = false;
+  SDL_Rect textInputRect_{};
+};
+
+}  // namespace app
