@@ -8,14 +8,18 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
+bool Component::beingDestroyed_() const {
+  return pendingDestroy_ || (gameObject_ && gameObject_->isPendingDestroy());
+}
+
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !pendingDestroy_ && gameObject_ && gameObject_->activeInHierarchy();
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !beingDestroyed_();
 }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!awoken_ || pendingDestroy_) return;
+  if (!awoken_ || beingDestroyed_()) return;
   if (enabled && gameObject_->activeInHierarchy() && !onEnableCalled_) {
     onEnableCalled_ = true;
     OnEnable();
@@ -26,7 +30,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::StartCoroutine(Routine routine) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || pendingDestroy_) return;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || beingDestroyed_()) return;
   const unsigned generation = routineGeneration_;
   routine.Begin();
   // Its first part may have stopped this component's routines or switched the object off.

@@ -83,7 +83,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
-  bool pendingDestroy_ = false;
+  // Destroy was asked for this component, its object or an ancestor.
+  bool beingDestroyed_() const;
+
+  bool pendingDestroy_ = false;  // Destroy was asked for this component itself
   std::vector<Routine> routines_;
   unsigned routineGeneration_ = 0;  // bumped whenever all routines are stopped
 };

@@ -10,6 +10,14 @@ GameObject::GameObject(Scene* scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+bool GameObject::isPendingDestroy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    const GameObject* o = t->gameObject();
+    if (o->pendingDestroy_ || o->dying_) return true;
+  }
+  return false;
+}
+
 void GameObject::attach_(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
@@ -19,10 +27,10 @@ void GameObject::attach_(std::unique_ptr<Component> component) {
     scene_->pendingAwake_.push_back(this);
     return;
   }
-  if (activeInHierarchy_ && !pendingDestroy_) {
+  if (activeInHierarchy_ && !isPendingDestroy()) {
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && activeInHierarchy_ && !c->onEnableCalled_ && !c->pendingDestroy_) {
+    if (c->enabled_ && activeInHierarchy_ && !c->onEnableCalled_ && !c->beingDestroyed_()) {
       c->onEnableCalled_ = true;
       c->OnEnable();
     }
@@ -52,7 +60,7 @@ void GameObject::refreshActive_(bool parent_active) {
     if (!scene_->isBuilding()) {
       for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->pendingDestroy_) continue;
+        if (c->beingDestroyed_()) continue;
         if (!c->awoken_) {
           c->awoken_ = true;
           c->Awake();

@@ -32,7 +32,9 @@ class GameObject : public Object {
   // Switches the object on or off; runs OnEnable / OnDisable (and a pending
   // Awake) over the subtree as its hierarchy activity changes.
   void SetActive(bool active);
-  bool isPendingDestroy() const { return pendingDestroy_; }
+  // Destroy was asked for this object or one of its ancestors (a child moved
+  // out of such a tree before the frame ends lives on).
+  bool isPendingDestroy() const;
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -73,7 +75,7 @@ class GameObject : public Object {
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool pendingDestroy_ = false;
+  bool pendingDestroy_ = false;  // Destroy was asked for this object itself
   bool dying_ = false;  // hooks done, freed at the end of DestroyPhase
   std::vector<std::unique_ptr<Component>> components_;
 };

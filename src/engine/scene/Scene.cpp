@@ -24,6 +24,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
   GameObject* object = objects_.back().get();
   if (parent) {
+    object->dying_ = parent->gameObject()->dying_;  // made under a freed tree: freed with it
     object->transform_.parent_ = parent;
     parent->children_.push_back(&object->transform_);
     object->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
@@ -64,15 +65,15 @@ void Scene::endBuild_() {
 }
 
 void Scene::awakenTree_(GameObject* object) {
-  if (!object->activeInHierarchy_ || object->pendingDestroy_) return;
+  if (!object->activeInHierarchy_ || object->isPendingDestroy()) return;
   for (size_t i = 0; i < object->components_.size(); ++i) {
     Component* c = object->components_[i].get();
-    if (c->pendingDestroy_) continue;
+    if (c->beingDestroyed_()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
       c->Awake();
     }
-    if (c->enabled_ && object->activeInHierarchy_ && !c->onEnableCalled_ && !c->pendingDestroy_) {
+    if (c->enabled_ && object->activeInHierarchy_ && !c->onEnableCalled_ && !c->beingDestroyed_()) {
       c->onEnableCalled_ = true;
       c->OnEnable();
     }
@@ -90,14 +91,11 @@ void markSubtree(GameObject* object, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+// Only the object is marked: its subtree counts as being destroyed through it
+// (isPendingDestroy), so children moved in or out before the frame ends follow.
 void Scene::Destroy(GameObject* object) {
-  if (!object || object->pendingDestroy_) return;
-  std::vector<GameObject*> subtree;
-  markSubtree(object, subtree);
-  for (GameObject* o : subtree) {
-    o->pendingDestroy_ = true;
-    for (auto& c : o->components_) c->pendingDestroy_ = true;
-  }
+  if (!object || object->pendingDestroy_ || object->dying_) return;
+  object->pendingDestroy_ = true;
   destroyObjects_.emplace_back(object);
 }
 
@@ -109,7 +107,7 @@ void Scene::Destroy(Component* component) {
 
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& o : objects_)
-    if (!o->pendingDestroy_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    if (o->activeInHierarchy_ && o->name_ == name && !o->isPendingDestroy()) return o.get();
   return nullptr;
 }
 
@@ -134,7 +132,7 @@ void Scene::RoutinePhase(bool end_of_frame) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (!c->routines_.empty() && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+    if (!c->routines_.empty() && c->gameObject_->activeInHierarchy() && !c->beingDestroyed_())
       c->resumeRoutines_(end_of_frame);
   }
 }
@@ -171,24 +169,25 @@ void Scene::destroyComponentNow_(Component* c) {
 }
 
 // Children first: the disable and destroy hooks of the whole subtree, then it
-// is taken out of the tree and marked for freeing.
+// is taken out of the tree. An object is marked dying once its hooks have
+// run; hooks may hang more objects into the tree, so repeat until none is new.
 void Scene::destroyNow_(GameObject* object) {
-  std::vector<GameObject*> subtree;
-  markSubtree(object, subtree);
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
-    for (size_t i = 0; i < (*it)->components_.size(); ++i)
-      destroyComponentNow_((*it)->components_[i].get());
+  for (bool fresh = true; fresh;) {
+    fresh = false;
+    std::vector<GameObject*> subtree;
+    markSubtree(object, subtree);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+      GameObject* o = *it;
+      if (o->dying_) continue;
+      fresh = true;
+      for (size_t i = 0; i < o->components_.size(); ++i)
+        destroyComponentNow_(o->components_[i].get());
+      o->dying_ = true;
+    }
+  }
   object->transform_.detach_();
   auto r = std::find(roots_.begin(), roots_.end(), &object->transform_);
   if (r != roots_.end()) roots_.erase(r);
-  // Hooks may have added children to the subtree: collect it again.
-  subtree.clear();
-  markSubtree(object, subtree);
-  for (GameObject* o : subtree) {
-    o->pendingDestroy_ = true;
-    o->dying_ = true;
-    for (auto& c : o->components_) c->pendingDestroy_ = true;
-  }
 }
 
 void Scene::DestroyPhase() {

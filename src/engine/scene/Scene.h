@@ -38,7 +38,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : components_)
-      if (!c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+      if (c->gameObject_->activeInHierarchy() && !c->beingDestroyed_())
         if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
@@ -46,7 +46,7 @@ class Scene {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (!c->pendingDestroy_ && c->gameObject_->activeInHierarchy())
+      if (c->gameObject_->activeInHierarchy() && !c->beingDestroyed_())
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }

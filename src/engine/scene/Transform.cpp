@@ -101,6 +101,9 @@ void Transform::detach_() {
 void Transform::SetParent(Transform* new_parent, bool keep_world_position) {
   if (new_parent == parent_) return;
   if (new_parent && (new_parent == this || new_parent->IsChildOf(this))) return;  // no cycles
+  // Objects whose destroy hooks have run are freed with their tree at the end of the frame.
+  if (gameObject_ && gameObject_->dying_) return;
+  if (new_parent && new_parent->gameObject_ && new_parent->gameObject_->dying_) return;
   const Affine world = WorldMatrix();
   const Vec3 worldPos = position();
   const float worldDepthScale = lossyScale().z;
