@@ -55,8 +55,7 @@ struct WorldFrame {
   Vec3 origin, xAxis, yAxis;
 };
 WorldFrame frameOf(const Transform* t) {
-  return {t->TransformPoint({0, 0, 0}), t->TransformPoint({1, 0, 0}),
-          t->TransformPoint({0, 1, 0})};
+  return {t->TransformPoint({0, 0, 0}), t->TransformPoint({1, 0, 0}), t->TransformPoint({0, 1, 0})};
 }
 void expectSameFrame(const WorldFrame& a, const WorldFrame& b, const std::string& what) {
   expectNear(a.origin, b.origin, what + " origin");
@@ -110,11 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Pose{{2, 0}},
                   {0, 2, 0},
                   {1, 1, 1}},
-        WorldCase{"PerAxisScale",
-                  {Pose{{}, {2, 0.5f, 1}}},
-                  Pose{{3, 4}},
-                  {6, 2, 0},
-                  {2, 0.5f, 1}},
+        WorldCase{"PerAxisScale", {Pose{{}, {2, 0.5f, 1}}}, Pose{{3, 4}}, {6, 2, 0}, {2, 0.5f, 1}},
         // A quarter turn after a per-axis scale: x (scaled by 2) now points up.
         WorldCase{"PerAxisScaleThenQuarterTurn",
                   {Pose{{}, {2, 1, 1}, 90}},
@@ -382,10 +377,10 @@ TEST(TransformFind, LooksAtDirectChildrenOnly) {
       {root, "child", child},
       {root, "grandchild", nullptr},  // two levels down
       {child, "grandchild", grandchild},
-      {root, "root", nullptr},        // not itself
-      {root, "off", off},             // switched-off children are still children
-      {root, "chil", nullptr},        // whole names only
-      {grandchild, "child", nullptr}, // not upwards
+      {root, "root", nullptr},         // not itself
+      {root, "off", off},              // switched-off children are still children
+      {root, "chil", nullptr},         // whole names only
+      {grandchild, "child", nullptr},  // not upwards
   };
   for (const Case& c : cases) EXPECT_EQ(c.from->Find(c.name), c.expected) << c.name;
 }
@@ -423,8 +418,7 @@ TEST_P(TransformPointRoundTrip, InverseUndoesForwardBothWays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransformPointRoundTrip,
     ::testing::Values(
-        RoundTripCase{"Identity", {Pose{}}},
-        RoundTripCase{"Moved", {Pose{{100, -50, 4}}}},
+        RoundTripCase{"Identity", {Pose{}}}, RoundTripCase{"Moved", {Pose{{100, -50, 4}}}},
         RoundTripCase{"TurnedAndScaled", {Pose{{3, 4}, {2, 2, 1}, 37}}},
         RoundTripCase{"PerAxisUnderTurnedParent",
                       {Pose{{10, 0}, {1, 1, 1}, 120}, Pose{{-5, 5}, {3, 0.25f, 1}, -15}}},

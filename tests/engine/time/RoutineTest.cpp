@@ -215,9 +215,9 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFirstRoutinePhaseThatSeesTheCondition) 
     if (Time::frameCount() == 3) open = true;  // set in Update, seen in the same frame
   };
   host->StartCoroutine(once(&log, "gate", WaitUntil{[&] {
-                              ++asked;
-                              return open;
-                            }}));
+    ++asked;
+    return open;
+  }}));
   Frames(5);
   EXPECT_EQ(log, (Log{"0 gate begins", "1 host Update", "2 host Update", "3 host Update",
                       "3 gate resumes", "4 host Update", "5 host Update"}));
@@ -248,8 +248,8 @@ TEST_F(RoutineTest, AwaitedChildRunsToItsEndBeforeTheParentGoesOn) {
   MakeHost("host")->StartCoroutine(parent(&log, &other, &probe));
   EXPECT_EQ(log, (Log{"0 parent before", "0 child a"})) << "the child starts at once";
   Frames(5, 0.125, 0.125);
-  EXPECT_EQ(log, (Log{"0 parent before", "0 child a", "1 child b", "3 child c",
-                      "3 parent after", "4 parent end"}));
+  EXPECT_EQ(log, (Log{"0 parent before", "0 child a", "1 child b", "3 child c", "3 parent after",
+                      "4 parent end"}));
   EXPECT_EQ(other.freed, 1);
   EXPECT_EQ(probe.freed, 1);
 }
@@ -279,8 +279,8 @@ TEST_F(RoutineTest, ChildWaitingForTheEndOfFrameHandsBackThere) {
   eng().onEndOfFrame.push_back([&] { log.push_back(stamp("service")); });
   MakeHost("host")->StartCoroutine(parentOfEndOfFrameChild(&log));
   Frames(2);
-  EXPECT_EQ(log, (Log{"1 draw", "1 child eof", "1 parent after", "1 service", "2 draw",
-                      "2 service"}));
+  EXPECT_EQ(log,
+            (Log{"1 draw", "1 child eof", "1 parent after", "1 service", "2 draw", "2 service"}));
 }
 
 // ---- Abandoning -------------------------------------------------------------
@@ -316,15 +316,13 @@ TEST_P(RoutineAbandon, RoutineNeverResumesAgainAndItsLocalsAreFreed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineAbandon,
     ::testing::Values(
-        AbandonCase{"ComponentDestroyed", [](Host* h, GameObject*) { engine::Destroy(h); },
-                    false},
+        AbandonCase{"ComponentDestroyed", [](Host* h, GameObject*) { engine::Destroy(h); }, false},
         AbandonCase{"ObjectDestroyed",
                     [](Host* h, GameObject*) { engine::Destroy(h->gameObject()); }, false},
         AbandonCase{"ParentDestroyed", [](Host*, GameObject* p) { engine::Destroy(p); }, false},
         AbandonCase{"ObjectSwitchedOff",
                     [](Host* h, GameObject*) { h->gameObject()->SetActive(false); }, true},
-        AbandonCase{"ParentSwitchedOff", [](Host*, GameObject* p) { p->SetActive(false); },
-                    true},
+        AbandonCase{"ParentSwitchedOff", [](Host*, GameObject* p) { p->SetActive(false); }, true},
         AbandonCase{"StoppedFromOutside", [](Host* h, GameObject*) { h->StopAllCoroutines(); },
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -454,9 +452,11 @@ TEST_P(RoutineRefusedStart, RoutineDoesNotRunAtAll) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineRefusedStart,
     ::testing::Values(
-        RefusedStartCase{"ObjectOff", [](Host* h, GameObject*) { h->gameObject()->SetActive(false); }},
+        RefusedStartCase{"ObjectOff",
+                         [](Host* h, GameObject*) { h->gameObject()->SetActive(false); }},
         RefusedStartCase{"ParentOff", [](Host*, GameObject* p) { p->SetActive(false); }},
-        RefusedStartCase{"ComponentBeingDestroyed", [](Host* h, GameObject*) { engine::Destroy(h); }},
+        RefusedStartCase{"ComponentBeingDestroyed",
+                         [](Host* h, GameObject*) { engine::Destroy(h); }},
         RefusedStartCase{"ObjectBeingDestroyed",
                          [](Host* h, GameObject*) { engine::Destroy(h->gameObject()); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -481,8 +481,8 @@ TEST_F(RoutineTest, RoutineThatThrowsEndsWithoutStoppingTheOthers) {
 
 struct InvokeCase {
   const char* name;
-  float delay;   // seconds
-  int frames;    // frames after the call in which it runs, at 1/4 s per frame
+  float delay;  // seconds
+  int frames;   // frames after the call in which it runs, at 1/4 s per frame
 };
 
 class RoutineInvoke : public RoutineTest, public ::testing::WithParamInterface<InvokeCase> {};
@@ -531,12 +531,12 @@ TEST_P(RoutineInvokeAbandon, ActionNeverRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineInvokeAbandon,
-    ::testing::Values(
-        InvokeAbandonCase{"ComponentDestroyed", [](Host* h) { engine::Destroy(h); }, false},
-        InvokeAbandonCase{"ObjectDestroyed", [](Host* h) { engine::Destroy(h->gameObject()); },
-                          false},
-        InvokeAbandonCase{"ObjectSwitchedOff", [](Host* h) { h->gameObject()->SetActive(false); },
-                          true}),
+    ::testing::Values(InvokeAbandonCase{"ComponentDestroyed", [](Host* h) { engine::Destroy(h); },
+                                        false},
+                      InvokeAbandonCase{"ObjectDestroyed",
+                                        [](Host* h) { engine::Destroy(h->gameObject()); }, false},
+                      InvokeAbandonCase{"ObjectSwitchedOff",
+                                        [](Host* h) { h->gameObject()->SetActive(false); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
