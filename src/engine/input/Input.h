@@ -57,7 +57,7 @@ class Input {
   static bool GetKeyDown(KeyCode key) { return down_[index(key)]; }
   static bool GetKeyUp(KeyCode key) { return up_[index(key)]; }
 
-  // The engine folds one frame's events into the state (after dispatch).
+  // The engine folds one frame's events into the state before dispatching them.
   static void BeginFrame(const std::vector<InputEvent>& events);
   static void Reset();
 
