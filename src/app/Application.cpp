@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <SDL.h>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -59,16 +61,34 @@ Application::Application(const Options& options)
     engine::Clock::UseSystemTime();
   engine::Text::defaultLanguage = platform_->SystemLanguage();
 
-  audio_ = engine::Audio::OpenDevice(options_.headless);
+  // A window opens its sound output alongside the window (BeginOpeningAudio).
+  if (options_.headless) installAudio_(engine::Audio::OpenDevice(true));
+}
+
+void Application::BeginOpeningAudio() {
+  if (audio_ || openingAudio_.valid()) return;
+  // Holding SDL's audio system for the whole run spares a machine with no
+  // sound card SDL's slow tear-down (~100 ms) when the output fails to open.
+  holdsSdlAudio_ = true;
+  openingAudio_ = std::async(std::launch::async, [] {
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    return engine::Audio::OpenDevice(false);
+  });
+}
+
+void Application::installAudio_(std::unique_ptr<engine::AudioDevice> device) {
+  audio_ = std::move(device);
   engine::Audio::Install(audio_.get());
 }
 
 Application::~Application() {
+  if (openingAudio_.valid()) installAudio_(openingAudio_.get());
   Shutdown();
   // The scene goes first: its components hold sound channels and preferences.
   engine_.reset();
   engine::Audio::Install(nullptr);
   audio_.reset();
+  if (holdsSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   engine::Settings::Install(nullptr);
   engine::PlayerPrefs::Install(nullptr);
   prefs_.reset();
@@ -84,6 +104,10 @@ Application::~Application() {
 }
 
 void Application::Start(SceneBuilder build, int width, int height) {
+  if (openingAudio_.valid())
+    installAudio_(openingAudio_.get());
+  else if (!audio_)
+    installAudio_(engine::Audio::OpenDevice(options_.headless));
   engine::Screen::SetSize(width, height);
   engine_ = std::make_unique<engine::Engine>();
   engine_->onEndOfFrame.push_back([this] {

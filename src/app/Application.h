@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,13 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Sizes the screen (pixels), creates the engine and builds the scene.
+  // Starts opening the sound output on another thread, so it overlaps the
+  // window's set-up; Start() waits for it. Call after SDL's video system is
+  // up (SDL must not start two subsystems at once). Windowed runs only.
+  void BeginOpeningAudio();
+
+  // Sizes the screen (pixels), creates the engine and builds the scene. The
+  // sound device is ready from here on.
   void Start(SceneBuilder build, int width, int height);
 
   // Front ends capture the screen into a PNG at `path` when the game's
@@ -54,10 +61,13 @@ class Application {
   bool started() const { return engine_ != nullptr; }
   engine::Platform& platform() { return *platform_; }
   engine::Prefs& prefs() { return *prefs_; }
+  // Available once Start() has run (headless: from the start).
   engine::AudioDevice& audio() { return *audio_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
+  void installAudio_(std::unique_ptr<engine::AudioDevice> device);
+
   Options options_;
   std::unique_ptr<engine::Platform> platform_;
   std::filesystem::path dataDir_;
@@ -65,6 +75,8 @@ class Application {
   std::unique_ptr<engine::Prefs> prefs_;
   engine::Settings settings_;
   std::unique_ptr<engine::AudioDevice> audio_;
+  std::future<std::unique_ptr<engine::AudioDevice>> openingAudio_;
+  bool holdsSdlAudio_ = false;
   std::unique_ptr<engine::Engine> engine_;
   bool shutDown_ = false;
   // Process-wide switches this run changed, put back at the end.

@@ -63,7 +63,7 @@ std::optional<engine::Vec2> HeadlessDriver::resolve_(const ScriptPoint& point,
     case ScriptPoint::Kind::Word:
       if (const auto* word = engine::DebugHooks::FindPoint(point.name); word && word->resolve)
         p = word->resolve(point.args);
-      if (!p) error = "'" + point.Describe() + "' is not there";
+      if (!p) error = std::string("'").append(point.Describe()).append("' is not there");
       break;
     case ScriptPoint::Kind::Object:
       p = engine::DebugHooks::ScreenCentreOf(point.name);

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -72,7 +77,31 @@ SDL_Point WindowFrontEnd::InitialSize(int usable_width, int usable_height) {
   return {std::max(w, 90), std::max(h, 160)};
 }
 
+bool WindowFrontEnd::HasGpu() {
+#ifdef __linux__
+  // GL drivers need a render node (Mesa) or the NVIDIA device; without one,
+  // "accelerated" GL is a software emulation that is slower to start and to
+  // draw than SDL's own software renderer.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+  return true;
+#endif
+}
+
 bool WindowFrontEnd::Open() {
+  // Font configuration takes a few milliseconds to load; it loads while SDL
+  // connects to the display, so the first frame does not wait for it.
+  std::thread fontConfig([] { FcInit(); });
+  struct Join {
+    std::thread& t;
+    ~Join() { t.join(); }
+  } joinFontConfig{fontConfig};
+  // With no session bus, libdbus would try to start one (dbus-launch) while
+  // SDL sets up its input methods; an input method needs a running bus anyway.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // Touches come as finger events only.
@@ -83,6 +112,7 @@ bool WindowFrontEnd::Open() {
     return false;
   }
   sdlStarted_ = true;
+  app_.BeginOpeningAudio();  // overlaps the window's set-up
 
   SDL_Rect usable{0, 0, 1080, 1920};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -95,11 +125,19 @@ bool WindowFrontEnd::Open() {
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
 
-  sdlRenderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    // SDL_RENDER_DRIVER in the environment picks the renderer.
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  } else if (HasGpu()) {
+    sdlRenderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_)
+      engine::Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+                           "); drawing in software");
+  }
   if (!sdlRenderer_) {
-    engine::Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
-                         "); drawing in software");
+    // Straight to the window's pixels: no emulated GPU in between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!sdlRenderer_) {

@@ -44,6 +44,9 @@ class WindowFrontEnd {
   // The initial window size in points for a usable display area: 9:16,
   // `cDisplayShare` of the height, narrowed to fit the width.
   static SDL_Point InitialSize(int usable_width, int usable_height);
+  // Whether the machine has a graphics device its GL drivers can use; without
+  // one the window draws with SDL's software renderer.
+  static bool HasGpu();
 
  private:
   void handle_(SDL_Event& event);

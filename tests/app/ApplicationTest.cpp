@@ -91,7 +91,9 @@ TEST(Application, LanguageAndNetworkOverridesReachThePlatformAndTexts) {
       Application app(o);
       EXPECT_EQ(engine::Text::defaultLanguage, *c.language);
       EXPECT_EQ(engine::Platform::Current().SystemLanguage(), *c.language);
-      if (c.network) EXPECT_EQ(engine::Platform::Current().IsNetworkReachable(), *c.network);
+      if (c.network) {
+        EXPECT_EQ(engine::Platform::Current().IsNetworkReachable(), *c.network);
+      }
     }
     EXPECT_EQ(engine::Text::defaultLanguage, before) << "put back after the run";
   }

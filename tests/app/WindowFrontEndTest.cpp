@@ -18,7 +18,9 @@ TEST(WindowFrontEnd, InitialSizeIsPortraitAndFitsTheDisplay) {
     // As tall as the share allows unless the width is what limits it.
     const bool widthBound = c.usableW * WindowFrontEnd::cDisplayShare <
                             c.usableH * WindowFrontEnd::cDisplayShare * 9 / 16;
-    if (!widthBound) EXPECT_NEAR(p.y, c.usableH * WindowFrontEnd::cDisplayShare, 2);
+    if (!widthBound) {
+      EXPECT_NEAR(p.y, c.usableH * WindowFrontEnd::cDisplayShare, 2);
+    }
   }
 }
 
