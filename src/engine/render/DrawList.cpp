@@ -64,6 +64,21 @@ void DrawList::Build(Scene& scene, int screen_width, int screen_height) {
   addGui_(screen_height);
 }
 
+const DrawList::Roles& DrawList::rolesOf_(const Component* c) {
+  const std::type_info* type = &typeid(*c);
+  for (const auto& [known, roles] : roles_)
+    if (known == type) return roles;
+  Roles r;
+  r.rect = dynamic_cast<const RectTransform*>(c) != nullptr;
+  r.image = dynamic_cast<const Image*>(c) != nullptr;
+  r.text = dynamic_cast<const Text*>(c) != nullptr;
+  r.group = dynamic_cast<const CanvasGroup*>(c) != nullptr;
+  r.mask = dynamic_cast<const RectMask*>(c) != nullptr;
+  r.button = dynamic_cast<const Button*>(c) != nullptr;
+  roles_.emplace_back(type, r);
+  return roles_.back().second;
+}
+
 Color DrawList::tintFor_(const Graphic* graphic) const {
   for (auto it = tints_.rbegin(); it != tints_.rend(); ++it)
     if (it->target == graphic) return it->tint;
@@ -78,12 +93,21 @@ void DrawList::visit_(GameObject* object, float parent_alpha, bool clipped, Clip
   const CanvasGroup* group = nullptr;
   const RectMask* mask = nullptr;
   const Button* button = nullptr;
+  constexpr int kMaxGraphics = 4;  // graphics drawn per object
+  const Graphic* graphics[kMaxGraphics];
+  bool isImage[kMaxGraphics];
+  int graphicCount = 0;
   for (const auto& owned : object->components()) {
     const Component* c = owned.get();
-    if (!rect) rect = dynamic_cast<const RectTransform*>(c);
-    if (!group) group = dynamic_cast<const CanvasGroup*>(c);
-    if (!mask) mask = dynamic_cast<const RectMask*>(c);
-    if (!button) button = dynamic_cast<const Button*>(c);
+    const Roles& roles = rolesOf_(c);
+    if (roles.rect && !rect) rect = static_cast<const RectTransform*>(c);
+    if (roles.group && !group) group = static_cast<const CanvasGroup*>(c);
+    if (roles.mask && !mask) mask = static_cast<const RectMask*>(c);
+    if (roles.button && !button) button = static_cast<const Button*>(c);
+    if ((roles.image || roles.text) && graphicCount < kMaxGraphics) {
+      graphics[graphicCount] = static_cast<const Graphic*>(c);
+      isImage[graphicCount++] = roles.image;
+    }
   }
 
   float alpha = parent_alpha;
@@ -95,15 +119,15 @@ void DrawList::visit_(GameObject* object, float parent_alpha, bool clipped, Clip
     if (const Graphic* target = button->targetGraphic.Get())
       tints_.push_back({target, button->CurrentTint()});
 
-  if (rect && !(clipped && clip.IsEmpty())) {
-    for (const auto& owned : object->components()) {
-      const auto* graphic = dynamic_cast<const Graphic*>(owned.get());
-      if (!graphic || !graphic->enabled() || !graphic->Draws()) continue;
+  if (graphicCount > 0 && rect && !(clipped && clip.IsEmpty())) {
+    for (int i = 0; i < graphicCount; ++i) {
+      const Graphic* graphic = graphics[i];
+      if (!graphic->enabled() || !graphic->Draws()) continue;
       const Color tint = tintFor_(graphic);
-      if (const auto* image = dynamic_cast<const Image*>(graphic))
-        addImage_(*image, *rect, tint, alpha, clipped, clip);
-      else if (const auto* text = dynamic_cast<const Text*>(graphic))
-        addText_(*text, *rect, tint, alpha, clipped, clip);
+      if (isImage[i])
+        addImage_(*static_cast<const Image*>(graphic), *rect, tint, alpha, clipped, clip);
+      else
+        addText_(*static_cast<const Text*>(graphic), *rect, tint, alpha, clipped, clip);
     }
   }
 
@@ -120,17 +144,20 @@ void DrawList::visit_(GameObject* object, float parent_alpha, bool clipped, Clip
 
 void DrawList::addImage_(const Image& image, const RectTransform& rect, Color tint, float alpha,
                          bool clipped, const ClipRect& clip) {
-  DrawCommand cmd;
-  cmd.size = rect.Size();
-  if (!(cmd.size.x > 0 && cmd.size.y > 0)) return;
-  cmd.color = image.color * tint;
-  cmd.color.a *= alpha;
-  if (invisible(cmd.color)) return;
+  const Vec2 size = rect.Size();
+  if (!(size.x > 0 && size.y > 0)) return;
+  Color color = image.color * tint;
+  color.a *= alpha;
+  if (invisible(color)) return;
+  // Filled in place: the list's storage is reused from frame to frame.
+  DrawCommand& cmd = commands_.emplace_back();
+  cmd.size = size;
+  cmd.color = color;
   switch (image.shape) {
     case Image::Shape::Rect: cmd.kind = DrawCommand::Kind::Rect; break;
     case Image::Shape::Rounded:
       cmd.kind = image.cornerRadius > 0 ? DrawCommand::Kind::RoundedRect : DrawCommand::Kind::Rect;
-      cmd.radius = std::min(image.cornerRadius, std::min(cmd.size.x, cmd.size.y) * 0.5f);
+      cmd.radius = std::min(image.cornerRadius, std::min(size.x, size.y) * 0.5f);
       break;
     case Image::Shape::Circle: cmd.kind = DrawCommand::Kind::Circle; break;
     case Image::Shape::Sprite:
@@ -149,30 +176,36 @@ void DrawList::addImage_(const Image& image, const RectTransform& rect, Color ti
   cmd.centre = rect.StretchCentre();
   cmd.clipped = clipped;
   if (clipped) cmd.clip = clip;
-  commands_.push_back(cmd);
 }
 
 void DrawList::addText_(const Text& text, const RectTransform& rect, Color tint, float alpha,
                         bool clipped, const ClipRect& clip) {
   if (text.text.empty() && text.caretIndex < 0) return;
   if (!(text.fontSize > 0)) return;
-  DrawCommand cmd;
+  Color modulate = tint;
+  modulate.a *= alpha;
+  const Color fill = text.color * modulate;
+  const float outlineWidth = text.outlineWidth > 0 ? text.outlineWidth : 0;
+  const bool outlineShows = outlineWidth > 0 && !invisible(text.outlineColor * modulate);
+  if (invisible(fill) && !outlineShows) return;
+
+  DrawCommand& cmd = commands_.emplace_back();
   cmd.kind = DrawCommand::Kind::Text;
   cmd.size = rect.Size();
+  cmd.color = fill;
   TextStyle& s = cmd.text;
-  s.modulate = tint;
-  s.modulate.a *= alpha;
+  s.modulate = modulate;
   s.fill = text.color;
   s.outline = text.outlineColor;
-  s.outlineWidth = text.outlineWidth > 0 ? text.outlineWidth : 0;
-  cmd.color = s.fill * s.modulate;
-  const bool outlineShows = s.outlineWidth > 0 && !invisible(s.outline * s.modulate);
-  if (invisible(cmd.color) && !outlineShows) return;
+  s.outlineWidth = outlineWidth;
   s.fontSize = text.fontSize;
   s.alignment = text.alignment;
-  s.face = FontChoice::ForText(
-      FontChoice::ForLanguage(text.language.empty() ? Text::defaultLanguage : text.language),
-      text.text);
+  const std::string& language = text.language.empty() ? Text::defaultLanguage : text.language;
+  if (language != lastLanguage_) {
+    lastLanguage_ = language;
+    lastLanguageFace_ = FontChoice::ForLanguage(language);
+  }
+  s.face = FontChoice::ForText(lastLanguageFace_, text.text);
   s.bold = text.bold;
   s.wrap = text.wrap;
   s.shrinkToFit = text.shrinkToFit;
@@ -188,7 +221,6 @@ void DrawList::addText_(const Text& text, const RectTransform& rect, Color tint,
   if (clipped) cmd.clip = clip;
   cmd.stringOffset = addString_(text.text);
   cmd.stringLength = static_cast<std::uint32_t>(text.text.size());
-  commands_.push_back(cmd);
 }
 
 // GUI items in screen pixels (top-left origin) become world-space commands.

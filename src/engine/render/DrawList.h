@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawCommand.h"
@@ -13,6 +15,7 @@
 namespace engine {
 
 class Scene;
+class Component;
 class GameObject;
 class Canvas;
 class Graphic;
@@ -38,6 +41,14 @@ class DrawList {
   }
 
  private:
+  // What a component's dynamic type is, worked out once per type: a frame
+  // then costs one type lookup per component instead of several casts.
+  struct Roles {
+    bool rect = false, image = false, text = false;
+    bool group = false, mask = false, button = false;
+  };
+  const Roles& rolesOf_(const Component* component);
+
   struct Tint {
     const Graphic* target;
     Color tint;
@@ -61,6 +72,9 @@ class DrawList {
   };
   std::vector<Root> canvases_;
   std::vector<Tint> tints_;  // buttons on the current path from the canvas
+  std::vector<std::pair<const std::type_info*, Roles>> roles_;  // a few dozen types at most
+  std::string lastLanguage_;  // the language tag last resolved, and its face
+  FontFace lastLanguageFace_ = FontFace::Latin;
 };
 
 }  // namespace engine

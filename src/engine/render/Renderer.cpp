@@ -39,11 +39,22 @@ int vertical(Text::Align a) {
 }
 
 constexpr int kMaxTextPixels = 512;  // em height cap for one text texture
+constexpr int kWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
+constexpr int kLargestMaskPixels = 1024 * 1024;
 
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity)
-    : renderer_(renderer), texts_(renderer, fonts_, text_cache_capacity), sprites_(renderer) {}
+    : renderer_(renderer),
+      texts_(renderer, fonts_, text_cache_capacity),
+      sprites_(renderer),
+      shapeTextures_(renderer) {
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    bakeColors = true;
+    shapes_.SetFeather(0.75f);
+  }
+}
 
 Renderer::~Renderer() = default;
 
@@ -73,22 +84,21 @@ void Renderer::Render(const DrawList& list) {
   if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
-  const Color32 bg = background.To32();
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-  SDL_RenderClear(renderer_);
+  if (!coversOutput_(list)) {
+    const Color32 bg = background.To32();
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   shapes_.Clear();
 
   for (const DrawCommand& cmd : list.commands()) {
     if (!applyClip_(cmd)) continue;
     const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
-    const SDL_Color color = sdlColor(cmd.color);
     switch (cmd.kind) {
-      case DrawCommand::Kind::Rect: shapes_.AddRect(m, cmd.centre, cmd.size, color); break;
-      case DrawCommand::Kind::RoundedRect:
-        shapes_.AddRoundedRect(m, cmd.centre, cmd.size, cmd.radius, color);
-        break;
-      case DrawCommand::Kind::Circle: shapes_.AddEllipse(m, cmd.centre, cmd.size, color); break;
+      case DrawCommand::Kind::Rect: drawRect_(m, cmd); break;
+      case DrawCommand::Kind::RoundedRect: drawRounded_(m, cmd); break;
+      case DrawCommand::Kind::Circle: drawEllipse_(m, cmd); break;
       case DrawCommand::Kind::Sprite: drawSprite_(cmd, list.StringOf(cmd)); break;
       case DrawCommand::Kind::Text: drawText_(cmd, list.StringOf(cmd)); break;
     }
@@ -96,6 +106,138 @@ void Renderer::Render(const DrawList& list) {
   flush_();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
+}
+
+namespace {
+
+// The whole-pixel box of an upright local rectangle.
+SDL_Rect pixelBox(const Affine& m, Vec2 c, Vec2 size) {
+  const Vec2 h = size * 0.5f;
+  const Vec2 tl = m.Apply({c.x - h.x, c.y + h.y}), br = m.Apply({c.x + h.x, c.y - h.y});
+  const int x0 = static_cast<int>(std::lround(tl.x)), y0 = static_cast<int>(std::lround(tl.y));
+  const int x1 = static_cast<int>(std::lround(br.x)), y1 = static_cast<int>(std::lround(br.y));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool opaque(Color c) { return Color::ToByte(c.a) == 255; }
+
+}  // namespace
+
+// With baked colours a mask carries the shape's colour and is drawn
+// unmodulated (a software renderer's fast blit); otherwise it is white and
+// coloured per vertex, so one mask serves every colour.
+Color32 Renderer::maskColor_(Color c) const { return bakeColors ? c.To32() : Color32{}; }
+SDL_Color Renderer::maskTint_(Color c) const {
+  return bakeColors ? SDL_Color{255, 255, 255, 255} : sdlColor(c);
+}
+
+// Opaque boxes are filled without blending: the same pixels, and on a
+// software renderer many times cheaper than a blended fill.
+void Renderer::fillOpaque_(const SDL_Rect* rects, int count, Color color) {
+  flush_();
+  const Color32 c = color.To32();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderFillRects(renderer_, rects, count);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::drawRect_(const Affine& m, const DrawCommand& cmd) {
+  if (ShapeMesher::IsUpright(m) && opaque(cmd.color)) {
+    const SDL_Rect box = pixelBox(m, cmd.centre, cmd.size);
+    if (box.w > 0 && box.h > 0) {
+      fillOpaque_(&box, 1, cmd.color);
+      return;
+    }
+  }
+  shapes_.AddRect(m, cmd.centre, cmd.size, sdlColor(cmd.color));
+}
+
+// Upright rounded rectangles: straight bands on whole pixels and the four
+// corners cut from one anti-aliased ellipse mask. Turned ones are meshed.
+void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
+  const SDL_Color color = sdlColor(cmd.color);
+  if (!ShapeMesher::IsUpright(m)) {
+    shapes_.AddRoundedRect(m, cmd.centre, cmd.size, cmd.radius, color);
+    return;
+  }
+  const SDL_Rect b = pixelBox(m, cmd.centre, cmd.size);
+  if (b.w <= 0 || b.h <= 0) return;
+  // Small ones (tiles, buttons) are one mask; their sizes repeat, so few masks
+  // are made. Translucent ones too, so no seam shows where pieces would meet.
+  if (b.w * b.h <= kWholeMaskPixels || (!opaque(cmd.color) && b.w * b.h <= kLargestMaskPixels)) {
+    const float rx = std::min(cmd.radius * m.a, b.w * 0.5f), ry = std::min(cmd.radius * -m.d, b.h * 0.5f);
+    // Quarter-pixel radii keep the number of distinct masks down.
+    if (SDL_Texture* whole = shapeTextures_.RoundedRect(b.w, b.h, std::round(rx * 4) / 4,
+                                                        std::round(ry * 4) / 4, maskColor_(cmd.color))) {
+      quad_.Clear();
+      quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
+                            static_cast<float>(b.h), {0, 0}, {1, 1}, maskTint_(cmd.color));
+      drawQuads_(whole);
+      return;
+    }
+  }
+  const int rx = std::min(static_cast<int>(std::lround(cmd.radius * m.a)), b.w / 2);
+  const int ry = std::min(static_cast<int>(std::lround(cmd.radius * -m.d)), b.h / 2);
+  SDL_Texture* mask = rx > 0 && ry > 0 ? shapeTextures_.Ellipse(2 * rx, 2 * ry, maskColor_(cmd.color)) : nullptr;
+  if (!mask) {
+    drawRect_(m, cmd);
+    return;
+  }
+  const SDL_Rect bands[3] = {{b.x + rx, b.y, b.w - 2 * rx, ry},
+                             {b.x, b.y + ry, b.w, b.h - 2 * ry},
+                             {b.x + rx, b.y + b.h - ry, b.w - 2 * rx, ry}};
+  if (opaque(cmd.color)) {
+    SDL_Rect some[3];
+    int n = 0;
+    for (const SDL_Rect& r : bands)
+      if (r.w > 0 && r.h > 0) some[n++] = r;
+    if (n) fillOpaque_(some, n, cmd.color);
+  } else {
+    const Vec2 none{};
+    quad_.Clear();
+    for (const SDL_Rect& r : bands)
+      quad_.AddTexturedRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                            static_cast<float>(r.h), none, none, color);
+    drawQuads_(nullptr);
+  }
+  const float x0 = static_cast<float>(b.x), y0 = static_cast<float>(b.y);
+  const float x1 = static_cast<float>(b.x + b.w - rx), y1 = static_cast<float>(b.y + b.h - ry);
+  const float w = static_cast<float>(rx), h = static_cast<float>(ry);
+  const SDL_Color tint = maskTint_(cmd.color);
+  quad_.Clear();
+  quad_.AddTexturedRect(x0, y0, w, h, {0, 0}, {0.5f, 0.5f}, tint);
+  quad_.AddTexturedRect(x1, y0, w, h, {0.5f, 0}, {1, 0.5f}, tint);
+  quad_.AddTexturedRect(x1, y1, w, h, {0.5f, 0.5f}, {1, 1}, tint);
+  quad_.AddTexturedRect(x0, y1, w, h, {0, 0.5f}, {0.5f, 1}, tint);
+  drawQuads_(mask);
+}
+
+void Renderer::drawEllipse_(const Affine& m, const DrawCommand& cmd) {
+  const SDL_Color color = sdlColor(cmd.color);
+  if (ShapeMesher::IsUpright(m)) {
+    const SDL_Rect b = pixelBox(m, cmd.centre, cmd.size);
+    if (SDL_Texture* mask = shapeTextures_.Ellipse(b.w, b.h, maskColor_(cmd.color))) {
+      quad_.Clear();
+      quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
+                            static_cast<float>(b.h), {0, 0}, {1, 1}, maskTint_(cmd.color));
+      drawQuads_(mask);
+      return;
+    }
+  }
+  shapes_.AddEllipse(m, cmd.centre, cmd.size, color);
+}
+
+// A first command that paints every pixel opaquely makes the clear redundant
+// (a full-screen background): one full-screen fill saved per frame.
+bool Renderer::coversOutput_(const DrawList& list) const {
+  if (list.commands().empty()) return false;
+  const DrawCommand& first = list.commands().front();
+  if (first.kind != DrawCommand::Kind::Rect || first.clipped || !opaque(first.color)) return false;
+  const Affine m = ShapeMesher::ToOutput(first.world, height_);
+  if (!ShapeMesher::IsUpright(m)) return false;
+  const SDL_Rect box = pixelBox(m, first.centre, first.size);
+  return box.x <= 0 && box.y <= 0 && box.x + box.w >= width_ && box.y + box.h >= height_;
 }
 
 void Renderer::flush_() {
@@ -131,11 +273,17 @@ bool Renderer::applyClip_(const DrawCommand& cmd) {
 }
 
 void Renderer::drawTexture_(SDL_Texture* texture, const Affine& m, const Vec2 (&corners)[4],
-                            Color color) {
-  flush_();
+                            Color color, int texture_w, int texture_h) {
   quad_.Clear();
-  quad_.AddTexturedQuad(m, corners, sdlColor(color));
+  quad_.AddTexturedQuad(m, corners, sdlColor(color), texture_w, texture_h);
+  drawQuads_(texture);
+}
+
+// Draws the textured quads collected in quad_, unless all lie off the output.
+void Renderer::drawQuads_(SDL_Texture* texture) {
+  flush_();
   const auto& v = quad_.vertices();
+  if (v.empty()) return;
   // Skip quads wholly outside the output.
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
   for (const SDL_Vertex& p : v) {
@@ -187,11 +335,19 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   req.lineSpacing = s.lineSpacing;
   req.outline = s.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(s.outlineWidth * k))) : 0;
   // Plain text is rendered white and coloured per vertex, so colour and fades
-  // reuse one texture; an outlined text bakes its two colours in.
-  const bool baked = req.outline > 0;
-  if (baked) {
+  // reuse one texture; an outlined text bakes its two colours in, and with
+  // baked colours everything is in the texture, drawn unmodulated.
+  Color vertexColor = cmd.color;
+  if (bakeColors) {
+    const Color tint{s.modulate.r, s.modulate.g, s.modulate.b, 1.0f};
+    req.fill = (s.fill * tint).To32();
+    req.outlineColor = (s.outline * tint).To32();
+    req.opacity = Color::ToByte(s.modulate.a);
+    vertexColor = Color::White();
+  } else if (req.outline > 0) {
     req.fill = s.fill.To32();
     req.outlineColor = s.outline.To32();
+    vertexColor = s.modulate;
   }
   const TextCache::Rendered* r = texts_.Get(req);
   if (!r) return;
@@ -210,7 +366,7 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
   if (r->texture) {
     const Vec2 corners[4] = {{left, top}, {left + tw, top}, {left + tw, top - th}, {left, top - th}};
-    drawTexture_(r->texture, m, corners, baked ? s.modulate : cmd.color);
+    drawTexture_(r->texture, m, corners, vertexColor, r->width, r->height);
   }
 
   // Caret and composition underline, from the measured line prefixes.

@@ -10,10 +10,13 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/ShapeMesher.h"
+#include "engine/render/ShapeTextures.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace engine {
 
@@ -28,6 +31,11 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   Color background = Color::Black();
+  // Render colours and opacity into text and shape textures instead of
+  // modulating them per vertex: on by default for software renderers, whose
+  // unmodulated blits are several times faster. Off, a colour change or a
+  // fade reuses the same textures.
+  bool bakeColors = false;
 
   // Clears, draws the scene and the GUI overlays. Does not present.
   void Draw(Scene& scene);
@@ -46,16 +54,25 @@ class Renderer {
  private:
   void build_(Scene& scene, DrawList& list);
   void flush_();
+  bool coversOutput_(const DrawList& list) const;
   bool applyClip_(const DrawCommand& cmd);
+  void drawRect_(const Affine& to_output, const DrawCommand& cmd);
+  void drawRounded_(const Affine& to_output, const DrawCommand& cmd);
+  void drawEllipse_(const Affine& to_output, const DrawCommand& cmd);
+  void fillOpaque_(const SDL_Rect* rects, int count, Color color);
+  Color32 maskColor_(Color c) const;
+  SDL_Color maskTint_(Color c) const;
   void drawSprite_(const DrawCommand& cmd, std::string_view name);
   void drawText_(const DrawCommand& cmd, std::string_view text);
   void drawTexture_(SDL_Texture* texture, const Affine& to_output, const Vec2 (&corners)[4],
-                    Color color);
+                    Color color, int texture_w = 0, int texture_h = 0);
+  void drawQuads_(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
   TextCache texts_;
   SpriteCache sprites_;
+  ShapeTextures shapeTextures_;
   ShapeMesher shapes_;   // untextured geometry waiting for one draw call
   ShapeMesher quad_;     // one textured quad
   DrawList drawn_, next_;

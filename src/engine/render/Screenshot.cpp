@@ -75,7 +75,7 @@ bool SaveScreenshot(Scene& scene, int width, int height, const std::filesystem::
     return false;
   }
   SDL_Init(0);  // the software renderer needs no video subsystem
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     Log::Error(std::string("Screenshot surface failed: ") + SDL_GetError());
     return false;
@@ -105,10 +105,10 @@ bool SaveWindowScreenshot(SDL_Renderer* renderer, const std::filesystem::path& p
     Log::Error(std::string("Window size unknown for the screenshot: ") + SDL_GetError());
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
   bool ok = false;
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                            surface->pitch) == 0) {
     ok = WritePngAtomically(surface, png_file);
   } else {

@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kFeather = 0.5f;  // pixels each side of the true edge
 
 SDL_Vertex vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
   return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{uv.x, uv.y}};
@@ -132,7 +131,7 @@ void ShapeMesher::AddConvex(const std::vector<Vec2>& input, SDL_Color color) {
   if (std::fabs(area) < 1e-6f) return;
   const float side = area > 0 ? 1.0f : -1.0f;
   // A shape under two pixels across pulls in less, so its fill does not turn inside out.
-  const float inset = std::min(kFeather, 0.25f * std::min(hi.x - lo.x, hi.y - lo.y));
+  const float inset = std::min(feather_, 0.25f * std::min(hi.x - lo.x, hi.y - lo.y));
 
   const int base = static_cast<int>(vertices_.size());
   SDL_Color clear = color;
@@ -149,15 +148,34 @@ void ShapeMesher::AddConvex(const std::vector<Vec2>& input, SDL_Color color) {
     const float denom = std::max(1.0f + Vec2::Dot(prevNormal, normal), 0.2f);
     const Vec2 miter = (prevNormal + normal) / denom;
     vertices_.push_back(vertex(pts[i] - miter * inset, color));
-    vertices_.push_back(vertex(pts[i] + miter * kFeather, clear));
+    vertices_.push_back(vertex(pts[i] + miter * feather_, clear));
     prevNormal = normal;
   }
-  // Inner fan (even vertices), then the ring quads.
-  for (size_t i = 1; i + 1 < n; ++i) {
-    indices_.push_back(base);
-    indices_.push_back(base + static_cast<int>(2 * i));
-    indices_.push_back(base + static_cast<int>(2 * (i + 1)));
+  // The fill: a strip of thin slices from the top vertex down both sides,
+  // so each triangle covers little more than its own area (a software
+  // rasteriser walks every triangle's bounding box). Slices are sent every
+  // other one first, which keeps SDL from re-reading a pair as a rectangle
+  // fill that would not meet the triangles beside it exactly.
+  size_t top = 0;
+  for (size_t i = 1; i < n; ++i)
+    if (pts[i].y < pts[top].y) top = i;
+  const auto inner = [&](size_t i) { return base + static_cast<int>(2 * i); };
+  strip_.clear();
+  size_t a = (top + 1) % n, b = (top + n - 1) % n;  // a walks forward, b backward
+  strip_.push_back({inner(top), inner(a), inner(b)});
+  while ((a + 1) % n != b && a != b) {
+    const size_t na = (a + 1) % n, nb = (b + n - 1) % n;
+    if (pts[na].y <= pts[nb].y) {
+      strip_.push_back({inner(a), inner(b), inner(na)});
+      a = na;
+    } else {
+      strip_.push_back({inner(a), inner(b), inner(nb)});
+      b = nb;
+    }
   }
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t t = pass; t < strip_.size(); t += 2)
+      indices_.insert(indices_.end(), {strip_[t][0], strip_[t][1], strip_[t][2]});
   for (size_t i = 0; i < n; ++i) {
     const int in0 = base + static_cast<int>(2 * i), out0 = in0 + 1;
     const int in1 = base + static_cast<int>(2 * ((i + 1) % n)), out1 = in1 + 1;
@@ -165,19 +183,26 @@ void ShapeMesher::AddConvex(const std::vector<Vec2>& input, SDL_Color color) {
   }
 }
 
-void ShapeMesher::AddTexturedQuad(const Affine& m, const Vec2 (&corners)[4], SDL_Color color) {
+void ShapeMesher::AddTexturedQuad(const Affine& m, const Vec2 (&corners)[4], SDL_Color color,
+                                  int texture_w, int texture_h) {
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(corners[i]);
   if (IsUpright(m)) {
-    // Whole pixels for upright quads keep glyphs sharp.
-    const float w = std::round(p[1].x - p[0].x), hgt = std::round(p[3].y - p[0].y);
-    const float x0 = std::round(p[0].x), y0 = std::round(p[0].y);
-    p[0] = {x0, y0};
-    p[1] = {x0 + w, y0};
-    p[2] = {x0 + w, y0 + hgt};
-    p[3] = {x0, y0 + hgt};
+    float w = std::round(p[1].x - p[0].x), h = std::round(p[3].y - p[0].y);
+    if (texture_w > 0 && std::fabs(w - texture_w) <= std::max(1.0f, 0.02f * texture_w)) w = static_cast<float>(texture_w);
+    if (texture_h > 0 && std::fabs(h - texture_h) <= std::max(1.0f, 0.02f * texture_h)) h = static_cast<float>(texture_h);
+    AddTexturedRect(std::round(p[0].x), std::round(p[0].y), w, h, {0, 0}, {1, 1}, color);
+    return;
   }
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  addQuad_(p, color, uv);
+}
+
+void ShapeMesher::AddTexturedRect(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1,
+                                  SDL_Color color) {
+  if (w <= 0 || h <= 0) return;
+  const Vec2 p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  const Vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   addQuad_(p, color, uv);
 }
 

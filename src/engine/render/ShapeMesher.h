@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -36,7 +37,17 @@ class ShapeMesher {
   // A convex outline in output pixels, filled and feathered.
   void AddConvex(const std::vector<Vec2>& outline, SDL_Color color);
   // A textured quad: local corners top-left, top-right, bottom-right, bottom-left.
-  void AddTexturedQuad(const Affine& to_output, const Vec2 (&corners)[4], SDL_Color color);
+  // Upright quads land on whole pixels, and at exactly texture_w × texture_h
+  // pixels when they are within a pixel or two of it, so text stays 1:1.
+  void AddTexturedQuad(const Affine& to_output, const Vec2 (&corners)[4], SDL_Color color,
+                       int texture_w = 0, int texture_h = 0);
+  // An upright textured rectangle in output pixels showing the texture part uv0..uv1.
+  void AddTexturedRect(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1, SDL_Color color);
+
+  // Half the width of the feathered edge, in pixels each side of the true
+  // edge. 0.5 gives a one-pixel ramp; SDL's software rasteriser works to half
+  // a pixel and loses parts of so thin a ring, so it draws with a wider one.
+  void SetFeather(float half_width) { feather_ = half_width; }
 
   // Segments for a quarter circle of this radius in pixels.
   static int QuarterSegments(float radius_px);
@@ -46,8 +57,10 @@ class ShapeMesher {
 
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  float feather_ = 0.5f;
   std::vector<Vec2> outline_;  // reused scratch
   std::vector<Vec2> offsets_;
+  std::vector<std::array<int, 3>> strip_;
 };
 
 }  // namespace engine

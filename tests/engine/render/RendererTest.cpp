@@ -10,6 +10,7 @@
 #include "SoftwareTarget.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Gui.h"
+#include "engine/render/ShapeTextures.h"
 #include "engine/render/TextCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,6 +31,7 @@ bool near(Color32 c, Color32 want, int tolerance = 3) {
 // Neither the background (white) nor the shape colour: an edge pixel.
 bool blended(Color32 c, Color32 shape) { return !near(c, {255, 255, 255, 255}, 8) && !near(c, shape, 8); }
 
+// Colour modes are compared in their own tests; the others look at pixels.
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,20 +45,28 @@ class RendererTest : public ::testing::Test {
 TEST_F(RendererTest, CurvedAndTurnedEdgesAreSmoothUprightRectanglesCrisp) {
   const Color32 blue{40, 90, 200, 255};
   const Color shapeColor = Color::FromBytes(blue.r, blue.g, blue.b);
+  // The shape is 400 x 300 units, 200 x 150 pixels; corners of 60 units are 30 pixels.
+  constexpr double kPi = 3.14159265358979;
+  const double corners = 2 * kPi * 30, straight = 2 * (200 - 60 + 150 - 60);
+  const double ellipse = kPi * (3 * (100 + 75) - std::sqrt((3 * 100 + 75) * (100 + 3 * 75)));
   struct Case {
     const char* name;
     Image::Shape shape;
     float radius, rotation;
-    bool expectBlendedEdge;
+    double smoothEdge;  // pixels of outline that must blend: curves, and any turned edge
   };
   const Case cases[] = {
-      {"upright rect", Image::Shape::Rect, 0, 0, false},
-      {"turned rect", Image::Shape::Rect, 0, 30, true},
-      {"rounded", Image::Shape::Rounded, 60, 0, true},
-      {"circle", Image::Shape::Circle, 0, 0, true},
+      {"upright rect", Image::Shape::Rect, 0, 0, 0},
+      {"turned rect", Image::Shape::Rect, 0, 30, 700},
+      {"rounded", Image::Shape::Rounded, 60, 0, corners},
+      {"turned rounded", Image::Shape::Rounded, 60, 30, corners + straight},
+      {"circle", Image::Shape::Circle, 0, 0, ellipse},
+      {"turned ellipse", Image::Shape::Circle, 0, 30, ellipse},
   };
+  for (const bool baked : {false, true})
   for (const Case& c : cases) {
     SoftwareTarget t(540, 960);
+    t.renderer->bakeColors = baked;
     Image* img = t.AddImage({0, 0}, {400, 300}, shapeColor);
     img->shape = c.shape;
     img->cornerRadius = c.radius;
@@ -64,14 +74,35 @@ TEST_F(RendererTest, CurvedAndTurnedEdgesAreSmoothUprightRectanglesCrisp) {
     t.Draw();
     EXPECT_TRUE(near(t.AtCanvas({0, 0}), blue)) << c.name << ": the middle is the shape's colour";
     const Ink edge = t.Whole([&](Color32 p) { return blended(p, blue); });
-    if (c.expectBlendedEdge) {
-      // An edge of a few hundred pixels each with a partial pixel.
-      EXPECT_GT(edge.count, 200) << c.name;
+    if (c.smoothEdge > 0) {
+      // Most pixels along those edges are partly covered.
+      EXPECT_GT(edge.count, 0.6 * c.smoothEdge) << c.name;
+      EXPECT_LT(edge.count, 3.0 * c.smoothEdge) << c.name << ": a thin ring, not a blur";
     } else {
       EXPECT_EQ(edge.count, 0) << c.name << ": a pixel-aligned rectangle has hard edges";
     }
-    const Ink solid = t.Whole([&](Color32 p) { return near(p, blue, 8); });
-    EXPECT_NEAR(solid.width(), c.rotation == 0 ? 200 : 0.5 * (400 * 0.866 + 300 * 0.5), 3) << c.name;
+    if (c.rotation != 0) {
+      // A turned outline never steps straight from shape to background: a
+      // gap in the feathered ring would show as such a step.
+      int steps = 0;
+      for (int y = 1; y < t.height(); ++y)
+        for (int x = 1; x < t.width(); ++x) {
+          const auto inside = [&](int i, int j) { return near(t.At(i, j), blue, 8); };
+          const auto outside = [&](int i, int j) { return near(t.At(i, j), {255, 255, 255, 255}, 8); };
+          steps += (inside(x, y) && (outside(x - 1, y) || outside(x, y - 1))) ||
+                   (outside(x, y) && (inside(x - 1, y) || inside(x, y - 1)));
+        }
+      EXPECT_EQ(steps, 0) << c.name;
+    }
+    // Along the middle row the shape spans its width (turned: the rotated extent there).
+    const Ink row = t.Count({0, 0}, {1080, 2}, [&](Color32 p) { return near(p, blue, 8); });
+    const double halfW = 200, halfH = 150;
+    const double across = c.rotation == 0 ? 2 * halfW
+                          : c.shape == Image::Shape::Rect
+                              ? 2 * std::min(halfW / 0.866, halfH / 0.5)
+                              : 2 / std::sqrt(0.866 * 0.866 / (halfW * halfW) + 0.25 / (halfH * halfH));
+    if (c.shape != Image::Shape::Rounded || c.rotation == 0)
+      EXPECT_NEAR(row.width(), across * 0.5, 3) << c.name;
   }
 }
 
@@ -101,45 +132,94 @@ TEST_F(RendererTest, GroupAlphaBlendsOverWhatIsBelow) {
   EXPECT_NEAR(mid.r, 128, 3) << "half black over white";
 }
 
-TEST_F(RendererTest, AStillFrameRendersNoNewText) {
-  Text* plain = target.Add(nullptr, {0, 300}, {800, 120})->AddComponent<Text>("Score 1234", 60);
-  Text* outlined = target.Add(nullptr, {0, 0}, {800, 120})->AddComponent<Text>("Level 3", 60);
-  outlined->outlineWidth = 4;
-  GameObject* group = target.Add(nullptr, {0, -300}, {800, 120});
-  auto* fade = group->AddComponent<CanvasGroup>();
-  target.Add(group, {0, 0}, {800, 120})->AddComponent<Text>("日本語", 60)->language = "ja";
-
-  target.Draw();
-  const std::size_t first = target.renderer->textTexturesCreated();
-  EXPECT_EQ(first, 3u);
-  target.Draw();
-  EXPECT_EQ(target.renderer->textTexturesCreated(), first) << "a still frame renders nothing new";
-
+TEST(RendererText, AStillFrameRendersNoNewText) {
   struct Case {
     const char* change;
-    std::function<void()> apply;
-    int newTextures;
+    int newModulated, newBaked;  // text textures made, per colour mode
   };
   const Case cases[] = {
-      {"move", [&] { plain->transform()->SetLocalPosition({10, 250, 0}); }, 0},
-      {"plain colour", [&] { plain->color = Color(0.5f, 0, 0); }, 0},  // coloured per vertex
-      {"fade", [&] { fade->alpha = 0.4f; }, 0},
-      {"new text", [&] { plain->text = "Score 1235"; }, 1},
-      {"back to a cached text", [&] { plain->text = "Score 1234"; }, 0},
-      {"outline colour", [&] { outlined->outlineColor = Color(1, 1, 0); }, 1},
-      {"bold", [&] { plain->bold = true; }, 1},
-      {"larger on screen", [&] { plain->transform()->SetLocalScale(2.0f); }, 1},
+      {"move", 0, 0},
+      {"plain colour", 0, 1},  // modulated: coloured per vertex
+      {"fade", 0, 3},          // the group holds all three texts
+      {"new text", 1, 1},
+      {"back to a cached text", 0, 0},
+      {"outline colour", 1, 1},
+      {"bold", 1, 1},
+      {"larger on screen", 1, 1},
   };
-  for (const Case& c : cases) {
-    const std::size_t before = target.renderer->textTexturesCreated();
-    c.apply();
+  for (const bool baked : {false, true}) {
+    SoftwareTarget target(540, 960);
+    target.renderer->bakeColors = baked;
+    GameObject* group = target.Add(nullptr, {0, 0}, {1000, 1000});
+    auto* fade = group->AddComponent<CanvasGroup>();
+    Text* plain = target.Add(group, {0, 300}, {800, 120})->AddComponent<Text>("Score 1234", 60);
+    Text* outlined = target.Add(group, {0, 0}, {800, 120})->AddComponent<Text>("Level 3", 60);
+    outlined->outlineWidth = 4;
+    target.Add(group, {0, -300}, {800, 120})->AddComponent<Text>("日本語", 60)->language = "ja";
+
     target.Draw();
-    EXPECT_EQ(target.renderer->textTexturesCreated() - before, static_cast<std::size_t>(c.newTextures))
-        << c.change;
+    const std::size_t first = target.renderer->textTexturesCreated();
+    EXPECT_EQ(first, 3u);
     target.Draw();
-    EXPECT_EQ(target.renderer->textTexturesCreated() - before, static_cast<std::size_t>(c.newTextures))
-        << c.change << ", drawn again";
+    EXPECT_EQ(target.renderer->textTexturesCreated(), first) << "a still frame renders nothing new";
+
+    const std::function<void()> changes[] = {
+        [&] { plain->transform()->SetLocalPosition({10, 250, 0}); },
+        [&] { plain->color = Color(0.5f, 0, 0); },
+        [&] { fade->alpha = 0.4f; },
+        [&] { plain->text = "Score 1235"; },
+        [&] { plain->text = "Score 1234"; },
+        [&] { outlined->outlineColor = Color(1, 1, 0); },
+        [&] { plain->bold = true; },
+        [&] { plain->transform()->SetLocalScale(2.0f); },
+    };
+    ASSERT_EQ(std::size(changes), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const std::size_t before = target.renderer->textTexturesCreated();
+      changes[i]();
+      const auto expected = static_cast<std::size_t>(baked ? c.newBaked : c.newModulated);
+      target.Draw();
+      EXPECT_EQ(target.renderer->textTexturesCreated() - before, expected) << c.change << " baked=" << baked;
+      target.Draw();
+      EXPECT_EQ(target.renderer->textTexturesCreated() - before, expected)
+          << c.change << " baked=" << baked << ", drawn again";
+    }
   }
+}
+
+TEST(RendererColours, BakedAndModulatedColoursDrawTheSamePicture) {
+  const auto build = [](SoftwareTarget& t) {
+    GameObject* group = t.Add(nullptr, {0, 0}, {1000, 1800});
+    group->AddComponent<CanvasGroup>()->alpha = 0.7f;
+    Image* rounded = t.AddImage({-200, 500}, {300, 200}, Color(0.2f, 0.5f, 0.9f), group);
+    rounded->shape = Image::Shape::Rounded;
+    rounded->cornerRadius = 40;
+    Image* tile = t.AddImage({200, 500}, {80, 80}, Color(0.9f, 0.4f, 0.2f), group);
+    tile->shape = Image::Shape::Rounded;
+    tile->cornerRadius = 16;
+    t.AddImage({0, 200}, {200, 200}, Color(0.1f, 0.7f, 0.3f), group)->shape = Image::Shape::Circle;
+    Text* text = t.Add(group, {0, -200}, {800, 200})->AddComponent<Text>("Quolix 123", 80, Color(0.6f, 0.1f, 0.1f));
+    text->outlineWidth = 3;
+    t.Add(group, {0, -500}, {800, 200})->AddComponent<Text>("日本語", 80, Color::Black())->language = "ja";
+  };
+  SoftwareTarget modulated(540, 960), baked(540, 960);
+  modulated.renderer->bakeColors = false;
+  baked.renderer->bakeColors = true;
+  build(modulated);
+  build(baked);
+  modulated.Draw();
+  baked.Draw();
+  int differing = 0, worst = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) {
+      const Color32 a = modulated.At(x, y), b = baked.At(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+      differing += d > 3;
+    }
+  EXPECT_LE(worst, 12) << "rounding differences only";
+  EXPECT_LT(differing, 200);
 }
 
 TEST_F(RendererTest, ChangedOnlyWhenTheFrameWouldDiffer) {
@@ -356,6 +436,38 @@ TEST(TextCache, DropsTheLeastRecentlyUsedTexture) {
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+}
+
+TEST(ShapeTextures, CoverageMatchesTheShapesArea) {
+  struct Case {
+    int width, height;
+    float rx, ry;
+  };
+  const Case cases[] = {
+      {40, 40, 20, 20}, {100, 60, 50, 30}, {120, 80, 16, 16}, {50, 50, 0, 0}, {7, 7, 3.5f, 3.5f},
+      {90, 30, 40, 10},
+  };
+  constexpr double kPi = 3.14159265358979;
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> cov;
+    ShapeTextures::Coverage(c.width, c.height, c.rx, c.ry, cov);
+    ASSERT_EQ(cov.size(), static_cast<size_t>(c.width * c.height));
+    double sum = 0;
+    for (std::uint8_t v : cov) sum += v / 255.0;
+    const double area = c.width * c.height - (4 - kPi) * c.rx * c.ry;
+    EXPECT_NEAR(sum, area, std::max(1.5, area * 0.01)) << c.width << "x" << c.height;
+    // Symmetric in both axes, full in the middle, edges partly covered.
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const auto at = [&](int i, int j) { return cov[static_cast<size_t>(j * c.width + i)]; };
+        ASSERT_EQ(at(x, y), at(c.width - 1 - x, y));
+        ASSERT_EQ(at(x, y), at(x, c.height - 1 - y));
+      }
+    EXPECT_EQ(cov[static_cast<size_t>((c.height / 2) * c.width + c.width / 2)], 255);
+  }
+  std::vector<std::uint8_t> none;
+  ShapeTextures::Coverage(0, 10, 0, 0, none);
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(FontLibrary, EveryFaceHasAnInstalledFont) {

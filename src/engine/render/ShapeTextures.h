@@ -1,0 +1,69 @@
+// Anti-aliased masks (one colour, coverage in alpha) of ellipses and rounded
+// rectangles at exact pixel sizes, cached per size: upright circles and small
+// rounded rectangles draw as one, large rounded rectangles take their four
+// corners from an ellipse. A software renderer blits these far faster than
+// it fills the many small triangles of a curved outline.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class ShapeTextures {
+ public:
+  ShapeTextures(SDL_Renderer* renderer, std::size_t capacity = 256);
+  ~ShapeTextures();
+  ShapeTextures(const ShapeTextures&) = delete;
+  ShapeTextures& operator=(const ShapeTextures&) = delete;
+
+  // The mask of the ellipse filling a width × height pixel box, or nullptr.
+  // Its pixels are `color` with the coverage times the colour's alpha.
+  SDL_Texture* Ellipse(int width, int height, Color32 color = {}) {
+    return RoundedRect(width, height, width * 0.5f, height * 0.5f, color);
+  }
+  // The mask of a width × height rounded rectangle with elliptical corners
+  // of radii rx, ry (pixels, at most half the sides).
+  SDL_Texture* RoundedRect(int width, int height, float rx, float ry, Color32 color = {});
+
+  // Coverage (0..255) of each pixel of that box, row by row.
+  static void Coverage(int width, int height, float rx, float ry, std::vector<std::uint8_t>& out);
+
+  std::size_t texturesCreated() const { return created_; }
+
+ private:
+  struct Key {
+    int width, height;
+    float rx, ry;
+    Color32 color;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return (static_cast<std::size_t>(k.width) * 8191u + static_cast<std::size_t>(k.height)) * 131u +
+             static_cast<std::size_t>(k.rx * 4) * 31u + static_cast<std::size_t>(k.ry * 4) +
+             (static_cast<std::size_t>(k.color.r) << 40) + (static_cast<std::size_t>(k.color.g) << 48) +
+             (static_cast<std::size_t>(k.color.b) << 56) + (static_cast<std::size_t>(k.color.a) << 32);
+    }
+  };
+  struct Entry {
+    Key key;
+    SDL_Texture* texture;
+  };
+  SDL_Renderer* renderer_;
+  std::size_t capacity_;
+  std::size_t created_ = 0;
+  std::list<Entry> lru_;  // most recent first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+  std::vector<std::uint8_t> coverage_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace engine
