@@ -37,11 +37,12 @@ bool CommandLine::ParseSize(const std::string& text, int& width, int& height) {
 }
 
 std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options& options,
-                                      std::ostream& out, std::ostream& err) {
+                                      std::ostream& out, std::ostream& err,
+                                      const std::vector<std::string>& scene_names) {
   CLI::App cli{"Quolix, a number puzzle: divide the blocks on a 3 by 3 board.", "quolix"};
   cli.set_version_flag("--version", std::string("quolix ") + QUOLIX_VERSION);
 
-  std::string dataDir, seed, language, clock, network, script, assets, settings, size;
+  std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName;
   int bot = 0;
 
   auto* headless = cli.add_flag("--headless", options.headless,
@@ -76,6 +77,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (settings.json)")
                           ->check(CLI::ExistingFile);
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");
+  auto* sceneOpt = cli.add_option("--scene", sceneName, "Scene to build (default: the first)")
+                       ->check(CLI::IsMember(scene_names));
   auto* sizeOpt = cli.add_option("--size", size, "Headless screen size in pixels (default 540x960)")
                       ->check(CLI::Validator(
                           [](std::string& s) -> std::string {
@@ -109,6 +112,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   if (*settingsOpt) options.settings = std::filesystem::path(settings);
   if (*sizeOpt) ParseSize(size, options.width, options.height);
   if (*botOpt) options.bot = bot;
+  if (*sceneOpt) options.scene = sceneName;
   return std::nullopt;
 }
 

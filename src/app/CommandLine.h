@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -15,9 +17,11 @@ class CommandLine {
 
   // Fills `options` from argv. Returns nullopt when the game should run, or
   // the exit code when it should not (0 after --help or --version, 2 for a
-  // usage error); the text for the user goes to `out` or `err`.
+  // usage error); the text for the user goes to `out` or `err`. --scene
+  // takes one of `scene_names`.
   static std::optional<int> Parse(int argc, const char* const* argv, Options& options,
-                                  std::ostream& out, std::ostream& err);
+                                  std::ostream& out, std::ostream& err,
+                                  const std::vector<std::string>& scene_names = {});
 
   // "540x960" into width and height (each 16..8192); false when malformed.
   static bool ParseSize(const std::string& text, int& width, int& height);

@@ -32,6 +32,8 @@ struct Options {
   // Headless screen size in pixels.
   int width = 540;
   int height = 960;
+  // Which of the program's scenes to build; nullopt for the default one.
+  std::optional<std::string> scene;
   // Reserved: the strategy number of the playing bot.
   std::optional<int> bot;
 };

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -15,12 +17,24 @@
 
 namespace {
 
-// The scene every run builds.
-constexpr app::SceneBuilder cBuildScene = scene::BuildDemoScene;
+struct SceneChoice {
+  const char* name;
+  app::SceneBuilder build;
+};
+// The scenes a run can build (--scene NAME); the first is the default.
+constexpr SceneChoice cScenes[] = {
+    {"demo", scene::BuildDemoScene},
+};
+
+app::SceneBuilder chosenScene(const app::Options& options) {
+  for (const SceneChoice& s : cScenes)
+    if (options.scene && *options.scene == s.name) return s.build;
+  return cScenes[0].build;
+}
 
 int runHeadless(app::Application& application) {
   const app::Options& options = application.options();
-  application.Start(cBuildScene, options.width, options.height);
+  application.Start(chosenScene(options), options.width, options.height);
   app::HeadlessDriver driver(application, [](engine::Scene& scene, int width, int height,
                                              const std::filesystem::path& file) {
     return engine::SaveScreenshot(scene, width, height, file);
@@ -46,14 +60,17 @@ int run(const app::Options& options) {
     std::cerr << "quolix: cannot open a window (no display?); try --headless" << std::endl;
     return 1;
   }
-  return window.Run(cBuildScene);
+  return window.Run(chosenScene(options));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   app::Options options;
-  if (auto code = app::CommandLine::Parse(argc, argv, options, std::cout, std::cerr)) return *code;
+  std::vector<std::string> sceneNames;
+  for (const SceneChoice& s : cScenes) sceneNames.emplace_back(s.name);
+  if (auto code = app::CommandLine::Parse(argc, argv, options, std::cout, std::cerr, sceneNames))
+    return *code;
   if (options.log) engine::Log::SetEnabled(true);
   if (options.bot) {
     std::cerr << "--bot: no bot is available in this build" << std::endl;

@@ -18,13 +18,14 @@ struct Parsed {
   std::string out, err;
 };
 
-Parsed parse(std::vector<std::string> args) {
+Parsed parse(std::vector<std::string> args, const std::vector<std::string>& scenes = {}) {
   args.insert(args.begin(), "quolix");
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   Parsed p;
   std::ostringstream out, err;
-  p.exit = CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), p.options, out, err);
+  p.exit =
+      CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), p.options, out, err, scenes);
   p.out = out.str();
   p.err = err.str();
   return p;
@@ -76,6 +77,21 @@ TEST(CommandLine, ScriptFromStandardInputAndNetworkOn) {
   ASSERT_FALSE(p.exit.has_value()) << p.err;
   EXPECT_EQ(p.options.script, "-");
   EXPECT_EQ(p.options.network, true);
+}
+
+TEST(CommandLine, SceneIsOneOfTheProgramsScenes) {
+  const std::vector<std::string> scenes = {"game", "demo"};
+  const Parsed demo = parse({"--scene", "demo"}, scenes);
+  ASSERT_FALSE(demo.exit.has_value()) << demo.err;
+  EXPECT_EQ(demo.options.scene, "demo");
+  EXPECT_FALSE(parse({}, scenes).options.scene.has_value());
+  for (const auto& [args, known] :
+       {std::pair{std::vector<std::string>{"--scene", "menu"}, scenes},
+        std::pair{std::vector<std::string>{"--scene", "demo"}, std::vector<std::string>{}}}) {
+    const Parsed bad = parse(args, known);
+    EXPECT_EQ(bad.exit, CommandLine::cUsageError);
+    EXPECT_NE(bad.err.find("--scene"), std::string::npos) << bad.err;
+  }
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhy) {

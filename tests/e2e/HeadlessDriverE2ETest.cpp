@@ -35,8 +35,10 @@ Finished runScript(const TestTempDir& dir, const std::string& script,
                    std::vector<std::string> extra = {}) {
   const auto file = dir / "script.txt";
   std::ofstream(file) << script;
-  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
-                                   file.string()};
+  // The demo scene, whichever scene the program builds by default.
+  std::vector<std::string> args = {
+      "--headless", "--scene",    "demo", "--data-dir", (dir / "data").string(),
+      "--script",   file.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   e2e::ChildProcess child(QUOLIX_BINARY, args);
   Finished f;
@@ -141,8 +143,9 @@ TEST(HeadlessE2E, DragsMoveTheDemoBlock) {
 
 TEST(HeadlessE2E, StandardInputScriptsAreAnsweredLineByLine) {
   TestTempDir dir;
-  e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
-                                          "--script", "-", "--clock", "2018-01-07 23:59:59"});
+  e2e::ChildProcess child(QUOLIX_BINARY,
+                          {"--headless", "--scene", "demo", "--data-dir", (dir / "data").string(),
+                           "--script", "-", "--clock", "2018-01-07 23:59:59"});
   ASSERT_TRUE(child.started());
   struct Exchange {
     const char* send;
