@@ -93,6 +93,8 @@ DemoBlock* buildDragPanel(engine::Transform* canvas, GameObject* drag_layer) {
   image(home, Color::FromBytes(0xE9, 0xE4, 0xDA), Image::Shape::Rounded, 28);
   auto* homeSlot = home->AddComponent<DemoSlot>();
   homeSlot->normalColor = Color::FromBytes(0xDD, 0xE6, 0xF0);
+  label("HomeLabel", home->transform(), {0, -cSlotSize / 2 - 34}, {cSlotSize, 44}, "start", 32,
+        cMutedInk);
   for (int i = 1; i <= cDemoSlotCount; ++i) {
     GameObject* slot =
         node(DemoSlotName(i), p->transform(), {(-1.5f + static_cast<float>(i)) * cSlotPitch, y},
