@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/render/TextureResampler.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -51,8 +52,11 @@ Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity)
       shapeTextures_(renderer) {
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    software_ = true;
     bakeColors = true;
     shapes_.SetFeather(0.75f);
+    texts_.keepPixels = true;
+    sprites_.keepPixels = true;
   }
 }
 
@@ -272,11 +276,41 @@ bool Renderer::applyClip_(const DrawCommand& cmd) {
   return true;
 }
 
-void Renderer::drawTexture_(SDL_Texture* texture, const Affine& m, const Vec2 (&corners)[4],
-                            Color color, int texture_w, int texture_h) {
+void Renderer::drawTexture_(SDL_Texture* texture, SDL_Surface* pixels, const Affine& m,
+                            const Vec2 (&corners)[4], Color color, int texture_w, int texture_h) {
+  if (software_ && pixels) {
+    // Turned or resized pictures are filtered here; SDL would sample them unfiltered.
+    const Vec2 p0 = m.Apply(corners[0]);
+    const float w = (m.Apply(corners[1]) - p0).Length(), h = (m.Apply(corners[3]) - p0).Length();
+    const bool resized = std::fabs(w - pixels->w) > std::max(1.0f, 0.02f * pixels->w) ||
+                         std::fabs(h - pixels->h) > std::max(1.0f, 0.02f * pixels->h);
+    if ((!ShapeMesher::IsUpright(m) || resized) && drawResampled_(pixels, m, corners, color)) return;
+  }
   quad_.Clear();
   quad_.AddTexturedQuad(m, corners, sdlColor(color), texture_w, texture_h);
   drawQuads_(texture);
+}
+
+bool Renderer::drawResampled_(SDL_Surface* pixels, const Affine& m, const Vec2 (&corners)[4], Color color) {
+  flush_();
+  SDL_Rect bounds{0, 0, width_, height_};
+  if (clipOn_ && !SDL_IntersectRect(&clipRect_, &bounds, &bounds)) return true;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = m.Apply(corners[i]);
+  const SDL_Rect box = TextureResampler::Resample(pixels, p, bounds, sdlColor(color), resampled_);
+  if (box.w <= 0 || box.h <= 0) return true;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(resampled_.data(), box.w, box.h, 32, box.w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!texture) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  quad_.Clear();
+  quad_.AddTexturedRect(static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                        static_cast<float>(box.h), {0, 0}, {1, 1}, SDL_Color{255, 255, 255, 255});
+  drawQuads_(texture);
+  SDL_DestroyTexture(texture);  // SDL draws what is queued with it first
+  return true;
 }
 
 // Draws the textured quads collected in quad_, unless all lie off the output.
@@ -310,7 +344,8 @@ void Renderer::drawSprite_(const DrawCommand& cmd, std::string_view name) {
   const Vec2 h = size * 0.5f, c = cmd.centre;
   const Vec2 corners[4] = {{c.x - h.x, c.y + h.y}, {c.x + h.x, c.y + h.y},
                            {c.x + h.x, c.y - h.y}, {c.x - h.x, c.y - h.y}};
-  drawTexture_(sprite->texture, ShapeMesher::ToOutput(cmd.world, height_), corners, cmd.color);
+  drawTexture_(sprite->texture, sprite->pixels, ShapeMesher::ToOutput(cmd.world, height_), corners,
+               cmd.color);
 }
 
 // Text is rendered at the pixel size it has on screen, so it stays crisp at
@@ -366,7 +401,7 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
   if (r->texture) {
     const Vec2 corners[4] = {{left, top}, {left + tw, top}, {left + tw, top - th}, {left, top - th}};
-    drawTexture_(r->texture, m, corners, vertexColor, r->width, r->height);
+    drawTexture_(r->texture, r->pixels, m, corners, vertexColor, r->width, r->height);
   }
 
   // Caret and composition underline, from the measured line prefixes.

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/render/DrawList.h"
@@ -16,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Color;
 
 namespace engine {
@@ -64,8 +67,10 @@ class Renderer {
   SDL_Color maskTint_(Color c) const;
   void drawSprite_(const DrawCommand& cmd, std::string_view name);
   void drawText_(const DrawCommand& cmd, std::string_view text);
-  void drawTexture_(SDL_Texture* texture, const Affine& to_output, const Vec2 (&corners)[4],
-                    Color color, int texture_w = 0, int texture_h = 0);
+  // `pixels` (may be null) is the texture's CPU copy, for filtered drawing.
+  void drawTexture_(SDL_Texture* texture, SDL_Surface* pixels, const Affine& to_output,
+                    const Vec2 (&corners)[4], Color color, int texture_w = 0, int texture_h = 0);
+  bool drawResampled_(SDL_Surface* pixels, const Affine& to_output, const Vec2 (&corners)[4], Color color);
   void drawQuads_(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
@@ -77,6 +82,8 @@ class Renderer {
   ShapeMesher quad_;     // one textured quad
   DrawList drawn_, next_;
   bool hasDrawn_ = false;
+  bool software_ = false;                   // SDL's software renderer: no texture filtering
+  std::vector<std::uint32_t> resampled_;    // reused pixels of a filtered quad
   int width_ = 0, height_ = 0;          // output pixels of the frame being drawn
   int drawnWidth_ = -1, drawnHeight_ = -1;
   bool clipOn_ = false;

@@ -11,8 +11,10 @@
 namespace engine {
 
 SpriteCache::~SpriteCache() {
-  for (auto& [name, sprite] : sprites_)
+  for (auto& [name, sprite] : sprites_) {
     if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
+  }
 }
 
 const SpriteCache::Sprite* SpriteCache::Get(std::string_view name) {
@@ -43,6 +45,7 @@ SpriteCache::Sprite SpriteCache::load_(const std::string& name) {
   sprite.width = surface->w;
   sprite.height = surface->h;
   sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (keepPixels && sprite.texture) sprite.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
   if (!sprite.texture) {
     Log::Warning("Picture texture failed: " + name + " (" + SDL_GetError() + ")");

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -15,6 +16,7 @@ class SpriteCache {
  public:
   struct Sprite {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // 32-bit ARGB copy, when kept
     int width = 0, height = 0;
   };
 
@@ -26,6 +28,9 @@ class SpriteCache {
   // The picture `name` (a safe relative name; ".png" is tried when it has no
   // extension), or nullptr when it cannot be loaded.
   const Sprite* Get(std::string_view name);
+
+  // Keep each picture's pixels in memory too (see TextCache::keepPixels).
+  bool keepPixels = false;
 
  private:
   Sprite load_(const std::string& name);

@@ -75,7 +75,9 @@ TextCache::~TextCache() {
 
 void TextCache::destroy_(Rendered& rendered) {
   if (rendered.texture) SDL_DestroyTexture(rendered.texture);
+  if (rendered.pixels) SDL_FreeSurface(rendered.pixels);
   rendered.texture = nullptr;
+  rendered.pixels = nullptr;
 }
 
 // Only what changes the pixels goes into the key: a box that neither wraps
@@ -231,7 +233,10 @@ bool TextCache::render_(const Request& r, Rendered& out) {
     }
   }
   out.texture = SDL_CreateTextureFromSurface(renderer_, block);
-  SDL_FreeSurface(block);
+  if (keepPixels && out.texture)
+    out.pixels = block;
+  else
+    SDL_FreeSurface(block);
   if (!out.texture) {
     Log::Error(std::string("Text texture failed: ") + SDL_GetError());
     return false;

@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -54,6 +55,7 @@ class TextCache {
 
   struct Rendered {
     SDL_Texture* texture = nullptr;  // nullptr for an empty text
+    SDL_Surface* pixels = nullptr;   // the texture's pixels, when kept (see keepPixels)
     int width = 0, height = 0;       // texture pixels
     int pixelSize = 0;               // after shrinking to fit
     int outline = 0;
@@ -72,6 +74,10 @@ class TextCache {
   // Width in pixels of part of a rendered text's line (for carets and underlines).
   int MeasurePrefix(const Request& request, const Rendered& rendered, std::size_t line_begin,
                     std::size_t end);
+
+  // Keep each texture's pixels in memory too, for drawing it turned or
+  // scaled with filtering where the renderer cannot (software rendering).
+  bool keepPixels = false;
 
   std::size_t texturesCreated() const { return created_; }
   std::size_t size() const { return lru_.size(); }

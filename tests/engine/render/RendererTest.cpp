@@ -385,6 +385,29 @@ TEST_F(RendererTest, PicturesLoadFromTheAssetRootAndMissingOnesDrawNothing) {
       EXPECT_EQ(ink.height(), c.expectedHeight) << c.sprite;
     }
   }
+
+  // Turned, a picture is filtered and its edges smoothed like a shape's.
+  {
+    SoftwareTarget t(540, 960);
+    Image* img = t.AddImage({0, 0}, {400, 200}, Color::White());
+    img->shape = Image::Shape::Sprite;
+    img->sprite = "Images/tile.png";
+    img->transform()->SetLocalRotationZ(25);
+    t.Draw();
+    const Color32 tile{10, 160, 90, 255};
+    EXPECT_TRUE(near(t.AtCanvas({0, 0}), tile));
+    int steps = 0, soft = 0;
+    for (int y = 1; y < t.height(); ++y)
+      for (int x = 1; x < t.width(); ++x) {
+        const auto inside = [&](int i, int j) { return near(t.At(i, j), tile, 8); };
+        const auto outside = [&](int i, int j) { return near(t.At(i, j), {255, 255, 255, 255}, 8); };
+        steps += (inside(x, y) && (outside(x - 1, y) || outside(x, y - 1))) ||
+                 (outside(x, y) && (inside(x - 1, y) || inside(x, y - 1)));
+        soft += !inside(x, y) && !outside(x, y);
+      }
+    EXPECT_EQ(steps, 0);
+    EXPECT_GT(soft, 300) << "the turned outline (600 pixels round) is blended";
+  }
   Resources::SetRoot(previousRoot);
   std::filesystem::remove_all(root);
 }
