@@ -87,8 +87,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
                           },
                           "WxH"))
                       ->needs(headless);
-  auto* botOpt = cli.add_option("--bot", bot, "Let a bot play with this strategy")
-                     ->check(CLI::NonNegativeNumber)
+  auto* botOpt = cli.add_option("--bot", bot, "Let a bot play N whole normal games and report them")
+                     ->check(CLI::PositiveNumber)
                      ->needs(headless);
 
   try {

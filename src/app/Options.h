@@ -34,7 +34,7 @@ struct Options {
   int height = 960;
   // Which of the program's scenes to build; nullopt for the default one.
   std::optional<std::string> scene;
-  // Reserved: the strategy number of the playing bot.
+  // Headless: a bot plays this many normal games and reports each.
   std::optional<int> bot;
 };
 

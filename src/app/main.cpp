@@ -1,4 +1,5 @@
 // Starts the game: a window by default, or the scripted headless driver.
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -7,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
@@ -14,6 +17,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
 #include "scene/DemoScene.h"
+#include "scene/GameBot.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -23,6 +28,7 @@ struct SceneChoice {
 };
 // The scenes a run can build (--scene NAME); the first is the default.
 constexpr SceneChoice cScenes[] = {
+    {"game", scene::BuildGameScene},
     {"demo", scene::BuildDemoScene},
 };
 
@@ -52,8 +58,38 @@ int runHeadless(app::Application& application) {
   return driver.Run(file, std::cout, std::cerr);
 }
 
+// Plays whole games with the bot; one JSON line per game, then the frame rate.
+int runBot(app::Application& application, int games) {
+  const app::Options& options = application.options();
+  application.Start(scene::BuildGameScene, options.width, options.height);
+  scene::GameBot bot(application.engine());
+  const auto start = std::chrono::steady_clock::now();
+  const auto reports = bot.Play(games);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  int number = 0;
+  for (const auto& r : reports) {
+    std::cout << nlohmann::json{{"game", ++number},       {"score", r.score},
+                                {"moves", r.moves},       {"largestCombo", r.largestCombo},
+                                {"finished", r.finished}}
+                     .dump()
+              << std::endl;
+  }
+  std::cout << nlohmann::json{{"games", reports.size()},
+                              {"frames", bot.framesRun()},
+                              {"seconds", seconds},
+                              {"framesPerSecond", seconds > 0 ? bot.framesRun() / seconds : 0.0}}
+                   .dump()
+            << std::endl;
+  application.Shutdown();
+  for (const auto& r : reports)
+    if (!r.finished) return 1;
+  return 0;
+}
+
 int run(const app::Options& options) {
   app::Application application(options);
+  if (options.bot) return runBot(application, *options.bot);
   if (options.headless) return runHeadless(application);
   app::WindowFrontEnd window(application);
   if (!window.Open()) {
@@ -72,10 +108,6 @@ int main(int argc, char** argv) {
   if (auto code = app::CommandLine::Parse(argc, argv, options, std::cout, std::cerr, sceneNames))
     return *code;
   if (options.log) engine::Log::SetEnabled(true);
-  if (options.bot) {
-    std::cerr << "--bot: no bot is available in this build" << std::endl;
-    return app::CommandLine::cUsageError;
-  }
   const int code = run(options);
   SDL_Quit();  // after every service that used SDL is gone
   return code;

@@ -8,6 +8,7 @@
 void KeepFieldController::Awake() {
   SingletonBehaviour::Awake();
   group_ = gameObject()->GetComponent<engine::CanvasGroup>();
+  findSlot_();  // early, so the slot can be pointed at before the first frame
 }
 
 void KeepFieldController::Start() { findSlot_(); }

@@ -38,6 +38,13 @@ void StockFieldController::Awake() {
   SingletonBehaviour::Awake();
   destPosDatas[0] = DestPosData{};
   group_ = gameObject()->GetComponent<engine::CanvasGroup>();
+  findSlot_();  // early, so the slot can be pointed at before the first frame
+}
+
+void StockFieldController::findSlot_() {
+  if (slot_) return;
+  if (engine::Transform* s = transform()->Find("SFSlot"))
+    slot_ = s->gameObject()->GetComponent<SlotController>();
 }
 
 void StockFieldController::Start() {
@@ -57,8 +64,7 @@ void StockFieldController::Start() {
     destPosDatas[i + 1] = {t->localPosition(), t->localScale(), previewGroups_[i]->alpha};
   }
   showPreviews_();
-  if (engine::Transform* s = transform()->Find("SFSlot"))
-    slot_ = s->gameObject()->GetComponent<SlotController>();
+  findSlot_();
   FillStocksImidiately();
 }
 

@@ -64,6 +64,7 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   void Update() override;
 
  private:
+  void findSlot_();
   void showLevel_();
   void showPreviews_();
   void resetPreviews_();

@@ -1,0 +1,78 @@
+// The game played end to end through the headless driver of the built binary.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/TestTempDir.h"
+#include "e2e/ChildProcess.h"
+
+namespace {
+
+using app::testing::TestTempDir;
+
+struct GameRun {
+  int code = -1;
+  std::vector<nlohmann::json> states;
+  std::string errors;
+};
+
+GameRun runGame(const TestTempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
+  const auto file = dir / "script.txt";
+  std::ofstream(file) << script;
+  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
+                                   file.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  e2e::ChildProcess child(QUOLIX_BINARY, args);
+  GameRun run;
+  if (!child.started()) return run;
+  while (auto line = child.ReadLine()) {
+    auto parsed = nlohmann::json::parse(*line, nullptr, false);
+    if (!parsed.is_discarded()) run.states.push_back(std::move(parsed));
+  }
+  run.code = child.Wait();
+  run.errors = child.errors();
+  return run;
+}
+
+TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
+  TestTempDir dir;
+  const GameRun run = runGame(dir,
+                          "frames 1\nstate\n"
+                          "drag stock cell 1 1\nwait 2\n"
+                          "drag stock cell 1 2\nwait 2\n"
+                          "drag stock cell 1 2\nwait 2\n"
+                          "drag stock cell 1 0\nwait 4\n"
+                          "state\nquit\n");
+  ASSERT_EQ(run.code, 0) << run.errors;
+  ASSERT_EQ(run.states.size(), 2u) << run.errors;
+  EXPECT_EQ(run.states[0]["stock"].get<std::string>().substr(0, 10), "24,4,10,3,");
+  const auto& end = run.states[1];
+  EXPECT_EQ(end["board"], ",,,,,5,,,,");
+  EXPECT_EQ(end["score"], 63);
+  EXPECT_EQ(end["dropCounter"], 4);
+  EXPECT_EQ(end["keep"], 0);
+}
+
+TEST(GamePlayE2E, BotPlaysWholeGamesAndReportsEach) {
+  TestTempDir dir;
+  e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
+                                          "--bot", "2", "--seed", "5"});
+  ASSERT_TRUE(child.started());
+  std::vector<std::string> lines;
+  while (auto line = child.ReadLine(std::chrono::seconds(60))) lines.push_back(*line);
+  ASSERT_EQ(child.Wait(), 0) << child.errors();
+  ASSERT_EQ(lines.size(), 3u) << "one line per game and a summary";
+  for (int g = 0; g < 2; ++g) {
+    const auto game = nlohmann::json::parse(lines[g]);
+    EXPECT_EQ(game["game"], g + 1);
+    EXPECT_GT(game["score"].get<int>(), 0);
+    EXPECT_GE(game["moves"].get<int>(), 9);
+    EXPECT_GE(game["largestCombo"].get<int>(), 1);
+  }
+  EXPECT_GT(nlohmann::json::parse(lines[2])["framesPerSecond"].get<double>(), 0);
+}
+
+}  // namespace
