@@ -369,16 +369,17 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   req.align = horizontal(s.alignment);
   req.lineSpacing = s.lineSpacing;
   req.outline = s.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(s.outlineWidth * k))) : 0;
-  // Plain text is rendered white and coloured per vertex, so colour and fades
-  // reuse one texture; an outlined text bakes its two colours in, and with
-  // baked colours everything is in the texture, drawn unmodulated.
+  // Plain text is rendered white and coloured per vertex, so colour changes
+  // and fades reuse one texture; an outlined text bakes its two colours in.
+  // With baked colours the colour is in the texture too and only a fade's
+  // opacity is applied per vertex: a software renderer copies unmodulated
+  // textures several times faster, and a fade still makes no new text.
   Color vertexColor = cmd.color;
   if (bakeColors) {
     const Color tint{s.modulate.r, s.modulate.g, s.modulate.b, 1.0f};
     req.fill = (s.fill * tint).To32();
     req.outlineColor = (s.outline * tint).To32();
-    req.opacity = Color::ToByte(s.modulate.a);
-    vertexColor = Color::White();
+    vertexColor = Color(1, 1, 1, s.modulate.a);
   } else if (req.outline > 0) {
     req.fill = s.fill.To32();
     req.outlineColor = s.outline.To32();

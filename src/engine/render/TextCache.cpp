@@ -62,7 +62,6 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
   h = mix(h, static_cast<std::size_t>(k.boxWidth) | (static_cast<std::size_t>(k.boxHeight) << 24));
   h = mix(h, std::hash<float>{}(k.lineSpacing));
   h = mix(h, (static_cast<std::size_t>(packed(k.fill)) << 32) | packed(k.outlineColor));
-  h = mix(h, k.opacity);
   return h;
 }
 
@@ -96,7 +95,6 @@ void TextCache::fillKey_(Key& key, const Request& r) const {
   key.lineSpacing = r.lineSpacing;
   key.fill = r.fill;
   key.outlineColor = key.outline > 0 ? r.outlineColor : Color32{0, 0, 0, 0};
-  key.opacity = r.opacity;
 }
 
 const TextCache::Rendered* TextCache::Get(const Request& request) {
@@ -221,15 +219,6 @@ bool TextCache::render_(const Request& r, Rendered& out) {
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), fill)) {
       compositeOver(block, s, line.x, line.y);
       SDL_FreeSurface(s);
-    }
-  }
-  if (r.opacity < 255) {
-    for (int y = 0; y < block->h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(block->pixels) + y * block->pitch);
-      for (int x = 0; x < block->w; ++x) {
-        const std::uint32_t a = ((row[x] >> 24) * r.opacity + 127) / 255;
-        row[x] = (a << 24) | (row[x] & 0x00FFFFFFu);
-      }
     }
   }
   out.texture = SDL_CreateTextureFromSurface(renderer_, block);

@@ -43,8 +43,6 @@ class TextCache {
     // With no outline the texture is white and the caller colours it.
     Color32 fill{255, 255, 255, 255};
     Color32 outlineColor{0, 0, 0, 255};
-    // Applied to the finished rendering, so a fading outlined text fades as one.
-    std::uint8_t opacity = 255;
   };
 
   struct Line {
@@ -94,7 +92,6 @@ class TextCache {
     int pixelSize, boxWidth, boxHeight, outline;
     float lineSpacing;
     Color32 fill, outlineColor;
-    std::uint8_t opacity;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

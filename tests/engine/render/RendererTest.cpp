@@ -140,7 +140,7 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
   const Case cases[] = {
       {"move", 0, 0},
       {"plain colour", 0, 1},  // modulated: coloured per vertex
-      {"fade", 0, 3},          // the group holds all three texts
+      {"fade", 0, 0},          // opacity is applied per vertex either way
       {"new text", 1, 1},
       {"back to a cached text", 0, 0},
       {"outline colour", 1, 1},
