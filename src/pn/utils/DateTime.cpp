@@ -1,5 +1,7 @@
 #include "pn/utils/DateTime.h"
 
+#include "engine/time/Clock.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -45,16 +47,11 @@ std::int64_t nowUnixMilliseconds() {
 
 }  // namespace
 
+// The engine's local clock: the system's, or the fixed start of a scripted run.
 DateTime DateTime::Now() {
-  const std::int64_t ms = nowUnixMilliseconds();
-  const std::time_t secs = static_cast<std::time_t>(floorDiv(ms, 1000));
-  std::tm local{};
-  if (localtime_r(&secs, &local) == nullptr) {
-    return FromWallClockMilliseconds(ms, DateTimeKind::Local);  // no zone data: UTC wall clock
-  }
-  return DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec,
-                  static_cast<int>(ms - floorDiv(ms, 1000) * 1000), DateTimeKind::Local);
+  const engine::Clock::DateTime now = engine::Clock::Now();
+  return DateTime(now.year, now.month, now.day, now.hour, now.minute, now.second,
+                  now.millisecond, DateTimeKind::Local);
 }
 
 DateTime DateTime::UtcNow() {
