@@ -11,6 +11,7 @@ GameObject::GameObject(Scene* scene, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::isPendingDestroy() const {
+  if (!scene_->anyObjectDoomed()) return false;
   for (const Transform* t = &transform_; t; t = t->parent()) {
     const GameObject* o = t->gameObject();
     if (o->pendingDestroy_ || o->dying_) return true;

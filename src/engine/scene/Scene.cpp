@@ -191,6 +191,8 @@ void Scene::destroyNow_(GameObject* object) {
 }
 
 void Scene::DestroyPhase() {
+  if (destroyObjects_.empty() && destroyComponents_.empty()) return;
+  destroyingObjects_ = true;
   bool freed = false;
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     std::vector<Ref<Component>> comps;
@@ -213,6 +215,7 @@ void Scene::DestroyPhase() {
       freed = true;
     }
   }
+  destroyingObjects_ = false;
   if (!freed) return;
   std::erase_if(components_, [](Component* c) { return c->gameObject_->dying_; });
   std::erase_if(layoutControllers_, [](Component* c) { return c->gameObject_->dying_; });

@@ -72,6 +72,9 @@ class Scene {
     Scene& scene_;
   };
   bool isBuilding() const { return buildDepth_ > 0; }
+  // Whether any object is waiting to be destroyed or being destroyed now;
+  // lets the per-object test skip its walk up the tree on ordinary frames.
+  bool anyObjectDoomed() const { return !destroyObjects_.empty() || destroyingObjects_; }
 
   // Frame phases, in the order the engine runs them.
   void UpdatePhase();                     // pending Start, then Update
@@ -107,6 +110,7 @@ class Scene {
   std::vector<Ref<Component>> destroyComponents_;
   int buildDepth_ = 0;
   bool tearingDown_ = false;
+  bool destroyingObjects_ = false;  // inside DestroyPhase
 };
 
 // A template builds an object tree; Instantiate names its root "<Name>(Clone)".
