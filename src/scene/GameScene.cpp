@@ -103,7 +103,7 @@ void buildBoard(GameObject* game) {
 // left, each smaller and fainter than the one before.
 void buildStock(GameObject* game, const engine::Template& block, Text* levelText,
                 LevelUpEffectController* levelUp) {
-  GameObject* stock = rect("StockField", game, {-390, GameSceneManager::cFieldsYNormal},
+  GameObject* stock = rect("StockField", game, {-368, GameSceneManager::cFieldsYNormal},
                            {th::cSlotSize, th::cSlotSize});
   stock->AddComponent<engine::CanvasGroup>();
   GameObject* sfSlot = rect("SFSlot", stock, {0, 0}, {th::cSlotSize, th::cSlotSize});
@@ -129,10 +129,10 @@ void buildStock(GameObject* game, const engine::Template& block, Text* levelText
     t->wrap = false;
     width *= th::cPreviewShrink;
   }
-  // The nearer numbers lie on top, and the sliding previews pass under the slot's block.
+  // The nearer numbers lie on top; the first one slides over the empty slot.
   for (int i = n - 1; i >= 0; --i)
     stock->transform()->Find("NextBlock" + std::to_string(i))->SetAsLastSibling();
-  sfSlot->transform()->SetAsLastSibling();
+  sfSlot->transform()->SetAsFirstSibling();
 
   auto* controller = stock->AddComponent<StockFieldController>();
   controller->blockPrehab = block;
@@ -152,6 +152,19 @@ void buildKeep(GameObject* game) {
   keep->AddComponent<KeepFieldController>();
 }
 
+// A quaver drawn from shapes (no font needed): head, stem and flag.
+GameObject* musicNote(GameObject* parent, const std::string& name, Color ink) {
+  GameObject* note = rect(name, parent, {0, 0}, {100, 100});
+  GameObject* head = rect("Head", note, {-9, -20}, {34, 28});
+  head->transform()->SetLocalRotationZ(20);
+  head->AddComponent<Image>(ink, Image::Shape::Circle)->raycastTarget = false;
+  rounded(rect("Stem", note, {6, 6}, {7, 56}), ink, 3.5f)->raycastTarget = false;
+  GameObject* flag = rect("Flag", note, {15, 26}, {24, 8});
+  flag->transform()->SetLocalRotationZ(-35);
+  rounded(flag, ink, 4)->raycastTarget = false;
+  return note;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Engine& engine) {
@@ -164,7 +177,9 @@ void BuildGameScene(engine::Engine& engine) {
   engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
 
   GameObject* canvas = engine::CreateGameObject("Canvas");
-  canvas->AddComponent<engine::Canvas>();
+  // Fit the height: a window wider than the layout shows more background at
+  // the sides instead of cutting off the header and the stock.
+  canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
   GameObject* background = rect("Background", canvas, {0, 0}, {1080, 1920});
   background->GetComponent<engine::RectTransform>()->FillParent();
   rounded(background, th::cBackground, 0)->raycastTarget = false;
@@ -198,14 +213,15 @@ void BuildGameScene(engine::Engine& engine) {
   buildStock(game, block, levelText, levelUp);
 
   // Sound switch, top right.
-  GameObject* soundButton = rect("SoundButton", canvas, {470, 880}, {100, 100});
+  GameObject* soundButton = rect("SoundButton", canvas, {436, 880}, {100, 100});
   rounded(soundButton, th::cPanel, 50);
   soundButton->AddComponent<engine::Button>();
-  // The note and the cross come from the CJK face, which has both glyphs.
-  GameObject* on = rect("SoundOn", soundButton, {0, 2}, {100, 100});
-  on->AddComponent<Text>("♪", 60, th::cInk)->language = "ja";
-  GameObject* off = rect("SoundOff", soundButton, {0, 2}, {100, 100});
-  off->AddComponent<Text>("×", 60, th::cInkSoft)->language = "ja";
+  GameObject* on = musicNote(soundButton, "SoundOn", th::cInk);
+  GameObject* off = musicNote(soundButton, "SoundOff", th::cInkSoft);
+  // Sound off: the note struck through.
+  GameObject* strike = rect("Strike", off, {0, 0}, {86, 9});
+  strike->transform()->SetLocalRotationZ(-45);
+  rounded(strike, th::cInk, 4.5f)->raycastTarget = false;
   auto* soundSwitch = soundButton->AddComponent<PN::Audio::SoundButtonController>();
   soundSwitch->onImage = on;
   soundSwitch->offImage = off;

@@ -26,10 +26,10 @@ inline constexpr float cSlotSize = 244;    // keep and stock slots
 // preview one place along, and ends when one is within a few units of its
 // target, so no gap may be small), each smaller and fainter than the last.
 inline constexpr float cPreviewFirstX = 74;  // right of the slot's centre
-inline constexpr float cPreviewPitch = 62;
+inline constexpr float cPreviewPitch = 60;
 inline constexpr float cPreviewRowY = 205;   // above the slot's centre
-inline constexpr float cPreviewWidth = 86;
-inline constexpr float cPreviewShrink = 0.93f;
+inline constexpr float cPreviewWidth = 68;
+inline constexpr float cPreviewShrink = 0.94f;
 inline constexpr float cPreviewLastAlpha = 0.3f;
 
 }  // namespace scene::theme
