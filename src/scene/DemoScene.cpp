@@ -15,11 +15,14 @@
 #include "scene/DemoBlock.h"
 #include "scene/DemoDriverHooks.h"
 #include "scene/DemoSlot.h"
+#include "scene/SceneKit.h"
 
 namespace scene {
 
 namespace {
 
+using kit::Label;
+using kit::Node;
 using engine::Color;
 using engine::GameObject;
 using engine::Image;
@@ -43,72 +46,59 @@ constexpr float cSlotSize = 190;
 constexpr float cSlotPitch = 220;
 constexpr float cBlockSize = 160;
 
-GameObject* node(std::string name, engine::Transform* parent, Vec2 position, Vec2 size) {
-  GameObject* o = engine::CreateGameObject(std::move(name), parent);
-  o->AddComponent<engine::RectTransform>(size);
-  o->transform()->SetLocalPosition({position.x, position.y, 0});
-  return o;
-}
-
 Image* image(GameObject* o, Color color, Image::Shape shape = Image::Shape::Rounded,
              float radius = 0) {
   return o->AddComponent<Image>(color, shape, radius);
 }
 
-Text* label(std::string name, engine::Transform* parent, Vec2 position, Vec2 size, std::string text,
-            float font_size, Color color, Text::Align align = Text::Align::Center) {
-  GameObject* o = node(std::move(name), parent, position, size);
-  return o->AddComponent<Text>(std::move(text), font_size, color, align);
-}
-
 // A white rounded card with a soft shadow and a title in its top left.
 GameObject* panel(std::string name, engine::Transform* canvas, float centre_y, float height,
                   std::string title) {
-  GameObject* p = node(name, canvas, {0, centre_y}, {cPanelWidth, height});
-  GameObject* shadow = node(name + "Shadow", p->transform(), {0, -8}, {cPanelWidth, height});
+  GameObject* p = Node(name, canvas, {0, centre_y}, {cPanelWidth, height});
+  GameObject* shadow = Node(name + "Shadow", p->transform(), {0, -8}, {cPanelWidth, height});
   image(shadow, cShadow, Image::Shape::Rounded, cPanelRadius);
   shadow->GetComponent<Image>()->raycastTarget = false;
-  GameObject* card = node(name + "Card", p->transform(), {0, 0}, {cPanelWidth, height});
+  GameObject* card = Node(name + "Card", p->transform(), {0, 0}, {cPanelWidth, height});
   image(card, cPanel, Image::Shape::Rounded, cPanelRadius);
   card->GetComponent<Image>()->raycastTarget = false;
-  label(name + "Title", p->transform(), {0, height / 2 - 60}, {cPanelWidth - 96, 60},
+  Label(name + "Title", p->transform(), {0, height / 2 - 60}, {cPanelWidth - 96, 60},
         std::move(title), 40, cMutedInk, Text::Align::Left);
   return p;
 }
 
 void buildHeader(engine::Transform* canvas) {
-  GameObject* header = node("Header", canvas, {0, 800}, {cPanelWidth, 200});
+  GameObject* header = Node("Header", canvas, {0, 800}, {cPanelWidth, 200});
   Text* title =
-      label("Title", header->transform(), {0, 30}, {cPanelWidth, 130}, "Quolix", 110, cInk);
+      Label("Title", header->transform(), {0, 30}, {cPanelWidth, 130}, "Quolix", 110, cInk);
   title->bold = true;
-  label("Subtitle", header->transform(), {0, -70}, {cPanelWidth, 60}, "Engine demo", 44, cMutedInk);
+  Label("Subtitle", header->transform(), {0, -70}, {cPanelWidth, 60}, "Engine demo", 44, cMutedInk);
 }
 
 DemoBlock* buildDragPanel(engine::Transform* canvas, GameObject* drag_layer) {
   GameObject* p = panel("DragPanel", canvas, 460, 380, "Drag the block into a slot");
   const float y = -30;
   // The start pad on the left, then the three slots.
-  GameObject* home = node(std::string(cDemoHomeName), p->transform(), {-1.5f * cSlotPitch, y},
+  GameObject* home = Node(std::string(cDemoHomeName), p->transform(), {-1.5f * cSlotPitch, y},
                           {cSlotSize, cSlotSize});
   image(home, Color::FromBytes(0xE9, 0xE4, 0xDA), Image::Shape::Rounded, 28);
   auto* homeSlot = home->AddComponent<DemoSlot>();
   homeSlot->normalColor = Color::FromBytes(0xDD, 0xE6, 0xF0);
-  label("HomeLabel", home->transform(), {0, -cSlotSize / 2 - 34}, {cSlotSize, 44}, "start", 32,
+  Label("HomeLabel", home->transform(), {0, -cSlotSize / 2 - 34}, {cSlotSize, 44}, "start", 32,
         cMutedInk);
   for (int i = 1; i <= cDemoSlotCount; ++i) {
     GameObject* slot =
-        node(DemoSlotName(i), p->transform(), {(-1.5f + static_cast<float>(i)) * cSlotPitch, y},
+        Node(DemoSlotName(i), p->transform(), {(-1.5f + static_cast<float>(i)) * cSlotPitch, y},
              {cSlotSize, cSlotSize});
     image(slot, Color::FromBytes(0xE9, 0xE4, 0xDA), Image::Shape::Rounded, 28);
     slot->AddComponent<DemoSlot>();
-    label(DemoSlotName(i) + "Label", slot->transform(), {0, -cSlotSize / 2 - 34}, {cSlotSize, 44},
+    Label(DemoSlotName(i) + "Label", slot->transform(), {0, -cSlotSize / 2 - 34}, {cSlotSize, 44},
           std::to_string(i), 32, cMutedInk);
   }
 
-  GameObject* block = node("Block", home->transform(), {0, 0}, {cBlockSize, cBlockSize});
+  GameObject* block = Node("Block", home->transform(), {0, 0}, {cBlockSize, cBlockSize});
   image(block, cBlock, Image::Shape::Rounded, 30);
   block->AddComponent<engine::CanvasGroup>();
-  Text* number = label("BlockNumber", block->transform(), {0, 0}, {cBlockSize, cBlockSize}, "12",
+  Text* number = Label("BlockNumber", block->transform(), {0, 0}, {cBlockSize, cBlockSize}, "12",
                        76, Color::White());
   number->bold = true;
   auto* demoBlock = block->AddComponent<DemoBlock>();
@@ -118,14 +108,14 @@ DemoBlock* buildDragPanel(engine::Transform* canvas, GameObject* drag_layer) {
 
 Text* buildButtonPanel(engine::Transform* canvas) {
   GameObject* p = panel("ButtonPanel", canvas, 90, 260, "A button");
-  GameObject* button = node("Button", p->transform(), {-180, -40}, {420, 120});
+  GameObject* button = Node("Button", p->transform(), {-180, -40}, {420, 120});
   image(button, cAccent, Image::Shape::Rounded, 60);
   auto* b = button->AddComponent<engine::Button>();
-  Text* caption = label("ButtonCaption", button->transform(), {0, 0}, {400, 110}, "Press me", 48,
+  Text* caption = Label("ButtonCaption", button->transform(), {0, 0}, {400, 110}, "Press me", 48,
                         Color::White());
   caption->bold = true;
   Text* result =
-      label("ButtonLabel", p->transform(), {230, -40}, {400, 110}, DemoButtonLabel(0), 42, cInk);
+      Label("ButtonLabel", p->transform(), {230, -40}, {400, 110}, DemoButtonLabel(0), 42, cInk);
   auto presses = std::make_shared<int>(0);
   engine::Ref<Text> resultRef(result);
   b->AddListener([presses, resultRef] {
@@ -137,14 +127,14 @@ Text* buildButtonPanel(engine::Transform* canvas) {
 
 engine::InputField* buildInputPanel(engine::Transform* canvas) {
   GameObject* p = panel("InputPanel", canvas, -200, 260, "Your name");
-  GameObject* field = node("NameField", p->transform(), {0, -40}, {cPanelWidth - 96, 116});
+  GameObject* field = Node("NameField", p->transform(), {0, -40}, {cPanelWidth - 96, 116});
   image(field, cFieldBack, Image::Shape::Rounded, 24);
   auto* input = field->AddComponent<engine::InputField>();
   input->characterLimit = 20;
-  Text* value = label("NameText", field->transform(), {0, 0}, {cPanelWidth - 150, 100}, "", 48,
+  Text* value = Label("NameText", field->transform(), {0, 0}, {cPanelWidth - 150, 100}, "", 48,
                       cInk, Text::Align::Left);
   value->wrap = false;
-  Text* hint = label("NamePlaceholder", field->transform(), {0, 0}, {cPanelWidth - 150, 100},
+  Text* hint = Label("NamePlaceholder", field->transform(), {0, 0}, {cPanelWidth - 150, 100},
                      "Tap here and type", 48, cMutedInk, Text::Align::Left);
   hint->wrap = false;
   input->textComponent = value;
@@ -167,7 +157,7 @@ void buildLanguagePanel(engine::Transform* canvas) {
   GameObject* p = panel("LanguagePanel", canvas, -640, 560, "Five languages");
   float y = 140;
   for (const Line& line : lines) {
-    Text* t = label(line.name, p->transform(), {0, y}, {cPanelWidth - 96, cLine - 8}, line.text, 54,
+    Text* t = Label(line.name, p->transform(), {0, y}, {cPanelWidth - 96, cLine - 8}, line.text, 54,
                     cInk, Text::Align::Left);
     t->language = line.language;
     y -= cLine;

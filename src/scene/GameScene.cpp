@@ -28,6 +28,7 @@
 #include "pn/audio/SoundButtonController.h"
 #include "pn/audio/SoundManager.h"
 #include "scene/GameDriverHooks.h"
+#include "scene/SceneKit.h"
 #include "scene/Theme.h"
 
 namespace scene {
@@ -43,10 +44,7 @@ using engine::Vec3;
 namespace th = theme;
 
 GameObject* rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-  GameObject* o = engine::CreateGameObject(name, parent ? parent->transform() : nullptr);
-  o->transform()->SetLocalPosition({pos.x, pos.y, 0});
-  o->AddComponent<engine::RectTransform>(size);
-  return o;
+  return kit::Node(name, parent ? parent->transform() : nullptr, pos, size);
 }
 
 Image* rounded(GameObject* o, Color c, float radius) {
@@ -55,8 +53,7 @@ Image* rounded(GameObject* o, Color c, float radius) {
 
 Text* label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, std::string s,
             float font, Color c, bool bold = false, Text::Align a = Text::Align::Center) {
-  GameObject* o = rect(name, parent, pos, size);
-  Text* t = o->AddComponent<Text>(std::move(s), font, c, a);
+  Text* t = kit::Label(name, parent->transform(), pos, size, std::move(s), font, c, a);
   t->bold = bold;
   return t;
 }

@@ -1,0 +1,26 @@
+// Small building blocks the scene builders share: a UI node with its
+// rectangle, and a text label on a node of its own.
+#pragma once
+
+#include <string>
+
+#include "engine/math/Vector.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace scene::kit {
+
+// A new object under `parent` at a local position with a rectangle of `size` (canvas units).
+engine::GameObject* Node(std::string name, engine::Transform* parent, engine::Vec2 position,
+                         engine::Vec2 size);
+
+// A node carrying one Text.
+engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 position,
+                    engine::Vec2 size, std::string text, float font_size, engine::Color color,
+                    engine::Text::Align align = engine::Text::Align::Center);
+
+}  // namespace scene::kit
