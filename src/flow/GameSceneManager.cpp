@@ -90,7 +90,8 @@ void GameSceneManager::Update() {
   }
   // The score label mirrors the board's score.
   if (auto* board = MainFieldController::Instance()) {
-    if (board->Score() != currScore_ || (scoreText_ && scoreText_->text.empty())) {
+    if (board->Score() != currScore_ || !scoreShown_) {
+      scoreShown_ = true;
       currScore_ = board->Score();
       if (scoreText_) scoreText_->text = std::to_string(currScore_);
     }

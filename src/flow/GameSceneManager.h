@@ -51,5 +51,6 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   int stateCounter = 0;
   int gamesFinished_ = 0;
   int currScore_ = 0;
+  bool scoreShown_ = false;  // the label has shown currScore_ at least once
   engine::Ref<engine::Text> scoreText_;
 };
