@@ -5,8 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <string_view>
 #include <vector>
+
+#if __has_include(<sys/mman.h>)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define QUOLIX_MAP_FONT_FILES 1
+#endif
 
 #include "engine/log/Log.h"
 
@@ -109,9 +118,10 @@ FontLibrary::~FontLibrary() {
   for (Entry& e : lru_) TTF_CloseFont(e.font);
   lru_.clear();
   index_.clear();
-  for (auto& row : probes_)
-    for (TTF_Font*& f : row)
-      if (f) TTF_CloseFont(f);
+#ifdef QUOLIX_MAP_FONT_FILES
+  for (auto& [path, file] : files_)
+    if (file.data) munmap(const_cast<void*>(file.data), file.size);
+#endif
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -130,11 +140,36 @@ const std::optional<FontLibrary::FaceFile>& FontLibrary::Resolve(FontFace face, 
   return faces_[f][b];
 }
 
+// Maps the file read-only, as FreeType does with the files it opens itself;
+// when mapping fails the font reads from the file instead.
+const FontLibrary::MappedFile& FontLibrary::map_(const std::string& path) {
+  auto [it, added] = files_.try_emplace(path);
+#ifdef QUOLIX_MAP_FONT_FILES
+  if (added) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+      const auto size = static_cast<std::size_t>(info.st_size);
+      void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) it->second = {data, size};
+    }
+    if (fd >= 0) ::close(fd);
+  }
+#endif
+  return it->second;
+}
+
 TTF_Font* FontLibrary::open_(FontFace face, bool bold, int pixel_size) {
   if (!ttfStarted_) return nullptr;
   const auto& file = Resolve(face, bold);
   if (!file) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), std::max(pixel_size, 1), file->index);
+  const MappedFile& mapped = map_(file->path);
+  SDL_RWops* source = mapped.data
+                          ? SDL_RWFromConstMem(mapped.data, static_cast<int>(mapped.size))
+                          : SDL_RWFromFile(file->path.c_str(), "rb");
+  // SDL_ttf closes the source with the font, or at once when opening fails.
+  TTF_Font* font =
+      source ? TTF_OpenFontIndexRW(source, 1, std::max(pixel_size, 1), file->index) : nullptr;
   if (!font) {
     Log::Error("Cannot open font " + file->path + ": " + TTF_GetError());
     return nullptr;
@@ -145,15 +180,24 @@ TTF_Font* FontLibrary::open_(FontFace face, bool bold, int pixel_size) {
 }
 
 TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixel_size, int outline_px) {
-  const Key key{face, bold, pixel_size, std::max(outline_px, 0)};
+  const Key key{face, bold, std::max(outline_px, 0)};
+  const int size = std::max(pixel_size, 1);
   if (auto it = index_.find(key); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->font;
+    Entry& entry = *it->second;
+    if (entry.size != size) {
+      if (TTF_SetFontSize(entry.font, size) != 0) {
+        Log::Error("Cannot resize font to " + std::to_string(size) + " px: " + TTF_GetError());
+        return nullptr;
+      }
+      entry.size = size;
+    }
+    return entry.font;
   }
-  TTF_Font* font = open_(face, bold, pixel_size);
+  TTF_Font* font = open_(face, bold, size);
   if (!font) return nullptr;
   if (key.outline > 0) TTF_SetFontOutline(font, key.outline);
-  lru_.push_front({key, font});
+  lru_.push_front({key, font, size});
   index_[key] = lru_.begin();
   while (lru_.size() > maxOpen_) {
     index_.erase(lru_.back().key);
@@ -161,16 +205,6 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixel_size, int outline
     lru_.pop_back();
   }
   return font;
-}
-
-TTF_Font* FontLibrary::Probe(FontFace face, bool bold, int pixel_size) {
-  TTF_Font*& probe = probes_[static_cast<std::size_t>(face)][bold ? 1 : 0];
-  if (!probe) {
-    probe = open_(face, bold, pixel_size);
-    return probe;
-  }
-  TTF_SetFontSize(probe, std::max(pixel_size, 1));
-  return probe;
 }
 
 }  // namespace engine

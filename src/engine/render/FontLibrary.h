@@ -1,6 +1,7 @@
 // Finds the installed font file for each face through fontconfig (with the
-// face index inside a .ttc collection) and keeps opened SDL_ttf fonts by
-// face, weight, pixel size and outline, least recently used dropped first.
+// face index inside a .ttc collection) and keeps one SDL_ttf font open per
+// face, weight and outline, resized to whatever pixel size is asked for,
+// least recently used dropped first.
 #pragma once
 
 #include <cstdint>
@@ -31,41 +32,48 @@ class FontLibrary {
 
   // The file for a face (looked up once), or nullopt when no font is installed.
   const std::optional<FaceFile>& Resolve(FontFace face, bool bold);
-  // An open font at this pixel size (em height), with the outline set; nullptr
-  // when the face has no file or the file cannot be opened.
+  // The open font of this face, weight and outline, set to this pixel size
+  // (em height); nullptr when the face has no file or the file cannot be
+  // opened. The font is shared: it keeps this size until the next Get of the
+  // same face, weight and outline.
   TTF_Font* Get(FontFace face, bool bold, int pixel_size, int outline_px = 0);
-  // A font of the face resized to pixel_size, for measuring at many sizes
-  // without filling the cache. Valid until the next call.
-  TTF_Font* Probe(FontFace face, bool bold, int pixel_size);
 
   std::size_t openFonts() const { return lru_.size(); }
 
  private:
+  // Resizing an open font costs a fraction of opening one: the face's tables
+  // and its shaping plans are read once.
   struct Key {
     FontFace face;
     bool bold;
-    int size;
     int outline;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
       return (static_cast<std::size_t>(k.face) * 2 + k.bold) * 1000003u +
-             static_cast<std::size_t>(k.size) * 131u + static_cast<std::size_t>(k.outline);
+             static_cast<std::size_t>(k.outline);
     }
   };
   struct Entry {
     Key key;
     TTF_Font* font;
+    int size;  // pixels
+  };
+  // A font file mapped into memory, so glyphs load without file reads.
+  struct MappedFile {
+    const void* data = nullptr;
+    std::size_t size = 0;
   };
   TTF_Font* open_(FontFace face, bool bold, int pixel_size);
+  const MappedFile& map_(const std::string& path);
 
   std::size_t maxOpen_;
   std::optional<FaceFile> faces_[5][2];
   bool resolved_[5][2] = {};
   std::list<Entry> lru_;  // most recent first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-  TTF_Font* probes_[5][2] = {};
+  std::unordered_map<std::string, MappedFile> files_;  // by path; unmapped last
   bool ttfStarted_ = false;
 };
 

@@ -155,7 +155,7 @@ int TextCache::fitSize_(const Request& r) {
   int best = lo;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    if (fits(fonts_.Probe(r.face, r.bold, mid), mid)) {
+    if (fits(fonts_.Get(r.face, r.bold, mid), mid)) {
       best = mid;
       lo = mid + 1;
     } else {
