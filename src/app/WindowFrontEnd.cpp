@@ -1,6 +1,7 @@
 #include "app/WindowFrontEnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +11,11 @@
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -36,6 +42,27 @@ void stampFirstFrame() {
   }
 }
 
+// A new window's pixel memory is allocated page by page as the first frame is
+// drawn into it (~8 ms for a 972 x 1728 window); faulting it in on another
+// thread while the scene is built takes that off the first frame. The
+// kernel does it without changing the pages' contents, so it may overlap
+// the drawing.
+std::thread populateInBackground(const SDL_Surface* surface) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (!surface || !surface->pixels) return {};
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(surface->pixels);
+  const std::uintptr_t begin = first & ~(page - 1);
+  const std::uintptr_t end = first + static_cast<std::uintptr_t>(surface->h) * surface->pitch;
+  return std::thread([begin, end] {
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  });
+#else
+  (void)surface;
+  return {};
+#endif
+}
+
 // The screen-pixel bounds of an object's rectangle.
 bool screenBounds(engine::GameObject* object, engine::Vec2& min, engine::Vec2& max) {
   const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
@@ -60,6 +87,7 @@ bool screenBounds(engine::GameObject* object, engine::Vec2& min, engine::Vec2& m
 WindowFrontEnd::WindowFrontEnd(Application& app) : app_(app) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
+  if (populating_.joinable()) populating_.join();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -139,6 +167,7 @@ bool WindowFrontEnd::Open() {
     // Straight to the window's pixels: no emulated GPU in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_) populating_ = populateInBackground(SDL_GetWindowSurface(window_));
   }
   if (!sdlRenderer_) {
     engine::Log::Error(std::string("Window: cannot draw into the window: ") + SDL_GetError());
@@ -240,6 +269,7 @@ bool WindowFrontEnd::capture_(const std::string& path) {
 }
 
 void WindowFrontEnd::present_() {
+  if (populating_.joinable()) populating_.join();
   SDL_RenderPresent(sdlRenderer_);
   if (!presentedOnce_) {
     presentedOnce_ = true;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -58,6 +59,7 @@ class WindowFrontEnd {
   Application& app_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  std::thread populating_;  // faults in the window's pixel memory
   std::unique_ptr<engine::Renderer> renderer_;
   SdlInput input_;
   std::vector<engine::InputEvent> events_;
