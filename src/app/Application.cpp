@@ -43,8 +43,16 @@ Application::Application(const Options& options)
   engine::Platform::Install(platform_.get());
   dataDir_ = platform_->PersistentDataPath();
 
-  prefs_ = engine::Prefs::Open(dataDir_ / cPrefsFileName);
-  engine::PlayerPrefs::Install(prefs_.get());
+  // Opening the file can take a few milliseconds (a new file is synced to
+  // disk, an old one checked); a window opens meanwhile.
+  const std::filesystem::path prefsFile = dataDir_ / cPrefsFileName;
+  if (options_.headless) {
+    prefs_ = engine::Prefs::Open(prefsFile);
+    engine::PlayerPrefs::Install(prefs_.get());
+  } else {
+    openingPrefs_ = std::async(std::launch::async,
+                               [prefsFile] { return engine::Prefs::Open(prefsFile); });
+  }
 
   settings_ =
       options_.settings ? engine::Settings::LoadFile(*options_.settings) : engine::Settings::Load();
@@ -81,6 +89,17 @@ void Application::installAudio_(std::unique_ptr<engine::AudioDevice> device) {
   engine::Audio::Install(audio_.get());
 }
 
+void Application::awaitPrefs_() {
+  if (!openingPrefs_.valid()) return;
+  prefs_ = openingPrefs_.get();
+  engine::PlayerPrefs::Install(prefs_.get());
+}
+
+engine::Prefs& Application::prefs() {
+  awaitPrefs_();
+  return *prefs_;
+}
+
 Application::~Application() {
   if (openingAudio_.valid()) installAudio_(openingAudio_.get());
   Shutdown();
@@ -104,6 +123,7 @@ Application::~Application() {
 }
 
 void Application::Start(SceneBuilder build, int width, int height) {
+  awaitPrefs_();  // the scene reads them as it is built
   if (openingAudio_.valid())
     installAudio_(openingAudio_.get());
   else if (!audio_)
@@ -133,6 +153,7 @@ bool Application::QuitRequested() const { return platform_->IsQuitRequested(); }
 void Application::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  awaitPrefs_();
   if (engine_) engine_->Quit();  // the quit notice, then the frame-end services
   prefs_->Commit();
 }

@@ -29,6 +29,8 @@ class Application {
   // The preference file inside the data folder.
   static constexpr const char* cPrefsFileName = "prefs.sqlite3";
 
+  // Windowed runs open the preference file on another thread, alongside the
+  // window; Start() and prefs() wait for it.
   explicit Application(const Options& options);
   ~Application();
   Application(const Application&) = delete;
@@ -60,19 +62,21 @@ class Application {
   engine::Engine& engine() { return *engine_; }
   bool started() const { return engine_ != nullptr; }
   engine::Platform& platform() { return *platform_; }
-  engine::Prefs& prefs() { return *prefs_; }
+  engine::Prefs& prefs();
   // Available once Start() has run (headless: from the start).
   engine::AudioDevice& audio() { return *audio_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
   void installAudio_(std::unique_ptr<engine::AudioDevice> device);
+  void awaitPrefs_();
 
   Options options_;
   std::unique_ptr<engine::Platform> platform_;
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;  // a temporary folder removed at exit
   std::unique_ptr<engine::Prefs> prefs_;
+  std::future<std::unique_ptr<engine::Prefs>> openingPrefs_;
   engine::Settings settings_;
   std::unique_ptr<engine::AudioDevice> audio_;
   std::future<std::unique_ptr<engine::AudioDevice>> openingAudio_;

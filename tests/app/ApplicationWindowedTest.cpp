@@ -1,0 +1,69 @@
+// Windowed runs without a window: the preference file opens on another
+// thread while the window would open.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "app/Application.h"
+#include "app/TestTempDir.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
+
+namespace app {
+namespace {
+
+// Sound on SDL's silent driver for the test's length.
+class DummyAudioDriver {
+ public:
+  DummyAudioDriver() {
+    if (const char* v = getenv("SDL_AUDIODRIVER")) previous_ = v;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  ~DummyAudioDriver() {
+    if (previous_)
+      setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+Options windowedIn(const testing::TestTempDir& dir) {
+  Options o;
+  o.dataDir = dir.path();
+  return o;
+}
+
+int gBestSeenByTheScene = -1;
+
+TEST(ApplicationWindowed, TheSceneIsBuiltWithTheStoredPreferences) {
+  testing::TestTempDir dir;
+  engine::Prefs::Open(dir / Application::cPrefsFileName)->SetInt("best", 1234);  // committed on close
+  DummyAudioDriver audio;
+  {
+    Application app(windowedIn(dir));
+    gBestSeenByTheScene = -1;
+    app.Start([](engine::Engine&) { gBestSeenByTheScene = engine::PlayerPrefs::GetInt("best", -1); },
+              540, 960);
+    EXPECT_EQ(gBestSeenByTheScene, 1234);
+    EXPECT_EQ(engine::PlayerPrefs::Installed(), &app.prefs());
+  }
+  EXPECT_EQ(engine::PlayerPrefs::Installed(), nullptr);
+}
+
+TEST(ApplicationWindowed, ARunThatNeverStartsStillKeepsItsWrites) {
+  testing::TestTempDir dir;
+  {
+    Application app(windowedIn(dir));  // as when the window cannot open
+    app.prefs().SetString("name", "Quolix");
+  }
+  EXPECT_EQ(engine::Prefs::Open(dir / Application::cPrefsFileName)->GetString("name"), "Quolix");
+}
+
+}  // namespace
+}  // namespace app
