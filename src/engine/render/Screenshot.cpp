@@ -1,7 +1,6 @@
 #include "engine/render/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -52,8 +52,13 @@ bool WritePngAtomically(SDL_Surface* surface, const std::filesystem::path& png_f
   if (!surface || png_file.empty()) return false;
   std::error_code ec;
   if (png_file.has_parent_path()) std::filesystem::create_directories(png_file.parent_path(), ec);
+  const ImageLibrary* images = ImageLibrary::Get();
+  if (!images) {
+    Log::Error("Screenshot could not be written: " + png_file.string() + " (no PNG writer)");
+    return false;
+  }
   const std::filesystem::path tmp = temporaryBeside(png_file);
-  if (IMG_SavePNG(surface, tmp.string().c_str()) != 0) {
+  if (images->SavePNG(surface, tmp.string().c_str()) != 0) {
     Log::Error("Screenshot could not be written: " + png_file.string() + " (" + IMG_GetError() + ")");
     std::filesystem::remove(tmp, ec);
     return false;

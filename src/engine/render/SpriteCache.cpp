@@ -1,11 +1,11 @@
 #include "engine/render/SpriteCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "engine/log/Log.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -36,9 +36,11 @@ SpriteCache::Sprite SpriteCache::load_(const std::string& name) {
     Log::Warning("Picture not found: " + name);
     return {};
   }
-  SDL_Surface* surface = IMG_Load(file->string().c_str());
+  const ImageLibrary* images = ImageLibrary::Get();
+  SDL_Surface* surface = images ? images->Load(file->string().c_str()) : nullptr;
   if (!surface) {
-    Log::Warning("Picture cannot be read: " + name + " (" + IMG_GetError() + ")");
+    Log::Warning("Picture cannot be read: " + name + " (" +
+                 (images ? IMG_GetError() : "no PNG reader") + ")");
     return {};
   }
   Sprite sprite;
