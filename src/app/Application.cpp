@@ -6,6 +6,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLibrary.h"
+#include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -24,6 +26,7 @@ namespace app {
 
 Application::Application(const Options& options)
     : options_(options),
+      background_(std::make_unique<engine::BackgroundQueue>()),
       previousLanguage_(engine::Text::defaultLanguage),
       previousLogEnabled_(engine::Log::Enabled()) {
   if (options_.log) engine::Log::SetEnabled(true);
@@ -50,8 +53,9 @@ Application::Application(const Options& options)
     prefs_ = engine::Prefs::Open(prefsFile);
     engine::PlayerPrefs::Install(prefs_.get());
   } else {
-    openingPrefs_ = std::async(std::launch::async,
-                               [prefsFile] { return engine::Prefs::Open(prefsFile); });
+    // The sound output needs SDL_mixer, which takes a few milliseconds to load.
+    background_->Post([] { engine::MixerLibrary::Get(); });
+    openingPrefs_ = background_->Post([prefsFile] { return engine::Prefs::Open(prefsFile); });
   }
 
   settings_ =
@@ -78,7 +82,7 @@ void Application::BeginOpeningAudio() {
   // Holding SDL's audio system for the whole run spares a machine with no
   // sound card SDL's slow tear-down (~100 ms) when the output fails to open.
   holdsSdlAudio_ = true;
-  openingAudio_ = std::async(std::launch::async, [] {
+  openingAudio_ = background_->Post([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     return engine::Audio::OpenDevice(false);
   });

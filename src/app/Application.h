@@ -14,6 +14,7 @@
 
 namespace engine {
 class AudioDevice;
+class BackgroundQueue;
 class Engine;
 class Platform;
 class Prefs;
@@ -29,15 +30,15 @@ class Application {
   // The preference file inside the data folder.
   static constexpr const char* cPrefsFileName = "prefs.sqlite3";
 
-  // Windowed runs open the preference file on another thread, alongside the
-  // window; Start() and prefs() wait for it.
+  // Windowed runs open the preference file and load SDL_mixer on the
+  // background queue, alongside the window; Start() and prefs() wait for them.
   explicit Application(const Options& options);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Starts opening the sound output on another thread, so it overlaps the
-  // window's set-up; Start() waits for it. Call after SDL's video system is
+  // Starts opening the sound output on the background queue, so it overlaps
+  // the window's set-up; Start() waits for it. Call after SDL's video system is
   // up (SDL must not start two subsystems at once). Windowed runs only.
   void BeginOpeningAudio();
 
@@ -65,6 +66,8 @@ class Application {
   engine::Prefs& prefs();
   // Available once Start() has run (headless: from the start).
   engine::AudioDevice& audio() { return *audio_; }
+  // The worker thread for start-up jobs that overlap the main thread.
+  engine::BackgroundQueue& background() { return *background_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
@@ -72,6 +75,7 @@ class Application {
   void awaitPrefs_();
 
   Options options_;
+  std::unique_ptr<engine::BackgroundQueue> background_;
   std::unique_ptr<engine::Platform> platform_;
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;  // a temporary folder removed at exit

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -17,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
@@ -47,17 +47,18 @@ void stampFirstFrame() {
 // thread while the scene is built takes that off the first frame. The
 // kernel does it without changing the pages' contents, so it may overlap
 // the drawing.
-std::thread populateInBackground(const SDL_Surface* surface) {
+std::future<void> populateInBackground(engine::BackgroundQueue& queue, const SDL_Surface* surface) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (!surface || !surface->pixels) return {};
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto first = reinterpret_cast<std::uintptr_t>(surface->pixels);
   const std::uintptr_t begin = first & ~(page - 1);
   const std::uintptr_t end = first + static_cast<std::uintptr_t>(surface->h) * surface->pitch;
-  return std::thread([begin, end] {
+  return queue.Post([begin, end] {
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
   });
 #else
+  (void)queue;
   (void)surface;
   return {};
 #endif
@@ -87,7 +88,7 @@ bool screenBounds(engine::GameObject* object, engine::Vec2& min, engine::Vec2& m
 WindowFrontEnd::WindowFrontEnd(Application& app) : app_(app) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
-  if (populating_.joinable()) populating_.join();
+  if (populating_.valid()) populating_.wait();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -122,11 +123,13 @@ bool WindowFrontEnd::HasGpu() {
 bool WindowFrontEnd::Open() {
   // Font configuration takes a few milliseconds to load; it loads while SDL
   // connects to the display, so the first frame does not wait for it.
-  std::thread fontConfig([] { FcInit(); });
-  struct Join {
-    std::thread& t;
-    ~Join() { t.join(); }
-  } joinFontConfig{fontConfig};
+  std::future<void> fontConfig = app_.background().Post([] { FcInit(); });
+  const bool opened = open_();
+  fontConfig.wait();
+  return opened;
+}
+
+bool WindowFrontEnd::open_() {
   // With no session bus, libdbus would try to start one (dbus-launch) while
   // SDL sets up its input methods; an input method needs a running bus anyway.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
@@ -167,7 +170,8 @@ bool WindowFrontEnd::Open() {
     // Straight to the window's pixels: no emulated GPU in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (sdlRenderer_) populating_ = populateInBackground(SDL_GetWindowSurface(window_));
+    if (sdlRenderer_)
+      populating_ = populateInBackground(app_.background(), SDL_GetWindowSurface(window_));
   }
   if (!sdlRenderer_) {
     engine::Log::Error(std::string("Window: cannot draw into the window: ") + SDL_GetError());
@@ -269,7 +273,7 @@ bool WindowFrontEnd::capture_(const std::string& path) {
 }
 
 void WindowFrontEnd::present_() {
-  if (populating_.joinable()) populating_.join();
+  if (populating_.valid()) populating_.get();
   SDL_RenderPresent(sdlRenderer_);
   if (!presentedOnce_) {
     presentedOnce_ = true;

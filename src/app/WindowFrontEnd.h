@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -50,6 +50,7 @@ class WindowFrontEnd {
   static bool HasGpu();
 
  private:
+  bool open_();
   void handle_(SDL_Event& event);
   void refreshSizes_();
   void updateTextInput_();
@@ -59,7 +60,7 @@ class WindowFrontEnd {
   Application& app_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
-  std::thread populating_;  // faults in the window's pixel memory
+  std::future<void> populating_;  // faulting in the window's pixel memory
   std::unique_ptr<engine::Renderer> renderer_;
   SdlInput input_;
   std::vector<engine::InputEvent> events_;

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <utility>
+
+#include "engine/audio/MixerLibrary.h"
 
 namespace engine {
 
@@ -13,8 +13,9 @@ AudioClip::AudioClip(std::string name, double length_seconds, Mix_Chunk* chunk)
       chunk_(chunk) {}
 
 AudioClip::~AudioClip() {
-  // Mix_FreeChunk halts any mixer channel still playing these samples before freeing them.
-  if (chunk_) Mix_FreeChunk(chunk_);
+  // Freeing halts any mixer channel still playing these samples first. Only a
+  // loaded mixer makes chunks.
+  if (chunk_) MixerLibrary::Get()->FreeChunk(chunk_);
 }
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerAudioChannel.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
 bool gOpen = false;  // SDL_mixer has one global output
 constexpr int cChunkFrames = 1024;
+// A device exists only once the library has loaded.
+const MixerLibrary& mixer() { return *MixerLibrary::Get(); }
 }  // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string_view driver) {
@@ -20,6 +23,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string_view driver
     Log::Warning("Audio: the mixer is already open");
     return nullptr;
   }
+  const MixerLibrary* mix = MixerLibrary::Get();
+  if (!mix) return nullptr;
   // Override priority: a plain hint would lose to an SDL_AUDIODRIVER environment variable.
   if (!driver.empty())
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, std::string(driver).c_str(), SDL_HINT_OVERRIDE);
@@ -29,16 +34,16 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string_view driver
     Log::Warning(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);  // without Ogg support only WAV clips load; not fatal
-  if (Mix_OpenAudio(cSampleRate, AUDIO_S16SYS, cOutputChannels, cChunkFrames) != 0) {
+  mix->Init(MIX_INIT_OGG);  // without Ogg support only WAV clips load; not fatal
+  if (mix->OpenAudio(cSampleRate, AUDIO_S16SYS, cOutputChannels, cChunkFrames) != 0) {
     Log::Warning(std::string("Audio: cannot open the audio output: ") + Mix_GetError());
-    Mix_Quit();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mix->QuerySpec(&frequency, &format, &channels);
   gOpen = true;
   std::unique_ptr<MixerAudioDevice> device(
       new MixerAudioDevice(frequency, channels, SDL_AUDIO_BITSIZE(format) / 8));
@@ -52,21 +57,21 @@ MixerAudioDevice::MixerAudioDevice(int frequency, int channels, int bytes_per_sa
       frequency_(frequency),
       channels_(channels),
       bytesPerSample_(bytes_per_sample) {
-  const int count = Mix_AllocateChannels(cEffectChannels + cMusicChannels);
+  const int count = mixer().AllocateChannels(cEffectChannels + cMusicChannels);
   pool_->taken.assign(static_cast<std::size_t>(count), false);
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-  Mix_HaltChannel(-1);
+  mixer().HaltChannel(-1);
   pool_->open = false;
-  Mix_CloseAudio();
-  Mix_Quit();
+  mixer().CloseAudio();
+  mixer().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   gOpen = false;
 }
 
 std::shared_ptr<AudioClip> MixerAudioDevice::LoadClip(const std::filesystem::path& file) {
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  Mix_Chunk* chunk = mixer().LoadWAV(file.string().c_str());
   if (!chunk) {
     Log::Warning("Audio: cannot load clip " + file.string() + ": " + Mix_GetError());
     return nullptr;
@@ -84,7 +89,7 @@ std::unique_ptr<AudioChannel> MixerAudioDevice::CreateChannel() {
   std::size_t index = 0;
   while (index < taken.size() && taken[index]) ++index;
   if (index == taken.size()) {
-    const int count = Mix_AllocateChannels(static_cast<int>(taken.size()) + 1);
+    const int count = mixer().AllocateChannels(static_cast<int>(taken.size()) + 1);
     if (count <= static_cast<int>(index)) {
       Log::Warning("Audio: cannot add a mixer channel");
       return nullptr;
@@ -93,7 +98,7 @@ std::unique_ptr<AudioChannel> MixerAudioDevice::CreateChannel() {
   }
   taken[index] = true;
   auto channel = std::make_unique<MixerAudioChannel>(pool_, static_cast<int>(index));
-  Mix_Volume(static_cast<int>(index), MIX_MAX_VOLUME);
+  mixer().Volume(static_cast<int>(index), MIX_MAX_VOLUME);
   return channel;
 }
 

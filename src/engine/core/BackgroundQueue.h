@@ -1,0 +1,47 @@
+// One worker thread that runs jobs in the order they were posted, for work
+// that can overlap the main thread (opening files, loading libraries). A
+// thread created while another thread loads a shared library waits for the
+// load to finish, so start-up work shares one thread created up front.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace engine {
+
+class BackgroundQueue {
+ public:
+  BackgroundQueue();
+  // Runs the jobs still queued, then stops the thread.
+  ~BackgroundQueue();
+  BackgroundQueue(const BackgroundQueue&) = delete;
+  BackgroundQueue& operator=(const BackgroundQueue&) = delete;
+
+  // Queues `job`; the future holds its result (or its exception).
+  template <typename Job>
+  std::future<std::invoke_result_t<Job>> Post(Job job) {
+    using Result = std::invoke_result_t<Job>;
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
+    std::future<Result> result = task->get_future();
+    push_([task] { (*task)(); });
+    return result;
+  }
+
+ private:
+  void push_(std::function<void()> job);
+  void run_();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;  // last: starts once the queue is ready
+};
+
+}  // namespace engine
