@@ -24,7 +24,7 @@ void DividedNumberEmitter::Emit() {
   const float scale = std::max(cMinScale, 1.0f / std::sqrt(static_cast<float>(numParticle)));
   const std::string shown = std::to_string(number);
   for (int i = 0; i < numParticle; ++i) {
-    SimpleParticle* particle = createParticle_();
+    PN::Graphic::SimpleParticle* particle = createParticle_();
     if (!particle) return;
     particle->vel = BirthEmitPos(numParticle, i) * cSpeedFactor;
     particle->damping = cDamping;

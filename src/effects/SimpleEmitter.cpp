@@ -1,44 +1,8 @@
 #include "effects/SimpleEmitter.h"
 
 #include "effects/SimpleParticle.h"
-#include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 
-namespace {
-float randomSign() { return engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f; }
-}  // namespace
-
-void SimpleEmitter::Start() { Emit(); }
-
-SimpleParticle* SimpleEmitter::createParticle_() {
-  if (!particlePrehab) return nullptr;
-  engine::GameObject* copy = particlePrehab.Instantiate(transform());
-  if (!copy) return nullptr;
-  engine::Transform* t = copy->transform();
-  t->SetLocalPosition(engine::Vec3::Zero());
-  t->SetLocalRotationZ(0.0f);
-  t->SetLocalRotationY(0.0f);
+PN::Graphic::SimpleParticle* SimpleEmitter::addParticle_(engine::GameObject* copy) {
   return copy->AddComponent<SimpleParticle>();
-}
-
-void SimpleEmitter::Emit() {
-  for (int i = 0; i < numParticle; ++i) {
-    SimpleParticle* particle = createParticle_();
-    if (!particle) return;
-    // Draw order matters for reproducible runs: sign x, speed x, sign y, speed y.
-    const float sx = randomSign();
-    const float vx = engine::Random::Range(velMin, velMax);
-    const float sy = randomSign();
-    const float vy = engine::Random::Range(velMin, velMax);
-    particle->vel = engine::Vec3{sx * vx, sy * vy, 0.0f};
-    particle->lifeTime = particleLifeTime;
-    particle->velAlpha = velAlpha;
-    particle->transform()->SetLocalScale(engine::Vec3::One());
-  }
-}
-
-void SimpleEmitter::Update() {
-  lifeTime -= engine::Time::DeltaTime();
-  if (lifeTime < 0.0f) engine::Destroy(gameObject());
 }

@@ -13,12 +13,25 @@ float randomSign() { return engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f; }
 
 void SimpleEmitter::Start() { Emit(); }
 
+SimpleParticle* SimpleEmitter::addParticle_(engine::GameObject* copy) {
+  return copy->AddComponent<SimpleParticle>();
+}
+
+SimpleParticle* SimpleEmitter::createParticle_() {
+  if (!particlePrehab) return nullptr;
+  engine::GameObject* copy = particlePrehab.Instantiate(transform());
+  if (!copy) return nullptr;
+  engine::Transform* t = copy->transform();
+  t->SetLocalPosition(engine::Vec3::Zero());
+  t->SetLocalRotationZ(0.0f);
+  t->SetLocalRotationY(0.0f);
+  return addParticle_(copy);
+}
+
 void SimpleEmitter::Emit() {
-  if (!particlePrehab) return;
   for (int i = 0; i < numParticle; ++i) {
-    engine::GameObject* copy = particlePrehab.Instantiate(transform());
-    if (!copy) return;
-    auto* particle = copy->AddComponent<SimpleParticle>();
+    SimpleParticle* particle = createParticle_();
+    if (!particle) return;
     // Draw order matters for reproducible runs: sign x, speed x, sign y, speed y.
     const float sx = randomSign();
     const float vx = engine::Random::Range(velMin, velMax);
@@ -27,10 +40,7 @@ void SimpleEmitter::Emit() {
     particle->vel = engine::Vec3{sx * vx, sy * vy, 0.0f};
     particle->lifeTime = particleLifeTime;
     particle->velAlpha = velAlpha;
-    copy->transform()->SetLocalPosition(engine::Vec3::Zero());
-    copy->transform()->SetLocalScale(engine::Vec3::One());
-    copy->transform()->SetLocalRotationZ(0.0f);
-    copy->transform()->SetLocalRotationY(0.0f);
+    particle->transform()->SetLocalScale(engine::Vec3::One());
   }
 }
 

@@ -7,6 +7,8 @@
 
 namespace PN::Graphic {
 
+class SimpleParticle;
+
 class SimpleEmitter : public engine::Component {
  public:
   engine::Template particlePrehab;  // what each particle is made from
@@ -22,6 +24,13 @@ class SimpleEmitter : public engine::Component {
 
   void Start() override;
   void Update() override;
+
+ protected:
+  // A copy of the particle template under this emitter, at its origin, unrotated, carrying a
+  // particle; nullptr without a template.
+  SimpleParticle* createParticle_();
+  // Adds the particle component to a fresh copy (the game's emitters add their own kind).
+  virtual SimpleParticle* addParticle_(engine::GameObject* copy);
 };
 
 }  // namespace PN::Graphic
