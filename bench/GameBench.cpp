@@ -88,9 +88,8 @@ void BM_GameFrameDuringChain(benchmark::State& state) {
     frames += cFramesPerChain;
   }
   // Seconds per frame (shown with an SI prefix, e.g. 9.1u = 9.1 µs).
-  state.counters["time_per_frame"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["time_per_frame"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GameFrameDuringChain)->Unit(benchmark::kMillisecond);
 

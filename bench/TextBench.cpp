@@ -15,8 +15,8 @@ using namespace engine;
 
 // Label sizes of the game's first frame (pixels), with texts of that kind.
 constexpr int kSizes[] = {32, 61, 83, 54, 97, 13, 14, 15, 16, 17, 18, 20, 21, 22, 24, 25, 27, 28};
-constexpr const char* kTexts[] = {"LEVEL", "1", "0", "0", "24", "40", "44", "2", "15",
-                                  "8",     "12", "2", "6", "8", "10", "3", "10", "4"};
+constexpr const char* kTexts[] = {"LEVEL", "1",  "0", "0", "24", "40", "44", "2",  "15",
+                                  "8",     "12", "2", "6", "8",  "10", "3",  "10", "4"};
 
 struct Target {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -9,13 +9,13 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/time/Time.h"
 
 namespace bench {
 
@@ -39,7 +39,8 @@ class Sway : public Component {
   float phase = 0;
 };
 
-inline GameObject* Node(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+inline GameObject* Node(Scene& scene, GameObject* parent, const std::string& name, Vec2 pos,
+                        Vec2 size) {
   GameObject* o = scene.CreateObject(name, parent->transform());
   o->AddComponent<RectTransform>(size);
   o->transform()->SetLocalPosition({pos.x, pos.y, 0});
@@ -59,10 +60,12 @@ inline int BuildUiBenchScene(Engine& engine) {
     return Node(scene, parent, "Text", pos, size)->AddComponent<Text>(s, font, c);
   };
 
-  Node(scene, canvas, "Background", {}, {1080, 1920})->AddComponent<Image>(Color(0.96f, 0.95f, 0.92f));
+  Node(scene, canvas, "Background", {}, {1080, 1920})
+      ->AddComponent<Image>(Color(0.96f, 0.95f, 0.92f));
   // Top bar: 12 labels.
   for (int i = 0; i < 12; ++i)
-    text(canvas, i % 2 ? std::to_string(1000 * i + 7) : "Score", {-450.0f + 82 * i, 900}, {80, 40}, 26);
+    text(canvas, i % 2 ? std::to_string(1000 * i + 7) : "Score", {-450.0f + 82 * i, 900}, {80, 40},
+         26);
 
   // 8 panels in a 2 x 4 grid, each: a header, 5 rows and a group of 20 tiles.
   for (int p = 0; p < 8; ++p) {
@@ -75,9 +78,11 @@ inline int BuildUiBenchScene(Engine& engine) {
     for (int r = 0; r < 5; ++r) {
       GameObject* row = Node(scene, panel, "Row", {-60, 130.0f - 48 * r}, {380, 42});
       row->AddComponent<Image>(Color(0.92f, 0.93f, 0.97f));
-      text(row, "Row " + std::to_string(r) + " of panel " + std::to_string(p), {-20, 0}, {300, 40}, 24)
+      text(row, "Row " + std::to_string(r) + " of panel " + std::to_string(p), {-20, 0}, {300, 40},
+           24)
           ->alignment = Text::Align::Left;
-      Node(scene, row, "Icon", {170, 0}, {32, 32})->AddComponent<Image>(Color(0.3f, 0.7f, 0.4f), Image::Shape::Circle);
+      Node(scene, row, "Icon", {170, 0}, {32, 32})
+          ->AddComponent<Image>(Color(0.3f, 0.7f, 0.4f), Image::Shape::Circle);
       GameObject* button = Node(scene, panel, "Button", {200, 130.0f - 48 * r}, {100, 40});
       button->AddComponent<Image>(Color(0.25f, 0.45f, 0.85f), Image::Shape::Rounded, 12);
       button->AddComponent<Button>();
@@ -86,7 +91,8 @@ inline int BuildUiBenchScene(Engine& engine) {
     GameObject* tiles = Node(scene, panel, "Tiles", {0, -145}, {500, 110});
     tiles->AddComponent<CanvasGroup>()->alpha = 0.9f;
     for (int t = 0; t < 20; ++t) {
-      GameObject* tile = Node(scene, tiles, "Tile", {-225.0f + 50 * (t % 10), t < 10 ? 25.0f : -25.0f}, {44, 44});
+      GameObject* tile =
+          Node(scene, tiles, "Tile", {-225.0f + 50 * (t % 10), t < 10 ? 25.0f : -25.0f}, {44, 44});
       tile->AddComponent<Image>(Color(0.9f, 0.5f + 0.02f * t, 0.3f), Image::Shape::Rounded, 8);
       if (t % 5 == 0) tile->AddComponent<Ticker>();
     }

@@ -44,7 +44,8 @@ BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
 // text_textures_created counts text renderings in the steady state (after
 // the first frames filled the cache): it must stay 0.
 void BM_DrawnFrameSoftware(benchmark::State& state) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   std::size_t created = 0;
   int texts = 0;
@@ -72,7 +73,8 @@ BENCHMARK(BM_DrawnFrameSoftware)->Unit(benchmark::kMillisecond);
 
 // Changed() on a still frame: the list is built and compared, nothing drawn.
 void BM_ChangedStillFrame(benchmark::State& state) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     Engine engine;

@@ -54,9 +54,8 @@ std::future<void> populateInBackground(engine::BackgroundQueue& queue, const SDL
   const auto first = reinterpret_cast<std::uintptr_t>(surface->pixels);
   const std::uintptr_t begin = first & ~(page - 1);
   const std::uintptr_t end = first + static_cast<std::uintptr_t>(surface->h) * surface->pitch;
-  return queue.Post([begin, end] {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-  });
+  return queue.Post(
+      [begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
 #else
   (void)queue;
   (void)surface;

@@ -69,8 +69,10 @@ int runBot(app::Application& application, int games) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int number = 0;
   for (const auto& r : reports) {
-    std::cout << nlohmann::json{{"game", ++number},       {"score", r.score},
-                                {"moves", r.moves},       {"largestCombo", r.largestCombo},
+    std::cout << nlohmann::json{{"game", ++number},
+                                {"score", r.score},
+                                {"moves", r.moves},
+                                {"largestCombo", r.largestCombo},
                                 {"finished", r.finished}}
                      .dump()
               << std::endl;

@@ -84,13 +84,20 @@ void BlockController::Update() {
     setInputBlocking_(isDragable);
   }
   switch (currState) {
-    case cState_Dividing: updateDividing_(); break;
+    case cState_Dividing:
+      updateDividing_();
+      break;
     case cState_Disappear:
       if (stateCounter == 0) engine::Destroy(gameObject());
       break;
-    case cState_GoToDustbin: updateGoToDustbin_(); break;
-    case cState_BackFromDustbin: updateBackFromDustbin_(); break;
-    default: break;
+    case cState_GoToDustbin:
+      updateGoToDustbin_();
+      break;
+    case cState_BackFromDustbin:
+      updateBackFromDustbin_();
+      break;
+    default:
+      break;
   }
 }
 
@@ -219,7 +226,8 @@ void BlockController::updateBackFromDustbin_() {
   const engine::Transform* holder = t->parent();
   const engine::Vec3 target = holder ? holder->InverseTransformPoint(worldTarget) : worldTarget;
   t->SetLocalPosition(t->localPosition() + (target - t->localPosition()) * (dt * moveDustbinSpeed));
-  t->SetLocalScale(t->localScale() + (engine::Vec3::One() - t->localScale()) * (dt * moveDustbinSpeed));
+  t->SetLocalScale(t->localScale() +
+                   (engine::Vec3::One() - t->localScale()) * (dt * moveDustbinSpeed));
 }
 
 void BlockController::setInputBlocking_(bool on) {

@@ -79,7 +79,8 @@ void MainFieldController::SetBlocksRaycast(bool block) {
   if (group) group->blocksRaycasts = block;
 }
 
-std::vector<int> MainFieldController::GetDividableNumbers(const std::vector<int>& candidates) const {
+std::vector<int> MainFieldController::GetDividableNumbers(
+    const std::vector<int>& candidates) const {
   return Grid().GetDividableNumbers(candidates);
 }
 
@@ -198,7 +199,9 @@ void MainFieldController::enterState_() {
       currCombo_ = 0;
       SetDroppable(true);
       break;
-    case eStateDisappearing: SetDroppable(false); break;
+    case eStateDisappearing:
+      SetDroppable(false);
+      break;
     case eStateDividing:
       SetDroppable(false);
       if (auto* flow = GameSceneManager::Instance()) flow->PauseTimer();
@@ -214,7 +217,8 @@ void MainFieldController::enterState_() {
           if (BlockController* b = BlockAt(x, y)) engine::Destroy(b->gameObject());
       if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -227,9 +231,14 @@ void MainFieldController::Update() {
     if (state == eStateResult) return;
   }
   switch (state) {
-    case eStateIdle: updateIdle_(); break;
-    case eStateDividing: updateDividing_(); break;
-    default: break;
+    case eStateIdle:
+      updateIdle_();
+      break;
+    case eStateDividing:
+      updateDividing_();
+      break;
+    default:
+      break;
   }
 }
 

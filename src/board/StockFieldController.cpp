@@ -30,9 +30,10 @@ StockFieldController::StockFieldController()
                 auto* board = MainFieldController::Instance();
                 return board ? board->GetDividableNumbers(candidates) : std::vector<int>{};
               },
-          .startSmallEffect = [this](int level) {
-            if (levelUpEffect) levelUpEffect->StartSmallEffect(level);
-          }}) {}
+          .startSmallEffect =
+              [this](int level) {
+                if (levelUpEffect) levelUpEffect->StartSmallEffect(level);
+              }}) {}
 
 void StockFieldController::Awake() {
   SingletonBehaviour::Awake();
@@ -60,7 +61,8 @@ void StockFieldController::Start() {
     previews_[i] = t->gameObject();
     previewTexts_[i] = t->gameObject()->GetComponentInChildren<engine::Text>(true);
     previewGroups_[i] = t->gameObject()->GetComponent<engine::CanvasGroup>();
-    if (!previewGroups_[i]) previewGroups_[i] = t->gameObject()->AddComponent<engine::CanvasGroup>();
+    if (!previewGroups_[i])
+      previewGroups_[i] = t->gameObject()->AddComponent<engine::CanvasGroup>();
     destPosDatas[i + 1] = {t->localPosition(), t->localScale(), previewGroups_[i]->alpha};
   }
   showPreviews_();

@@ -46,9 +46,14 @@ void ComboParticleController::Update() {
     stateTimer = 0.0f;
   }
   switch (state) {
-    case cStateSlideIn: slideIn_(dt); break;
-    case cStateFadeOut: fadeOut_(dt); break;
-    default: break;
+    case cStateSlideIn:
+      slideIn_(dt);
+      break;
+    case cStateFadeOut:
+      fadeOut_(dt);
+      break;
+    default:
+      break;
   }
 }
 

@@ -18,7 +18,7 @@ class ComboParticleController : public engine::Component {
   static constexpr float cAlphaTolerance = 0.01f;
   static constexpr float cFadeOutWait = 0.3f;  // seconds fully shown before the fade-out
 
-  float alphaSpeed = 3.0f;   // fade rate factor, 1/s
+  float alphaSpeed = 3.0f;     // fade rate factor, 1/s
   float scaleSpring = 300.0f;  // spring stiffness, 1/s^2
   float scaleDump = 0.9f;      // velocity factor applied every frame
 

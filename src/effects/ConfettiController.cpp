@@ -27,8 +27,7 @@ engine::GameObject* ConfettiController::PieceObject(int index) const {
 void ConfettiController::makePieces_() {
   std::erase_if(pieces, [](const Piece& p) { return !p.object; });
   while (PieceCount() < pieceCount) {
-    engine::GameObject* o =
-        engine::CreateGameObject("ConfettiPiece", transform());
+    engine::GameObject* o = engine::CreateGameObject("ConfettiPiece", transform());
     const engine::Vec2 size{engine::Random::Range(pieceSizeMin.x, pieceSizeMax.x),
                             engine::Random::Range(pieceSizeMin.y, pieceSizeMax.y)};
     o->AddComponent<engine::RectTransform>(size);
@@ -37,7 +36,8 @@ void ConfettiController::makePieces_() {
       const int n = static_cast<int>(sizeof(cPalette) / sizeof(cPalette[0]));
       color = PN::Utils::Utils::GetRgbColor(cPalette[engine::Random::Range(0, n)]);
     } else {
-      color = colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
+      color =
+          colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
     }
     auto* image = o->AddComponent<engine::Image>(color, engine::Image::Shape::Rounded, 3.0f);
     image->raycastTarget = false;
@@ -58,8 +58,8 @@ void ConfettiController::launch_(Piece& piece, float spread) {
     engine::Transform* t = piece.object->transform();
     t->SetLocalRotationZ(engine::Random::Range(0.0f, 360.0f));
     t->SetLocalRotationY(engine::Random::Range(0.0f, 360.0f));
-    t->SetLocalPosition(engine::Vec3{piece.baseX + swayAmplitude * std::sin(piece.swayPhase),
-                                     piece.y, 0.0f});
+    t->SetLocalPosition(
+        engine::Vec3{piece.baseX + swayAmplitude * std::sin(piece.swayPhase), piece.y, 0.0f});
   }
 }
 
@@ -78,8 +78,8 @@ void ConfettiController::Update() {
     if (piece.y < bottom) launch_(piece, area.y * 0.2f);
     piece.swayPhase += piece.swayRate * dt;
     engine::Transform* t = piece.object->transform();
-    t->SetLocalPosition(engine::Vec3{piece.baseX + swayAmplitude * std::sin(piece.swayPhase),
-                                     piece.y, 0.0f});
+    t->SetLocalPosition(
+        engine::Vec3{piece.baseX + swayAmplitude * std::sin(piece.swayPhase), piece.y, 0.0f});
     t->SetLocalRotationZ(std::fmod(t->localRotationZ() + piece.spin * dt, 360.0f));
     t->SetLocalRotationY(std::fmod(t->localRotationY() + piece.flutter * dt, 360.0f));
   }

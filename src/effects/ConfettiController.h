@@ -23,8 +23,8 @@ class ConfettiController : public engine::Component {
   float swayAmplitude = 60.0f;  // units
   float swayRateMin = 1.5f;     // radians per second
   float swayRateMax = 3.5f;
-  float spinSpeedMax = 300.0f;   // degrees per second, either way
-  float flutterSpeedMax = 420.0f;  // degrees per second about the vertical axis
+  float spinSpeedMax = 300.0f;        // degrees per second, either way
+  float flutterSpeedMax = 420.0f;     // degrees per second about the vertical axis
   std::vector<engine::Color> colors;  // empty: the built-in festive palette
 
   void OnEnable() override;

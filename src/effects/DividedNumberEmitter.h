@@ -7,14 +7,14 @@
 
 class DividedNumberEmitter : public SimpleEmitter {
  public:
-  static constexpr float cDamping = 0.8f;          // per frame
-  static constexpr float cSpeedFactor = 10.0f;     // start speed per unit of ring radius, 1/s
+  static constexpr float cDamping = 0.8f;       // per frame
+  static constexpr float cSpeedFactor = 10.0f;  // start speed per unit of ring radius, 1/s
   static constexpr float cMinScale = 0.35f;
-  static constexpr int cMaxEvenRing = 10;          // larger rings get ragged radii
+  static constexpr int cMaxEvenRing = 10;  // larger rings get ragged radii
 
-  int number = 0;           // what every particle shows
-  float rotateY = 0.0f;     // degrees about the vertical axis
-  float velRotateY = 0.0f;  // degrees per second
+  int number = 0;            // what every particle shows
+  float rotateY = 0.0f;      // degrees about the vertical axis
+  float velRotateY = 0.0f;   // degrees per second
   float birthSize = 300.0f;  // radius of the ring of start velocities
 
   // num_dvided particles showing num.

@@ -69,8 +69,7 @@ engine::Template EffectTemplates::ComboLabel() {
 
 engine::Template EffectTemplates::LevelNumber(float font_size, Color color) {
   return engine::Template("LevelNumber", [font_size, color](GameObject* root) {
-    addLabel(root, {font_size * 3.0f, font_size * 1.6f}, font_size, color, font_size * 0.08f,
-             cInk);
+    addLabel(root, {font_size * 3.0f, font_size * 1.6f}, font_size, color, font_size * 0.08f, cInk);
     // A brisker glide than the default; the fade and wait stay as they are.
     root->AddComponent<LevelUpParticleController>()->speed = 4.0f;
   });
@@ -108,8 +107,9 @@ LevelUpEffectController* EffectTemplates::BuildLevelUpEffect(engine::Transform* 
       ->raycastTarget = false;
   GameObject* ribbon = engine::CreateGameObject("Ribbon", banner->transform());
   ribbon->AddComponent<engine::RectTransform>(Vec2{956, 266});
-  ribbon->AddComponent<engine::Image>(Utils::GetRgbColor(0x2A1B4DF0),
-                                      engine::Image::Shape::Rounded, 38.0f)
+  ribbon
+      ->AddComponent<engine::Image>(Utils::GetRgbColor(0x2A1B4DF0), engine::Image::Shape::Rounded,
+                                    38.0f)
       ->raycastTarget = false;
   GameObject* title = engine::CreateGameObject("LevelUpText", banner->transform());
   engine::Text* banner_text =

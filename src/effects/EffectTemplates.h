@@ -31,9 +31,7 @@ class EffectTemplates {
   // Builds "LevelUpEffect" under `parent` (best a full-screen object of the canvas): confetti
   // over the whole 1080 x 1920 area, a banner at local height `banner_y` and the controller,
   // wired to `level_text` and to `level_number` for the small effect.
-  static LevelUpEffectController* BuildLevelUpEffect(engine::Transform* parent,
-                                                     engine::Text* level_text,
-                                                     float banner_y = 0.0f,
-                                                     const engine::Template& level_number =
-                                                         LevelNumber());
+  static LevelUpEffectController* BuildLevelUpEffect(
+      engine::Transform* parent, engine::Text* level_text, float banner_y = 0.0f,
+      const engine::Template& level_number = LevelNumber());
 };

@@ -13,14 +13,14 @@ class Text;
 
 class LevelUpEffectController : public engine::Component {
  public:
-  static constexpr float cLabelDelay = 0.2f;     // seconds from the banner to the new label
-  static constexpr float cConfettiTime = 5.0f;   // seconds of confetti
+  static constexpr float cLabelDelay = 0.2f;         // seconds from the banner to the new label
+  static constexpr float cConfettiTime = 5.0f;       // seconds of confetti
   static constexpr float cParticleOffsetX = 100.0f;  // start of the rising number beside the label
   static constexpr int cTestLevel = 2;
 
   // Scene references.
-  engine::Ref<engine::Text> levelText;     // the level label
-  engine::Template levelUpParticle;        // the rising number: a text and a LevelUpParticleController
+  engine::Ref<engine::Text> levelText;  // the level label
+  engine::Template levelUpParticle;     // the rising number: a text and a LevelUpParticleController
   engine::Ref<engine::GameObject> levelUpEffect;  // the banner, animated by a CurveAnimator
   engine::Ref<engine::Text> levelUpEffectText;    // the banner's text
   engine::Ref<engine::GameObject> confetti;

@@ -61,6 +61,7 @@ void LevelUpParticleController::Update() {
       showAlpha_();
       if (arrived) engine::Destroy(gameObject());
       break;
-    default: break;
+    default:
+      break;
   }
 }

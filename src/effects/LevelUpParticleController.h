@@ -18,8 +18,8 @@ class LevelUpParticleController : public engine::Component {
   static constexpr float cArriveSqrDistance = 0.1f;  // squared local units
   static constexpr float cFadeOutWait = 2.0f;        // seconds shown at the top
 
-  float speed = 1.0f;          // glide rate, 1/s
-  float alphaSpeed = 2.0f;     // fade rate, 1/s
+  float speed = 1.0f;           // glide rate, 1/s
+  float alphaSpeed = 2.0f;      // fade rate, 1/s
   float targetOffset = 100.0f;  // rise in local units
 
   // Places the number at local (x, y, z), invisible, and starts it rising.

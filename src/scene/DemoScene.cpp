@@ -21,13 +21,13 @@ namespace scene {
 
 namespace {
 
-using kit::Label;
-using kit::Node;
 using engine::Color;
 using engine::GameObject;
 using engine::Image;
 using engine::Text;
 using engine::Vec2;
+using kit::Label;
+using kit::Node;
 
 // The look, in one place. Sizes and positions are canvas units (1080 x 1920,
 // origin at the centre, y up).

@@ -42,9 +42,8 @@ void GameDriverHooks::Awake() {
     if (!board || !x || !y) return std::optional<engine::Vec2>{};
     return centreOf(board->Slot(*x, *y));
   }));
-  registrations_.push_back(DebugHooks::AddPoint("dustbin", 0, [](auto) {
-    return DebugHooks::ScreenCentreOf("DustbinImage");
-  }));
+  registrations_.push_back(DebugHooks::AddPoint(
+      "dustbin", 0, [](auto) { return DebugHooks::ScreenCentreOf("DustbinImage"); }));
 
   registrations_.push_back(DebugHooks::AddStateProvider([](nlohmann::json& state) {
     auto* flow = GameSceneManager::InstanceOrNull();

@@ -106,9 +106,9 @@ void buildStock(GameObject* game, const engine::Template& block, Text* levelText
   GameObject* sfSlot = rect("SFSlot", stock, {0, 0}, {th::cSlotSize, th::cSlotSize});
   rounded(sfSlot, th::cCell, th::cCellRadius);
   sfSlot->AddComponent<SFSlotController>()->colorMouseOver = th::cCellHover;
-  label(stock, "NextLabel", {th::cPreviewFirstX - th::cPreviewWidth * 0.5f + 150,
-                             th::cPreviewRowY + 90},
-        {300, 56}, "NEXT", 36, th::cInkSoft, true, Text::Align::Left);
+  label(stock, "NextLabel",
+        {th::cPreviewFirstX - th::cPreviewWidth * 0.5f + 150, th::cPreviewRowY + 90}, {300, 56},
+        "NEXT", 36, th::cInkSoft, true, Text::Align::Left);
 
   constexpr int n = StockFieldController::numPreNumbers;
   float width = th::cPreviewWidth;

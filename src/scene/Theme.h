@@ -20,14 +20,14 @@ inline constexpr float cBlockSize = 232;
 inline constexpr float cCellRadius = 32;
 inline constexpr float cBlockRadius = 38;
 inline constexpr float cBlockFontSize = 108;
-inline constexpr float cSlotSize = 244;    // keep and stock slots
+inline constexpr float cSlotSize = 244;  // keep and stock slots
 
 // The preview row above the stock slot: evenly spaced (the slide moves each
 // preview one place along, and ends when one is within a few units of its
 // target, so no gap may be small), each smaller and fainter than the last.
 inline constexpr float cPreviewFirstX = 74;  // right of the slot's centre
 inline constexpr float cPreviewPitch = 60;
-inline constexpr float cPreviewRowY = 205;   // above the slot's centre
+inline constexpr float cPreviewRowY = 205;  // above the slot's centre
 inline constexpr float cPreviewWidth = 68;
 inline constexpr float cPreviewShrink = 0.94f;
 inline constexpr float cPreviewLastAlpha = 0.3f;

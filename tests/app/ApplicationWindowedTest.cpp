@@ -43,13 +43,15 @@ int gBestSeenByTheScene = -1;
 
 TEST(ApplicationWindowed, TheSceneIsBuiltWithTheStoredPreferences) {
   testing::TestTempDir dir;
-  engine::Prefs::Open(dir / Application::cPrefsFileName)->SetInt("best", 1234);  // committed on close
+  engine::Prefs::Open(dir / Application::cPrefsFileName)
+      ->SetInt("best", 1234);  // committed on close
   DummyAudioDriver audio;
   {
     Application app(windowedIn(dir));
     gBestSeenByTheScene = -1;
-    app.Start([](engine::Engine&) { gBestSeenByTheScene = engine::PlayerPrefs::GetInt("best", -1); },
-              540, 960);
+    app.Start(
+        [](engine::Engine&) { gBestSeenByTheScene = engine::PlayerPrefs::GetInt("best", -1); }, 540,
+        960);
     EXPECT_EQ(gBestSeenByTheScene, 1234);
     EXPECT_EQ(engine::PlayerPrefs::Installed(), &app.prefs());
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/rules/BoardGrid.h"
 #include "GameSceneRig.h"
+#include "board/rules/BoardGrid.h"
 
 namespace {
 
@@ -85,13 +85,20 @@ TEST(BoardPlay, HoverOverEmptyCellColoursTheBlocksTheDraggedNumberWouldDivide) {
   rig.engine().QueueInput({.type = T::PointerDown, .position = from});
   rig.Frame();
   for (int i = 1; i <= 6; ++i) {
-    rig.engine().QueueInput({.type = T::PointerMove, .position = from + (over - from) * (i / 6.0f)});
+    rig.engine().QueueInput(
+        {.type = T::PointerMove, .position = from + (over - from) * (i / 6.0f)});
     rig.Frame();
   }
   // The grab offset puts the block above the finger; the pointer is what hovers.
   auto faceOf = [&](int x, int y) {
-    return rig.board().BlockAt(x, y)->gameObject()->transform()->Find("Face")->gameObject()
-        ->GetComponent<engine::Image>()->color;
+    return rig.board()
+        .BlockAt(x, y)
+        ->gameObject()
+        ->transform()
+        ->Find("Face")
+        ->gameObject()
+        ->GetComponent<engine::Image>()
+        ->color;
   };
   EXPECT_EQ(faceOf(0, 0), BlockController::colorDividable());
   EXPECT_EQ(faceOf(1, 0), BlockController::colorDrop());
@@ -148,7 +155,8 @@ TEST(BoardPlay, WatchdogReturnsADraggedBlockOnceNoTouchIsSeenForFiveFrames) {
   rig.engine().QueueInput({.type = T::PointerDown, .position = from});
   rig.Frame();
   for (int i = 1; i <= 4; ++i) {
-    rig.engine().QueueInput({.type = T::PointerMove, .position = from + engine::Vec2{0, 60.0f * i}});
+    rig.engine().QueueInput(
+        {.type = T::PointerMove, .position = from + engine::Vec2{0, 60.0f * i}});
     rig.Frame();
   }
   ASSERT_TRUE(BlockController::blockBeginDragged);

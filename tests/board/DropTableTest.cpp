@@ -19,8 +19,12 @@ struct Snapshot {
     std::string stock = rig.stock().GetSaveData();
     // The previews: everything after the current block's field.
     const auto comma = stock.find(',');
-    return {MFSlotController::GetDropCounter(), rig.board().Score(), rig.stock().BirthCounter(),
-            rig.keep().GetSaveData(),           rig.StockNumber(),    rig.board().GetSaveData(),
+    return {MFSlotController::GetDropCounter(),
+            rig.board().Score(),
+            rig.stock().BirthCounter(),
+            rig.keep().GetSaveData(),
+            rig.StockNumber(),
+            rig.board().GetSaveData(),
             comma == std::string::npos ? stock : stock.substr(comma + 1)};
   }
 };

@@ -19,7 +19,8 @@ struct GameRun {
   std::string errors;
 };
 
-GameRun runGame(const TestTempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
+GameRun runGame(const TestTempDir& dir, const std::string& script,
+                std::vector<std::string> extra = {}) {
   const auto file = dir / "script.txt";
   std::ofstream(file) << script;
   std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
@@ -40,12 +41,12 @@ GameRun runGame(const TestTempDir& dir, const std::string& script, std::vector<s
 TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
   TestTempDir dir;
   const GameRun run = runGame(dir,
-                          "frames 1\nstate\n"
-                          "drag stock cell 1 1\nwait 2\n"
-                          "drag stock cell 1 2\nwait 2\n"
-                          "drag stock cell 1 2\nwait 2\n"
-                          "drag stock cell 1 0\nwait 4\n"
-                          "state\nquit\n");
+                              "frames 1\nstate\n"
+                              "drag stock cell 1 1\nwait 2\n"
+                              "drag stock cell 1 2\nwait 2\n"
+                              "drag stock cell 1 2\nwait 2\n"
+                              "drag stock cell 1 0\nwait 4\n"
+                              "state\nquit\n");
   ASSERT_EQ(run.code, 0) << run.errors;
   ASSERT_EQ(run.states.size(), 2u) << run.errors;
   EXPECT_EQ(run.states[0]["stock"].get<std::string>().substr(0, 10), "24,4,10,3,");

@@ -76,16 +76,18 @@ TEST_P(ComboCellPosition, GridRowsRunDownAndColumnsAcross) {
   EXPECT_EQ(cr.manager->GetComboEffectPos(GetParam().x, GetParam().y), GetParam().pos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, ComboCellPosition,
-                         ::testing::Values(CellCase{0, 0, {-300, 750, 0}}, CellCase{0, 2, {300, 750, 0}},
-                                           CellCase{1, 1, {0, 350, 0}}, CellCase{2, 0, {-300, -50, 0}},
-                                           CellCase{2, 2, {300, -50, 0}},
-                                           // outside the board: the nearest cell
-                                           CellCase{-1, 5, {300, 750, 0}}, CellCase{3, -2, {-300, -50, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ComboCellPosition,
+    ::testing::Values(CellCase{0, 0, {-300, 750, 0}}, CellCase{0, 2, {300, 750, 0}},
+                      CellCase{1, 1, {0, 350, 0}}, CellCase{2, 0, {-300, -50, 0}},
+                      CellCase{2, 2, {300, -50, 0}},
+                      // outside the board: the nearest cell
+                      CellCase{-1, 5, {300, 750, 0}}, CellCase{3, -2, {-300, -50, 0}}));
 
 TEST(ComboEffectManager, AverageOfTwoCellsOfTheTopRowIsItsMiddle) {
   ComboRig cr;
-  const Vec3 avg = (cr.manager->GetComboEffectPos(0, 0) + cr.manager->GetComboEffectPos(0, 2)) / 2.0f;
+  const Vec3 avg =
+      (cr.manager->GetComboEffectPos(0, 0) + cr.manager->GetComboEffectPos(0, 2)) / 2.0f;
   EXPECT_EQ(avg, (Vec3{0, 750, 0}));
   ComboParticleController* label = cr.manager->Birth(avg, 2);
   EXPECT_EQ(label->transform()->parent(), cr.manager->transform());

@@ -134,8 +134,8 @@ TEST(DividedNumberEmitter, TurnsAboutTheVerticalAxisAndFliesOutWithDamping) {
   EXPECT_NEAR(p1.y, v0.y * 0.8f * cFrame, 1e-2f);
   rig.Frame();
   EXPECT_FLOAT_EQ(fx.emitter->transform()->localRotationY(), 45.0f);
-  EXPECT_NEAR(fx.particles()[0]->transform()->localPosition().y,
-              p1.y + v0.y * 0.8f * 0.8f * cFrame, 1e-2f);
+  EXPECT_NEAR(fx.particles()[0]->transform()->localPosition().y, p1.y + v0.y * 0.8f * 0.8f * cFrame,
+              1e-2f);
 }
 
 TEST(DivisionEffectTemplate, RingOfBoldOutlinedNumbersThatFade) {
@@ -159,9 +159,11 @@ TEST(DivisionEffectTemplate, RingOfBoldOutlinedNumbersThatFade) {
     EXPECT_NE(c->gameObject()->GetComponent<SimpleParticle>(), nullptr);
   }
   EXPECT_EQ(count, 3);
-  const float before = fx->transform()->children()[0]->gameObject()->GetComponent<engine::CanvasGroup>()->alpha;
+  const float before =
+      fx->transform()->children()[0]->gameObject()->GetComponent<engine::CanvasGroup>()->alpha;
   rig.Frames(2);
-  const float after = fx->transform()->children()[0]->gameObject()->GetComponent<engine::CanvasGroup>()->alpha;
+  const float after =
+      fx->transform()->children()[0]->gameObject()->GetComponent<engine::CanvasGroup>()->alpha;
   EXPECT_LT(after, before);
 }
 

@@ -86,10 +86,11 @@ TEST_P(LevelUpSmallEffect, LabelShowsIndexPlusOneAndANumberRisesBesideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelUpSmallEffect,
-    ::testing::Values(SmallCase{"first", [](LevelUpEffectController& c) { c.StartSmallEffect(0); }, "1"},
-                      SmallCase{"fourth", [](LevelUpEffectController& c) { c.StartSmallEffect(3); }, "4"},
-                      SmallCase{"tenth", [](LevelUpEffectController& c) { c.StartSmallEffect(9); }, "10"},
-                      SmallCase{"tryOut", [](LevelUpEffectController& c) { c.StartSmallEffectTest(); }, "3"}),
+    ::testing::Values(
+        SmallCase{"first", [](LevelUpEffectController& c) { c.StartSmallEffect(0); }, "1"},
+        SmallCase{"fourth", [](LevelUpEffectController& c) { c.StartSmallEffect(3); }, "4"},
+        SmallCase{"tenth", [](LevelUpEffectController& c) { c.StartSmallEffect(9); }, "10"},
+        SmallCase{"tryOut", [](LevelUpEffectController& c) { c.StartSmallEffectTest(); }, "3"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LevelUpSmallEffect, TwoInQuickSuccessionRiseIndependently) {
@@ -149,7 +150,8 @@ TEST(LevelUpLargeEffect, BannerThenLabelAndSoundAfterAFifthOfASecond) {
   while (frames < 20 && r.levelText->text == "1") {
     r.rig.Frame();
     ++frames;
-    EXPECT_EQ(r.levelUpQueued(), r.levelText->text == "4") << "label and sound together, frame " << frames;
+    EXPECT_EQ(r.levelUpQueued(), r.levelText->text == "4")
+        << "label and sound together, frame " << frames;
   }
   // 0.2 s is 6.4 frames of 1/32 s: the change comes in the 7th.
   EXPECT_EQ(frames, 7);

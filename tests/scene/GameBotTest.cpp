@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../board/GameSceneRig.h"
 #include "board/MainFieldController.h"
 #include "board/rules/BoardGrid.h"
 #include "scene/GameBot.h"
-#include "../board/GameSceneRig.h"
 
 namespace {
 

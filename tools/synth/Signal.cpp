@@ -47,8 +47,8 @@ void Signal::Add(const Tone& tone) {
       mod = tone.fmIndex * std::exp(-t / tone.fmDecay) * std::sin(modPhase);
       modPhase += cTau * freq * tone.fmRatio / cRate;
     }
-    samples_[i] += tone.amp * envelope(t, tone.attack, tone.decay, tone.length) *
-                   std::sin(phase + mod);
+    samples_[i] +=
+        tone.amp * envelope(t, tone.attack, tone.decay, tone.length) * std::sin(phase + mod);
     phase += cTau * freq / cRate;
   }
 }

@@ -11,18 +11,18 @@ namespace synth {
 
 // One sounding partial. Times in seconds, frequencies in Hz.
 struct Tone {
-  double start = 0.0;       // when it begins, from the start of the buffer
-  double freq = 440.0;      // pitch at the start
-  double endFreq = 0.0;     // pitch it glides to (0: no glide)
-  double glide = 0.1;       // glide time, exponential in pitch
-  double amp = 1.0;         // peak amplitude before normalisation
-  double attack = 0.005;    // raised-cosine rise
-  double decay = 0.2;       // exponential decay time constant after the attack
-  double length = 1.0;      // it ends here, with a short fade
-  double fmRatio = 0.0;     // modulator frequency / carrier frequency (0: plain sine)
-  double fmIndex = 0.0;     // modulation index at the start
-  double fmDecay = 0.1;     // time constant of the index's fall
-  double vibratoHz = 0.0;   // pitch wobble rate
+  double start = 0.0;      // when it begins, from the start of the buffer
+  double freq = 440.0;     // pitch at the start
+  double endFreq = 0.0;    // pitch it glides to (0: no glide)
+  double glide = 0.1;      // glide time, exponential in pitch
+  double amp = 1.0;        // peak amplitude before normalisation
+  double attack = 0.005;   // raised-cosine rise
+  double decay = 0.2;      // exponential decay time constant after the attack
+  double length = 1.0;     // it ends here, with a short fade
+  double fmRatio = 0.0;    // modulator frequency / carrier frequency (0: plain sine)
+  double fmIndex = 0.0;    // modulation index at the start
+  double fmDecay = 0.1;    // time constant of the index's fall
+  double vibratoHz = 0.0;  // pitch wobble rate
   double vibratoCents = 0.0;
 };
 

@@ -38,8 +38,8 @@ class NumberSupply {
   static constexpr std::array<int, cMaxLevel> levelPrimeNumberRate = {
       4, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
   // From level index 8 on, only productions n with n + 1 a multiple of this rate reach 100 or more.
-  static constexpr std::array<int, cMaxLevel> levelOverThreeDigitRate = {
-      1, 1, 1, 1, 1, 1, 1, 1, 5, 4, 3, 2, 1, 1, 1, 1, 1};
+  static constexpr std::array<int, cMaxLevel> levelOverThreeDigitRate = {1, 1, 1, 1, 1, 1, 1, 1, 5,
+                                                                         4, 3, 2, 1, 1, 1, 1, 1};
   static constexpr std::array<int, cNumPrimeNumbers> primeNumberList = {2, 3, 5, 7, 11, 13};
   static constexpr std::array<int, cMaxTutorialBirthCount> tutorialNumbers = {24, 4, 10, 3};
 

@@ -34,9 +34,9 @@ class Engine {
   void SetScreenSize(int width, int height);
 
   // Front-end services run at fixed points of the frame.
-  std::function<void()> onDraw;                      // after layout and OnGUI
-  std::vector<std::function<void()>> onEndOfFrame;   // after end-of-frame routines
-  std::vector<std::function<void()>> onFrameEnd;     // after the destroy queue
+  std::function<void()> onDraw;                     // after layout and OnGUI
+  std::vector<std::function<void()>> onEndOfFrame;  // after end-of-frame routines
+  std::vector<std::function<void()>> onFrameEnd;    // after the destroy queue
 
   // Pause/resume and quit notifications to every component.
   void Pause(bool paused) { scene_->BroadcastPause(paused); }

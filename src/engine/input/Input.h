@@ -18,7 +18,7 @@ struct InputEvent {
     PointerDown,  // mouse button 0 or a finger touches
     PointerMove,
     PointerUp,
-    Wheel,        // wheel: scroll amount, +y away from the user
+    Wheel,  // wheel: scroll amount, +y away from the user
     KeyDown,
     KeyUp,
     TextInput,    // text: committed UTF-8

@@ -43,16 +43,15 @@ std::optional<std::string> DesktopPlatform::UrlToOpen(std::string_view url,
       IsWebUrl(store_web_host)) {
     std::string host(store_web_host);
     while (host.ends_with('/')) host.pop_back();
-    std::string web = host + std::string(cStoreWebPath) +
-                      std::string(url.substr(cStoreAppPrefix.size()));
+    std::string web =
+        host + std::string(cStoreWebPath) + std::string(url.substr(cStoreAppPrefix.size()));
     if (IsWebUrl(web)) return web;
   }
   return std::nullopt;
 }
 
 bool DesktopPlatform::OpenURL(std::string_view url) {
-  std::optional<std::string> web =
-      UrlToOpen(url, Settings::Current().Get(Settings::cStoreWebHost));
+  std::optional<std::string> web = UrlToOpen(url, Settings::Current().Get(Settings::cStoreWebHost));
   if (!web) {
     Log::Warning("Platform: refused to open a link that is not a web link");
     return false;

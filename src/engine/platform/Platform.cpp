@@ -54,8 +54,8 @@ void Platform::RequestScreenshot(std::string_view file_name) {
     Log::Warning("Platform: screenshot name must be a plain file name; request ignored");
     return;
   }
-  screenshot_ = ScreenshotRequest{PathCombine(PersistentDataPath(), file_name),
-                                  screenshotDelayFrames_};
+  screenshot_ =
+      ScreenshotRequest{PathCombine(PersistentDataPath(), file_name), screenshotDelayFrames_};
 }
 
 std::optional<std::string> Platform::TakeScreenshotRequest() {
@@ -143,8 +143,7 @@ std::string Platform::LanguageFromLocale(std::string_view locale) {
   return "zh-Hans";
 }
 
-std::string Platform::LanguageFromEnvironment(std::string_view lc_all,
-                                              std::string_view lc_messages,
+std::string Platform::LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
                                               std::string_view lang) {
   for (std::string_view value : {lc_all, lc_messages, lang}) {
     if (!value.empty()) return LanguageFromLocale(value);
@@ -209,9 +208,8 @@ bool Platform::IsWebUrl(std::string_view url) {
     if (u <= 0x20 || u == 0x7f) return false;
   }
   std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string_view host = url.substr(hostStart, hostEnd == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : hostEnd - hostStart);
+  std::string_view host = url.substr(
+      hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart);
   // Drop user info; what is left must name a host.
   if (std::size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
   return !host.empty() && host.front() != ':';

@@ -59,8 +59,7 @@ class Platform {
   // Maps a locale name to one of the five languages; anything unknown is "en".
   static std::string LanguageFromLocale(std::string_view locale);
   // The language of the first set of LC_ALL, LC_MESSAGES and LANG (empty for unset).
-  static std::string LanguageFromEnvironment(std::string_view lc_all,
-                                             std::string_view lc_messages,
+  static std::string LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
                                              std::string_view lang);
 
   // Asks the front end to end the application after this frame.

@@ -2,8 +2,8 @@
 // them when they end so none is left behind as a zombie.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace engine {

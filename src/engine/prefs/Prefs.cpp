@@ -98,8 +98,8 @@ Check checkHealth(sqlite3* db) {
 // Opens `file`, checks it and sets it up for use. `conn.db` is set even on failure so the
 // caller can close it before touching the file.
 Check openAndPrepare(const std::filesystem::path& file, Connection& conn) {
-  int rc = sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     return {EHealth::eUnusable, conn.db ? sqlite3_errmsg(conn.db) : sqlite3_errstr(rc)};
   }
@@ -123,8 +123,7 @@ Check openAndPrepare(const std::filesystem::path& file, Connection& conn) {
             "CREATE TABLE IF NOT EXISTS prefs ("
             "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
             &error)) {
-    return {isDamageCode(sqlite3_errcode(conn.db)) ? EHealth::eDamaged : EHealth::eUnusable,
-            error};
+    return {isDamageCode(sqlite3_errcode(conn.db)) ? EHealth::eDamaged : EHealth::eUnusable, error};
   }
   return {};
 }
@@ -244,8 +243,8 @@ bool Prefs::prepare_() {
                             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
                             "value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
-                            SQLITE_PREPARE_PERSISTENT, &erase_, nullptr) == SQLITE_OK;
+         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                            &erase_, nullptr) == SQLITE_OK;
 }
 
 bool Prefs::load_() {

@@ -47,10 +47,10 @@ struct DrawCommand {
   enum class Kind : std::uint8_t { Rect, RoundedRect, Circle, Sprite, Text };
 
   Kind kind = Kind::Rect;
-  Affine world;   // local units to world pixels
-  Vec2 centre;    // the rectangle's centre in local units
-  Vec2 size;      // the rectangle's size in local units
-  Color color;    // final colour: own colour × button tint × group alpha
+  Affine world;      // local units to world pixels
+  Vec2 centre;       // the rectangle's centre in local units
+  Vec2 size;         // the rectangle's size in local units
+  Color color;       // final colour: own colour × button tint × group alpha
   float radius = 0;  // RoundedRect corners, local units
   bool clipped = false;
   ClipRect clip;  // world space, when clipped

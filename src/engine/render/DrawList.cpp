@@ -20,10 +20,9 @@ namespace {
 // The world-space bounds of a local rectangle under an affine map.
 ClipRect worldBounds(const Affine& m, Vec2 centre, Vec2 size) {
   const Vec2 h = size * 0.5f;
-  const Vec2 corners[4] = {m.Apply({centre.x - h.x, centre.y - h.y}),
-                           m.Apply({centre.x + h.x, centre.y - h.y}),
-                           m.Apply({centre.x + h.x, centre.y + h.y}),
-                           m.Apply({centre.x - h.x, centre.y + h.y})};
+  const Vec2 corners[4] = {
+      m.Apply({centre.x - h.x, centre.y - h.y}), m.Apply({centre.x + h.x, centre.y - h.y}),
+      m.Apply({centre.x + h.x, centre.y + h.y}), m.Apply({centre.x - h.x, centre.y + h.y})};
   ClipRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const Vec2& p : corners) {
     r.xMin = std::min(r.xMin, p.x);
@@ -132,8 +131,8 @@ void DrawList::visit_(GameObject* object, float parent_alpha, bool clipped, Clip
   }
 
   if (mask && mask->enabled() && rect) {
-    const ClipRect own = worldBounds(object->transform()->WorldMatrix(), rect->StretchCentre(),
-                                     rect->Size());
+    const ClipRect own =
+        worldBounds(object->transform()->WorldMatrix(), rect->StretchCentre(), rect->Size());
     clip = clipped ? clip.Intersect(own) : own;
     clipped = true;
   }
@@ -154,12 +153,16 @@ void DrawList::addImage_(const Image& image, const RectTransform& rect, Color ti
   cmd.size = size;
   cmd.color = color;
   switch (image.shape) {
-    case Image::Shape::Rect: cmd.kind = DrawCommand::Kind::Rect; break;
+    case Image::Shape::Rect:
+      cmd.kind = DrawCommand::Kind::Rect;
+      break;
     case Image::Shape::Rounded:
       cmd.kind = image.cornerRadius > 0 ? DrawCommand::Kind::RoundedRect : DrawCommand::Kind::Rect;
       cmd.radius = std::min(image.cornerRadius, std::min(size.x, size.y) * 0.5f);
       break;
-    case Image::Shape::Circle: cmd.kind = DrawCommand::Kind::Circle; break;
+    case Image::Shape::Circle:
+      cmd.kind = DrawCommand::Kind::Circle;
+      break;
     case Image::Shape::Sprite:
       // A picture with no file draws as its plain rectangle.
       if (image.sprite.empty()) {

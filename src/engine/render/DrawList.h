@@ -5,8 +5,8 @@
 #pragma once
 
 #include <string>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -57,8 +57,8 @@ class DrawList {
   void visit_(GameObject* object, float parent_alpha, bool clipped, ClipRect clip);
   void addImage_(const Image& image, const RectTransform& rect, Color tint, float alpha,
                  bool clipped, const ClipRect& clip);
-  void addText_(const Text& text, const RectTransform& rect, Color tint, float alpha,
-                bool clipped, const ClipRect& clip);
+  void addText_(const Text& text, const RectTransform& rect, Color tint, float alpha, bool clipped,
+                const ClipRect& clip);
   void addGui_(int screen_height);
   std::uint32_t addString_(std::string_view s);
   Color tintFor_(const Graphic* graphic) const;

@@ -14,8 +14,8 @@ char fold(char c) {
 }
 
 bool equalsTag(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return fold(x) == fold(y); });
 }
 
 bool startsWithTag(std::string_view s, std::string_view prefix) {
@@ -85,14 +85,14 @@ bool FontChoice::IsHangul(char32_t c) {
 }
 
 bool FontChoice::IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x2FDF) ||   // radicals
-         (c >= 0x3000 && c <= 0x30FF) ||   // CJK punctuation, hiragana, katakana
-         (c >= 0x31F0 && c <= 0x31FF) ||   // katakana extensions
-         (c >= 0x3400 && c <= 0x4DBF) ||   // extension A
-         (c >= 0x4E00 && c <= 0x9FFF) ||   // unified ideographs
-         (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-         (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
-         (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+  return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+         (c >= 0x3000 && c <= 0x30FF) ||  // CJK punctuation, hiragana, katakana
+         (c >= 0x31F0 && c <= 0x31FF) ||  // katakana extensions
+         (c >= 0x3400 && c <= 0x4DBF) ||  // extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||  // unified ideographs
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+         (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 FontFace FontChoice::ForText(FontFace language_face, std::string_view utf8) {

@@ -7,7 +7,13 @@
 
 namespace engine {
 
-enum class FontFace : std::uint8_t { Latin, Japanese, Korean, SimplifiedChinese, TraditionalChinese };
+enum class FontFace : std::uint8_t {
+  Latin,
+  Japanese,
+  Korean,
+  SimplifiedChinese,
+  TraditionalChinese
+};
 
 class FontChoice {
  public:

@@ -105,7 +105,8 @@ std::optional<FontLibrary::FaceFile> match(const Wanted& wanted, bool bold) {
 
 }  // namespace
 
-FontLibrary::FontLibrary(std::size_t max_open_fonts) : maxOpen_(std::max<std::size_t>(max_open_fonts, 1)) {
+FontLibrary::FontLibrary(std::size_t max_open_fonts)
+    : maxOpen_(std::max<std::size_t>(max_open_fonts, 1)) {
   // SDL_ttf counts its initialisations, so every library can start and stop it.
   if (TTF_Init() == 0) {
     ttfStarted_ = true;
@@ -164,9 +165,8 @@ TTF_Font* FontLibrary::open_(FontFace face, bool bold, int pixel_size) {
   const auto& file = Resolve(face, bold);
   if (!file) return nullptr;
   const MappedFile& mapped = map_(file->path);
-  SDL_RWops* source = mapped.data
-                          ? SDL_RWFromConstMem(mapped.data, static_cast<int>(mapped.size))
-                          : SDL_RWFromFile(file->path.c_str(), "rb");
+  SDL_RWops* source = mapped.data ? SDL_RWFromConstMem(mapped.data, static_cast<int>(mapped.size))
+                                  : SDL_RWFromFile(file->path.c_str(), "rb");
   // SDL_ttf closes the source with the font, or at once when opening fails.
   TTF_Font* font =
       source ? TTF_OpenFontIndexRW(source, 1, std::max(pixel_size, 1), file->index) : nullptr;

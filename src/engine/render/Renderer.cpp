@@ -21,9 +21,13 @@ SDL_Color sdlColor(Color c) {
 
 TextCache::HAlign horizontal(Text::Align a) {
   switch (a) {
-    case Text::Align::TopLeft: case Text::Align::Left: case Text::Align::BottomLeft:
+    case Text::Align::TopLeft:
+    case Text::Align::Left:
+    case Text::Align::BottomLeft:
       return TextCache::HAlign::Left;
-    case Text::Align::TopRight: case Text::Align::Right: case Text::Align::BottomRight:
+    case Text::Align::TopRight:
+    case Text::Align::Right:
+    case Text::Align::BottomRight:
       return TextCache::HAlign::Right;
     default:
       return TextCache::HAlign::Center;
@@ -33,13 +37,20 @@ TextCache::HAlign horizontal(Text::Align a) {
 // -1 top, 0 middle, 1 bottom.
 int vertical(Text::Align a) {
   switch (a) {
-    case Text::Align::TopLeft: case Text::Align::Top: case Text::Align::TopRight: return -1;
-    case Text::Align::BottomLeft: case Text::Align::Bottom: case Text::Align::BottomRight: return 1;
-    default: return 0;
+    case Text::Align::TopLeft:
+    case Text::Align::Top:
+    case Text::Align::TopRight:
+      return -1;
+    case Text::Align::BottomLeft:
+    case Text::Align::Bottom:
+    case Text::Align::BottomRight:
+      return 1;
+    default:
+      return 0;
   }
 }
 
-constexpr int kMaxTextPixels = 512;  // em height cap for one text texture
+constexpr int kMaxTextPixels = 512;        // em height cap for one text texture
 constexpr int kWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
 constexpr int kLargestMaskPixels = 1024 * 1024;
 
@@ -51,7 +62,8 @@ Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity)
       sprites_(renderer),
       shapeTextures_(renderer) {
   SDL_RendererInfo info{};
-  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
     software_ = true;
     bakeColors = true;
     shapes_.SetFeather(0.75f);
@@ -100,11 +112,21 @@ void Renderer::Render(const DrawList& list) {
     if (!applyClip_(cmd)) continue;
     const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
     switch (cmd.kind) {
-      case DrawCommand::Kind::Rect: drawRect_(m, cmd); break;
-      case DrawCommand::Kind::RoundedRect: drawRounded_(m, cmd); break;
-      case DrawCommand::Kind::Circle: drawEllipse_(m, cmd); break;
-      case DrawCommand::Kind::Sprite: drawSprite_(cmd, list.StringOf(cmd)); break;
-      case DrawCommand::Kind::Text: drawText_(cmd, list.StringOf(cmd)); break;
+      case DrawCommand::Kind::Rect:
+        drawRect_(m, cmd);
+        break;
+      case DrawCommand::Kind::RoundedRect:
+        drawRounded_(m, cmd);
+        break;
+      case DrawCommand::Kind::Circle:
+        drawEllipse_(m, cmd);
+        break;
+      case DrawCommand::Kind::Sprite:
+        drawSprite_(cmd, list.StringOf(cmd));
+        break;
+      case DrawCommand::Kind::Text:
+        drawText_(cmd, list.StringOf(cmd));
+        break;
     }
   }
   flush_();
@@ -170,20 +192,23 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
   // Small ones (tiles, buttons) are one mask; their sizes repeat, so few masks
   // are made. Translucent ones too, so no seam shows where pieces would meet.
   if (b.w * b.h <= kWholeMaskPixels || (!opaque(cmd.color) && b.w * b.h <= kLargestMaskPixels)) {
-    const float rx = std::min(cmd.radius * m.a, b.w * 0.5f), ry = std::min(cmd.radius * -m.d, b.h * 0.5f);
+    const float rx = std::min(cmd.radius * m.a, b.w * 0.5f),
+                ry = std::min(cmd.radius * -m.d, b.h * 0.5f);
     // Quarter-pixel radii keep the number of distinct masks down.
-    if (SDL_Texture* whole = shapeTextures_.RoundedRect(b.w, b.h, std::round(rx * 4) / 4,
-                                                        std::round(ry * 4) / 4, maskColor_(cmd.color))) {
+    if (SDL_Texture* whole = shapeTextures_.RoundedRect(
+            b.w, b.h, std::round(rx * 4) / 4, std::round(ry * 4) / 4, maskColor_(cmd.color))) {
       quad_.Clear();
-      quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
-                            static_cast<float>(b.h), {0, 0}, {1, 1}, maskTint_(cmd.color));
+      quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y),
+                            static_cast<float>(b.w), static_cast<float>(b.h), {0, 0}, {1, 1},
+                            maskTint_(cmd.color));
       drawQuads_(whole);
       return;
     }
   }
   const int rx = std::min(static_cast<int>(std::lround(cmd.radius * m.a)), b.w / 2);
   const int ry = std::min(static_cast<int>(std::lround(cmd.radius * -m.d)), b.h / 2);
-  SDL_Texture* mask = rx > 0 && ry > 0 ? shapeTextures_.Ellipse(2 * rx, 2 * ry, maskColor_(cmd.color)) : nullptr;
+  SDL_Texture* mask =
+      rx > 0 && ry > 0 ? shapeTextures_.Ellipse(2 * rx, 2 * ry, maskColor_(cmd.color)) : nullptr;
   if (!mask) {
     drawRect_(m, cmd);
     return;
@@ -201,8 +226,8 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
     const Vec2 none{};
     quad_.Clear();
     for (const SDL_Rect& r : bands)
-      quad_.AddTexturedRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-                            static_cast<float>(r.h), none, none, color);
+      quad_.AddTexturedRect(static_cast<float>(r.x), static_cast<float>(r.y),
+                            static_cast<float>(r.w), static_cast<float>(r.h), none, none, color);
     drawQuads_(nullptr);
   }
   const float x0 = static_cast<float>(b.x), y0 = static_cast<float>(b.y);
@@ -223,8 +248,9 @@ void Renderer::drawEllipse_(const Affine& m, const DrawCommand& cmd) {
     const SDL_Rect b = pixelBox(m, cmd.centre, cmd.size);
     if (SDL_Texture* mask = shapeTextures_.Ellipse(b.w, b.h, maskColor_(cmd.color))) {
       quad_.Clear();
-      quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.w),
-                            static_cast<float>(b.h), {0, 0}, {1, 1}, maskTint_(cmd.color));
+      quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y),
+                            static_cast<float>(b.w), static_cast<float>(b.h), {0, 0}, {1, 1},
+                            maskTint_(cmd.color));
       drawQuads_(mask);
       return;
     }
@@ -284,14 +310,16 @@ void Renderer::drawTexture_(SDL_Texture* texture, SDL_Surface* pixels, const Aff
     const float w = (m.Apply(corners[1]) - p0).Length(), h = (m.Apply(corners[3]) - p0).Length();
     const bool resized = std::fabs(w - pixels->w) > std::max(1.0f, 0.02f * pixels->w) ||
                          std::fabs(h - pixels->h) > std::max(1.0f, 0.02f * pixels->h);
-    if ((!ShapeMesher::IsUpright(m) || resized) && drawResampled_(pixels, m, corners, color)) return;
+    if ((!ShapeMesher::IsUpright(m) || resized) && drawResampled_(pixels, m, corners, color))
+      return;
   }
   quad_.Clear();
   quad_.AddTexturedQuad(m, corners, sdlColor(color), texture_w, texture_h);
   drawQuads_(texture);
 }
 
-bool Renderer::drawResampled_(SDL_Surface* pixels, const Affine& m, const Vec2 (&corners)[4], Color color) {
+bool Renderer::drawResampled_(SDL_Surface* pixels, const Affine& m, const Vec2 (&corners)[4],
+                              Color color) {
   flush_();
   SDL_Rect bounds{0, 0, width_, height_};
   if (clipOn_ && !SDL_IntersectRect(&clipRect_, &bounds, &bounds)) return true;
@@ -299,15 +327,16 @@ bool Renderer::drawResampled_(SDL_Surface* pixels, const Affine& m, const Vec2 (
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(corners[i]);
   const SDL_Rect box = TextureResampler::Resample(pixels, p, bounds, sdlColor(color), resampled_);
   if (box.w <= 0 || box.h <= 0) return true;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(resampled_.data(), box.w, box.h, 32, box.w * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(resampled_.data(), box.w, box.h, 32,
+                                                            box.w * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (surface) SDL_FreeSurface(surface);
   if (!texture) return false;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   quad_.Clear();
-  quad_.AddTexturedRect(static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
-                        static_cast<float>(box.h), {0, 0}, {1, 1}, SDL_Color{255, 255, 255, 255});
+  quad_.AddTexturedRect(static_cast<float>(box.x), static_cast<float>(box.y),
+                        static_cast<float>(box.w), static_cast<float>(box.h), {0, 0}, {1, 1},
+                        SDL_Color{255, 255, 255, 255});
   drawQuads_(texture);
   SDL_DestroyTexture(texture);  // SDL draws what is queued with it first
   return true;
@@ -342,8 +371,10 @@ void Renderer::drawSprite_(const DrawCommand& cmd, std::string_view name) {
     size = {sprite->width * fit, sprite->height * fit};
   }
   const Vec2 h = size * 0.5f, c = cmd.centre;
-  const Vec2 corners[4] = {{c.x - h.x, c.y + h.y}, {c.x + h.x, c.y + h.y},
-                           {c.x + h.x, c.y - h.y}, {c.x - h.x, c.y - h.y}};
+  const Vec2 corners[4] = {{c.x - h.x, c.y + h.y},
+                           {c.x + h.x, c.y + h.y},
+                           {c.x + h.x, c.y - h.y},
+                           {c.x - h.x, c.y - h.y}};
   drawTexture_(sprite->texture, sprite->pixels, ShapeMesher::ToOutput(cmd.world, height_), corners,
                cmd.color);
 }
@@ -353,7 +384,8 @@ void Renderer::drawSprite_(const DrawCommand& cmd, std::string_view name) {
 void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   const TextStyle& s = cmd.text;
   const float worldScale = cmd.world.ScaleY();
-  const int pixelSize = std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), kMaxTextPixels);
+  const int pixelSize =
+      std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), kMaxTextPixels);
   if (pixelSize < 1) return;
   const float k = pixelSize / s.fontSize;  // texture pixels per local unit
 
@@ -368,7 +400,8 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   req.boxHeight = static_cast<int>(std::lround(cmd.size.y * k));
   req.align = horizontal(s.alignment);
   req.lineSpacing = s.lineSpacing;
-  req.outline = s.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(s.outlineWidth * k))) : 0;
+  req.outline =
+      s.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(s.outlineWidth * k))) : 0;
   // Plain text is rendered white and coloured per vertex, so colour changes
   // and fades reuse one texture; an outlined text bakes its two colours in.
   // With baked colours the colour is in the texture too and only a fade's
@@ -401,7 +434,8 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
 
   const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
   if (r->texture) {
-    const Vec2 corners[4] = {{left, top}, {left + tw, top}, {left + tw, top - th}, {left, top - th}};
+    const Vec2 corners[4] = {
+        {left, top}, {left + tw, top}, {left + tw, top - th}, {left, top - th}};
     drawTexture_(r->texture, r->pixels, m, corners, vertexColor, r->width, r->height);
   }
 

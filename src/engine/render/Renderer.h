@@ -70,7 +70,8 @@ class Renderer {
   // `pixels` (may be null) is the texture's CPU copy, for filtered drawing.
   void drawTexture_(SDL_Texture* texture, SDL_Surface* pixels, const Affine& to_output,
                     const Vec2 (&corners)[4], Color color, int texture_w = 0, int texture_h = 0);
-  bool drawResampled_(SDL_Surface* pixels, const Affine& to_output, const Vec2 (&corners)[4], Color color);
+  bool drawResampled_(SDL_Surface* pixels, const Affine& to_output, const Vec2 (&corners)[4],
+                      Color color);
   void drawQuads_(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
@@ -78,13 +79,13 @@ class Renderer {
   TextCache texts_;
   SpriteCache sprites_;
   ShapeTextures shapeTextures_;
-  ShapeMesher shapes_;   // untextured geometry waiting for one draw call
-  ShapeMesher quad_;     // one textured quad
+  ShapeMesher shapes_;  // untextured geometry waiting for one draw call
+  ShapeMesher quad_;    // one textured quad
   DrawList drawn_, next_;
   bool hasDrawn_ = false;
-  bool software_ = false;                   // SDL's software renderer: no texture filtering
-  std::vector<std::uint32_t> resampled_;    // reused pixels of a filtered quad
-  int width_ = 0, height_ = 0;          // output pixels of the frame being drawn
+  bool software_ = false;                 // SDL's software renderer: no texture filtering
+  std::vector<std::uint32_t> resampled_;  // reused pixels of a filtered quad
+  int width_ = 0, height_ = 0;            // output pixels of the frame being drawn
   int drawnWidth_ = -1, drawnHeight_ = -1;
   bool clipOn_ = false;
   SDL_Rect clipRect_{};

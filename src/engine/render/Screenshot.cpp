@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -59,7 +59,8 @@ bool WritePngAtomically(SDL_Surface* surface, const std::filesystem::path& png_f
   }
   const std::filesystem::path tmp = temporaryBeside(png_file);
   if (images->SavePNG(surface, tmp.string().c_str()) != 0) {
-    Log::Error("Screenshot could not be written: " + png_file.string() + " (" + IMG_GetError() + ")");
+    Log::Error("Screenshot could not be written: " + png_file.string() + " (" + IMG_GetError() +
+               ")");
     std::filesystem::remove(tmp, ec);
     return false;
   }
@@ -76,11 +77,13 @@ bool WritePngAtomically(SDL_Surface* surface, const std::filesystem::path& png_f
 bool SaveScreenshot(Scene& scene, int width, int height, const std::filesystem::path& png_file,
                     Color background) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    Log::Error("Screenshot size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+    Log::Error("Screenshot size out of range: " + std::to_string(width) + "x" +
+               std::to_string(height));
     return false;
   }
   SDL_Init(0);  // the software renderer needs no video subsystem
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     Log::Error(std::string("Screenshot surface failed: ") + SDL_GetError());
     return false;

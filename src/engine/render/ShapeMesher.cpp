@@ -51,7 +51,9 @@ void ShapeMesher::addQuad_(const Vec2 (&p)[4], SDL_Color color, const Vec2 (&uv)
 
 void ShapeMesher::AddRect(const Affine& m, Vec2 c, Vec2 size, SDL_Color color) {
   const Vec2 h = size * 0.5f;
-  const Vec2 local[4] = {{c.x - h.x, c.y + h.y}, {c.x + h.x, c.y + h.y}, {c.x + h.x, c.y - h.y},
+  const Vec2 local[4] = {{c.x - h.x, c.y + h.y},
+                         {c.x + h.x, c.y + h.y},
+                         {c.x + h.x, c.y - h.y},
                          {c.x - h.x, c.y - h.y}};
   if (IsUpright(m)) {
     const Vec2 tl = m.Apply(local[0]), br = m.Apply(local[2]);
@@ -75,7 +77,8 @@ void ShapeMesher::AddRect(const Affine& m, Vec2 c, Vec2 size, SDL_Color color) {
   AddConvex(outline_, color);
 }
 
-void ShapeMesher::AddRoundedRect(const Affine& m, Vec2 c, Vec2 size, float radius, SDL_Color color) {
+void ShapeMesher::AddRoundedRect(const Affine& m, Vec2 c, Vec2 size, float radius,
+                                 SDL_Color color) {
   const Vec2 h = size * 0.5f;
   const float r = std::clamp(radius, 0.0f, std::min(h.x, h.y));
   if (r <= 0) {
@@ -84,8 +87,10 @@ void ShapeMesher::AddRoundedRect(const Affine& m, Vec2 c, Vec2 size, float radiu
   }
   const float scale = std::max(m.ScaleX(), m.ScaleY());
   const int n = QuarterSegments(r * scale);
-  const Vec2 centres[4] = {{c.x + h.x - r, c.y - h.y + r}, {c.x + h.x - r, c.y + h.y - r},
-                           {c.x - h.x + r, c.y + h.y - r}, {c.x - h.x + r, c.y - h.y + r}};
+  const Vec2 centres[4] = {{c.x + h.x - r, c.y - h.y + r},
+                           {c.x + h.x - r, c.y + h.y - r},
+                           {c.x - h.x + r, c.y + h.y - r},
+                           {c.x - h.x + r, c.y - h.y + r}};
   outline_.clear();
   for (int corner = 0; corner < 4; ++corner) {
     const float start = -0.5f * kPi + corner * 0.5f * kPi;
@@ -189,8 +194,10 @@ void ShapeMesher::AddTexturedQuad(const Affine& m, const Vec2 (&corners)[4], SDL
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(corners[i]);
   if (IsUpright(m)) {
     float w = std::round(p[1].x - p[0].x), h = std::round(p[3].y - p[0].y);
-    if (texture_w > 0 && std::fabs(w - texture_w) <= std::max(1.0f, 0.02f * texture_w)) w = static_cast<float>(texture_w);
-    if (texture_h > 0 && std::fabs(h - texture_h) <= std::max(1.0f, 0.02f * texture_h)) h = static_cast<float>(texture_h);
+    if (texture_w > 0 && std::fabs(w - texture_w) <= std::max(1.0f, 0.02f * texture_w))
+      w = static_cast<float>(texture_w);
+    if (texture_h > 0 && std::fabs(h - texture_h) <= std::max(1.0f, 0.02f * texture_h))
+      h = static_cast<float>(texture_h);
     AddTexturedRect(std::round(p[0].x), std::round(p[0].y), w, h, {0, 0}, {1, 1}, color);
     return;
   }

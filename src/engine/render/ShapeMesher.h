@@ -32,7 +32,8 @@ class ShapeMesher {
 
   // The local rectangle around `centre`; upright ones are snapped to whole pixels.
   void AddRect(const Affine& to_output, Vec2 centre, Vec2 size, SDL_Color color);
-  void AddRoundedRect(const Affine& to_output, Vec2 centre, Vec2 size, float radius, SDL_Color color);
+  void AddRoundedRect(const Affine& to_output, Vec2 centre, Vec2 size, float radius,
+                      SDL_Color color);
   void AddEllipse(const Affine& to_output, Vec2 centre, Vec2 size, SDL_Color color);
   // A convex outline in output pixels, filled and feathered.
   void AddConvex(const std::vector<Vec2>& outline, SDL_Color color);

@@ -20,7 +20,8 @@ ShapeTextures::~ShapeTextures() {
 // Each pixel's coverage from the distance of its centre to the outline. With
 // round corners the distance is exact; elliptical ones use the implicit value
 // over its gradient, within a small fraction of a pixel near the edge.
-void ShapeTextures::Coverage(int width, int height, float rx, float ry, std::vector<std::uint8_t>& out) {
+void ShapeTextures::Coverage(int width, int height, float rx, float ry,
+                             std::vector<std::uint8_t>& out) {
   out.assign(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), 0);
   if (width <= 0 || height <= 0) return;
   const double hx = width * 0.5, hy = height * 0.5;
@@ -48,18 +49,20 @@ void ShapeTextures::Coverage(int width, int height, float rx, float ry, std::vec
 
 SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float ry, Color32 color) {
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
-  const Key key{width, height, std::clamp(rx, 0.0f, width * 0.5f), std::clamp(ry, 0.0f, height * 0.5f), color};
+  const Key key{width, height, std::clamp(rx, 0.0f, width * 0.5f),
+                std::clamp(ry, 0.0f, height * 0.5f), color};
   if (auto it = index_.find(key); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->texture;
   }
   Coverage(width, height, key.rx, key.ry, coverage_);
   pixels_.resize(coverage_.size());
-  const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+  const std::uint32_t rgb =
+      (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
   for (std::size_t i = 0; i < coverage_.size(); ++i)
     pixels_[i] = (static_cast<std::uint32_t>((coverage_[i] * color.a + 127) / 255) << 24) | rgb;
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) {
     Log::Error(std::string("Shape texture failed: ") + SDL_GetError());
     return nullptr;

@@ -47,10 +47,13 @@ class ShapeTextures {
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return (static_cast<std::size_t>(k.width) * 8191u + static_cast<std::size_t>(k.height)) * 131u +
+      return (static_cast<std::size_t>(k.width) * 8191u + static_cast<std::size_t>(k.height)) *
+                 131u +
              static_cast<std::size_t>(k.rx * 4) * 31u + static_cast<std::size_t>(k.ry * 4) +
-             (static_cast<std::size_t>(k.color.r) << 40) + (static_cast<std::size_t>(k.color.g) << 48) +
-             (static_cast<std::size_t>(k.color.b) << 56) + (static_cast<std::size_t>(k.color.a) << 32);
+             (static_cast<std::size_t>(k.color.r) << 40) +
+             (static_cast<std::size_t>(k.color.g) << 48) +
+             (static_cast<std::size_t>(k.color.b) << 56) +
+             (static_cast<std::size_t>(k.color.a) << 32);
     }
   };
   struct Entry {

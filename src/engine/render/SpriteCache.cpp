@@ -47,7 +47,8 @@ SpriteCache::Sprite SpriteCache::load_(const std::string& name) {
   sprite.width = surface->w;
   sprite.height = surface->h;
   sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  if (keepPixels && sprite.texture) sprite.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (keepPixels && sprite.texture)
+    sprite.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
   if (!sprite.texture) {
     Log::Warning("Picture texture failed: " + name + " (" + SDL_GetError() + ")");

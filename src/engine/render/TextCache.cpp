@@ -27,8 +27,10 @@ void compositeOver(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy) {
   const int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
   const int x1 = std::min(src->w, dst->w - dx), y1 = std::min(src->h, dst->h - dy);
   for (int y = y0; y < y1; ++y) {
-    const auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
-    auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + (y + dy) * dst->pitch);
+    const auto* s = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+    auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
+                                               (y + dy) * dst->pitch);
     for (int x = x0; x < x1; ++x) {
       const std::uint32_t sp = s[x];
       const std::uint32_t sa = sp >> 24;
@@ -40,7 +42,7 @@ void compositeOver(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy) {
         continue;
       }
       // out = src + dst × (1 − src alpha), un-premultiplied again.
-      const std::uint32_t dw = da * (255 - sa);  // dst weight × 255
+      const std::uint32_t dw = da * (255 - sa);   // dst weight × 255
       const std::uint32_t oa255 = sa * 255 + dw;  // out alpha × 255
       const auto channel = [&](int shift) {
         const std::uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
@@ -124,7 +126,8 @@ int blockHeight(TTF_Font* font, std::size_t lines, float spacing) {
 
 int scaledOutline(const TextCache::Request& r, int size) {
   if (r.outline <= 0) return 0;
-  return std::max(1, static_cast<int>(std::lround(r.outline * static_cast<double>(size) / r.pixelSize)));
+  return std::max(
+      1, static_cast<int>(std::lround(r.outline * static_cast<double>(size) / r.pixelSize)));
 }
 
 }  // namespace
@@ -147,7 +150,8 @@ int TextCache::fitSize_(const Request& r) {
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, line.width);
     if (widest + 2 * o > r.boxWidth) return false;
-    return lines.size() == 1 || blockHeight(font, lines.size(), r.lineSpacing) + 2 * o <= r.boxHeight;
+    return lines.size() == 1 ||
+           blockHeight(font, lines.size(), r.lineSpacing) + 2 * o <= r.boxHeight;
   };
   if (fits(fonts_.Get(r.face, r.bold, r.pixelSize), r.pixelSize)) return r.pixelSize;
   int lo = std::clamp(r.pixelSize * 3 / 10, 4, r.pixelSize);  // smallest size we go to
@@ -179,7 +183,8 @@ bool TextCache::render_(const Request& r, Rendered& out) {
     return w;
   };
   const auto lines = TextLayout::Break(r.text, r.wrap ? r.boxWidth - 2 * o : 0, measure);
-  const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * r.lineSpacing)));
+  const int skip =
+      std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * r.lineSpacing)));
   int widest = 0;
   for (const auto& line : lines) widest = std::max(widest, line.width);
 
@@ -193,13 +198,13 @@ bool TextCache::render_(const Request& r, Rendered& out) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int free = widest - lines[i].width;
     const int x = r.align == HAlign::Left ? 0 : r.align == HAlign::Center ? free / 2 : free;
-    out.lines.push_back({lines[i].begin, lines[i].end, x + o, static_cast<int>(i) * skip + o,
-                         lines[i].width});
+    out.lines.push_back(
+        {lines[i].begin, lines[i].end, x + o, static_cast<int>(i) * skip + o, lines[i].width});
   }
   if (widest == 0) return true;  // nothing but a caret's place
 
-  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* block =
+      SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) {
     Log::Error(std::string("Text surface failed: ") + SDL_GetError());
     return false;

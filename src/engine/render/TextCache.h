@@ -32,14 +32,14 @@ class TextCache {
     std::string_view text;
     FontFace face = FontFace::Latin;
     bool bold = false;
-    int pixelSize = 16;   // em height on screen
-    bool wrap = false;    // break lines at boxWidth
+    int pixelSize = 16;  // em height on screen
+    bool wrap = false;   // break lines at boxWidth
     bool shrinkToFit = false;
-    int boxWidth = 0;     // pixels
+    int boxWidth = 0;  // pixels
     int boxHeight = 0;
     HAlign align = HAlign::Center;
     float lineSpacing = 1.0f;
-    int outline = 0;      // pixels
+    int outline = 0;  // pixels
     // With no outline the texture is white and the caller colours it.
     Color32 fill{255, 255, 255, 255};
     Color32 outlineColor{0, 0, 0, 255};
@@ -57,7 +57,7 @@ class TextCache {
     int width = 0, height = 0;       // texture pixels
     int pixelSize = 0;               // after shrinking to fit
     int outline = 0;
-    int lineHeight = 0;              // pixels of one line's glyph box
+    int lineHeight = 0;  // pixels of one line's glyph box
     int ascent = 0;
     std::vector<Line> lines;
   };
@@ -114,8 +114,8 @@ class TextCache {
   std::size_t created_ = 0;
   std::list<Node> lru_;  // most recent first
   std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
-  Key probe_;             // reused for lookups, so a hit allocates nothing
-  std::string scratch_;   // NUL-terminated copies for SDL_ttf
+  Key probe_;            // reused for lookups, so a hit allocates nothing
+  std::string scratch_;  // NUL-terminated copies for SDL_ttf
 };
 
 }  // namespace engine

@@ -11,13 +11,52 @@ bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 // Punctuation that must not begin a line (kinsoku).
 bool noLineStart(char32_t c) {
   switch (c) {
-    case U'、': case U'。': case U'，': case U'．': case U'・': case U'：': case U'；':
-    case U'？': case U'！': case U'）': case U'」': case U'』': case U'】': case U'〉':
-    case U'》': case U'〕': case U'ー': case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ':
-    case U'ぉ': case U'っ': case U'ゃ': case U'ゅ': case U'ょ': case U'ァ': case U'ィ':
-    case U'ゥ': case U'ェ': case U'ォ': case U'ッ': case U'ャ': case U'ュ': case U'ョ':
-    case U'…': case U'!': case U'?': case U')': case U']': case U'}': case U',': case U'.':
-    case U':': case U';': case U'%':
+    case U'、':
+    case U'。':
+    case U'，':
+    case U'．':
+    case U'・':
+    case U'：':
+    case U'；':
+    case U'？':
+    case U'！':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'〉':
+    case U'》':
+    case U'〕':
+    case U'ー':
+    case U'ぁ':
+    case U'ぃ':
+    case U'ぅ':
+    case U'ぇ':
+    case U'ぉ':
+    case U'っ':
+    case U'ゃ':
+    case U'ゅ':
+    case U'ょ':
+    case U'ァ':
+    case U'ィ':
+    case U'ゥ':
+    case U'ェ':
+    case U'ォ':
+    case U'ッ':
+    case U'ャ':
+    case U'ュ':
+    case U'ョ':
+    case U'…':
+    case U'!':
+    case U'?':
+    case U')':
+    case U']':
+    case U'}':
+    case U',':
+    case U'.':
+    case U':':
+    case U';':
+    case U'%':
       return true;
     default:
       return false;
@@ -27,8 +66,16 @@ bool noLineStart(char32_t c) {
 // Punctuation that must not end a line.
 bool noLineEnd(char32_t c) {
   switch (c) {
-    case U'（': case U'「': case U'『': case U'【': case U'〈': case U'《': case U'〔':
-    case U'(': case U'[': case U'{':
+    case U'（':
+    case U'「':
+    case U'『':
+    case U'【':
+    case U'〈':
+    case U'《':
+    case U'〔':
+    case U'(':
+    case U'[':
+    case U'{':
       return true;
     default:
       return false;

@@ -16,7 +16,7 @@ class TextLayout {
   struct Line {
     std::size_t begin = 0;  // byte range of the text, without the break's spaces
     std::size_t end = 0;
-    int width = 0;          // pixels
+    int width = 0;  // pixels
   };
   using Measure = std::function<int(std::string_view)>;
 

@@ -11,7 +11,8 @@ SDL_Rect TextureResampler::Resample(const SDL_Surface* source, const Vec2 (&p)[4
   if (!source || source->w <= 0 || source->h <= 0 || source->format->BytesPerPixel != 4) return {};
   const int sw = source->w, sh = source->h;
   // Output = p0 + u·eu + v·ev, with u, v in source pixels.
-  const Vec2 eu = (p[1] - p[0]) / static_cast<float>(sw), ev = (p[3] - p[0]) / static_cast<float>(sh);
+  const Vec2 eu = (p[1] - p[0]) / static_cast<float>(sw),
+             ev = (p[3] - p[0]) / static_cast<float>(sh);
   const double det = static_cast<double>(eu.x) * ev.y - static_cast<double>(eu.y) * ev.x;
   if (std::fabs(det) < 1e-12) return {};
   const double ia = ev.y / det, ib = -ev.x / det, ic = -eu.y / det, id = eu.x / det;
@@ -33,8 +34,8 @@ SDL_Rect TextureResampler::Resample(const SDL_Surface* source, const Vec2 (&p)[4
   const auto texel = [&](int x, int y) -> std::uint32_t {
     x = std::clamp(x, 0, sw - 1);  // clamped at the picture's border, like a GPU sampler
     y = std::clamp(y, 0, sh - 1);
-    return static_cast<const std::uint32_t*>(
-        static_cast<const void*>(static_cast<const std::uint8_t*>(source->pixels) + y * source->pitch))[x];
+    return static_cast<const std::uint32_t*>(static_cast<const void*>(
+        static_cast<const std::uint8_t*>(source->pixels) + y * source->pitch))[x];
   };
   // Output pixels per source pixel across each pair of edges, for the quad's own anti-aliasing.
   const double acrossU = std::fabs(det) / std::max(1e-9, static_cast<double>(ev.Length()));
@@ -52,7 +53,8 @@ SDL_Rect TextureResampler::Resample(const SDL_Surface* source, const Vec2 (&p)[4
       const double fu = std::floor(su), fv = std::floor(sv);
       const int tu = static_cast<int>(fu), tv = static_cast<int>(fv);
       const double wu = su - fu, wv = sv - fv;
-      const std::uint32_t s[4] = {texel(tu, tv), texel(tu + 1, tv), texel(tu, tv + 1), texel(tu + 1, tv + 1)};
+      const std::uint32_t s[4] = {texel(tu, tv), texel(tu + 1, tv), texel(tu, tv + 1),
+                                  texel(tu + 1, tv + 1)};
       const double w[4] = {(1 - wu) * (1 - wv), wu * (1 - wv), (1 - wu) * wv, wu * wv};
       // Weighted by alpha, so transparent texels lend no colour.
       double a = 0, r = 0, g = 0, b = 0;
@@ -69,7 +71,8 @@ SDL_Rect TextureResampler::Resample(const SDL_Surface* source, const Vec2 (&p)[4
       };
       const std::uint32_t oa = channel(a * coverage, tint.a);
       out[static_cast<std::size_t>(j) * clipped.w + i] =
-          (oa << 24) | (channel(r / a, tint.r) << 16) | (channel(g / a, tint.g) << 8) | channel(b / a, tint.b);
+          (oa << 24) | (channel(r / a, tint.r) << 16) | (channel(g / a, tint.g) << 8) |
+          channel(b / a, tint.b);
     }
   }
   return clipped;

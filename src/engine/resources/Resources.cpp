@@ -139,8 +139,7 @@ std::vector<std::filesystem::path> Resources::ListFiles(
     const std::filesystem::path& path = it->path();
     if (path.filename().string().starts_with('.') || !isRegularFile(path)) continue;
     if (!wanted.empty() &&
-        std::find(wanted.begin(), wanted.end(), lower(path.extension().string())) ==
-            wanted.end()) {
+        std::find(wanted.begin(), wanted.end(), lower(path.extension().string())) == wanted.end()) {
       continue;
     }
     files.push_back(path);

@@ -12,8 +12,10 @@ struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static Affine Compose(const Affine& outer, const Affine& inner) {
-    return {outer.a * inner.a + outer.c * inner.b,   outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d,   outer.b * inner.c + outer.d * inner.d,
+    return {outer.a * inner.a + outer.c * inner.b,
+            outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d,
+            outer.b * inner.c + outer.d * inner.d,
             outer.a * inner.tx + outer.c * inner.ty + outer.tx,
             outer.b * inner.tx + outer.d * inner.ty + outer.ty};
   }

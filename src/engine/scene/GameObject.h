@@ -76,7 +76,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;  // Destroy was asked for this object itself
-  bool dying_ = false;  // hooks done, freed at the end of DestroyPhase
+  bool dying_ = false;           // hooks done, freed at the end of DestroyPhase
   std::vector<std::unique_ptr<Component>> components_;
 };
 

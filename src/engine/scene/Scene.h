@@ -77,10 +77,10 @@ class Scene {
   bool anyObjectDoomed() const { return !destroyObjects_.empty() || destroyingObjects_; }
 
   // Frame phases, in the order the engine runs them.
-  void UpdatePhase();                     // pending Start, then Update
-  void RoutinePhase(bool end_of_frame);   // resume routines whose wait ended
-  void GuiPhase();                        // OnGUI
-  void DestroyPhase();                    // carry out Destroy requests
+  void UpdatePhase();                    // pending Start, then Update
+  void RoutinePhase(bool end_of_frame);  // resume routines whose wait ended
+  void GuiPhase();                       // OnGUI
+  void DestroyPhase();                   // carry out Destroy requests
   void BroadcastPause(bool paused);
   void BroadcastQuit();
 

@@ -77,15 +77,21 @@ bool Routine::ready_(bool end_of_frame) const {
   const promise_type& p = handle_.promise();
   if (end_of_frame) return p.wait == Wait::EndOfFrame;
   switch (p.wait) {
-    case Wait::None: return true;
-    case Wait::NextFrame: return Time::frameCount() > p.frame;
+    case Wait::None:
+      return true;
+    case Wait::NextFrame:
+      return Time::frameCount() > p.frame;
     // A timed wait gives up at least the rest of this frame, even when it is already over.
-    case Wait::GameTime: return Time::frameCount() > p.frame && Time::timeAsDouble() >= p.until;
+    case Wait::GameTime:
+      return Time::frameCount() > p.frame && Time::timeAsDouble() >= p.until;
     case Wait::RealTime:
       return Time::frameCount() > p.frame && Time::realtimeAsDouble() >= p.until;
-    case Wait::EndOfFrame: return false;
-    case Wait::Condition: return !p.condition || p.condition();
-    case Wait::Child: return false;
+    case Wait::EndOfFrame:
+      return false;
+    case Wait::Condition:
+      return !p.condition || p.condition();
+    case Wait::Child:
+      return false;
   }
   return false;
 }

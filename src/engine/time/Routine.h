@@ -32,8 +32,8 @@ class Routine {
 
   struct promise_type {
     Wait wait = Wait::None;
-    double until = 0;            // for GameTime / RealTime
-    std::int64_t frame = 0;      // frame in which it suspended (NextFrame, timed waits)
+    double until = 0;        // for GameTime / RealTime
+    std::int64_t frame = 0;  // frame in which it suspended (NextFrame, timed waits)
     std::function<bool()> condition;
     std::unique_ptr<Routine> child;
 

@@ -6,8 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -95,9 +95,15 @@ void EventSystem::SetSelected(GameObject* object) {
 void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.type) {
-      case InputEvent::Type::PointerDown: pointerDown_(scene, e.position); break;
-      case InputEvent::Type::PointerMove: pointerMove_(scene, e.position); break;
-      case InputEvent::Type::PointerUp: pointerUp_(scene, e.position); break;
+      case InputEvent::Type::PointerDown:
+        pointerDown_(scene, e.position);
+        break;
+      case InputEvent::Type::PointerMove:
+        pointerMove_(scene, e.position);
+        break;
+      case InputEvent::Type::PointerUp:
+        pointerUp_(scene, e.position);
+        break;
       case InputEvent::Type::Wheel: {
         pointer_.scrollDelta = e.wheel;
         GameObject* target = HandlerFor<IScrollHandler>(Raycast(scene, e.position));
@@ -109,15 +115,15 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
                                 [&e](ITextInputHandler& h) { h.OnTextInput(e.text); });
         break;
       case InputEvent::Type::TextEditing:
-        send<ITextInputHandler>(selected_.Get(), [&e](ITextInputHandler& h) {
-          h.OnTextEditing(e.text, e.cursor);
-        });
+        send<ITextInputHandler>(selected_.Get(),
+                                [&e](ITextInputHandler& h) { h.OnTextEditing(e.text, e.cursor); });
         break;
       case InputEvent::Type::KeyDown:
         send<ITextInputHandler>(selected_.Get(),
                                 [&e](ITextInputHandler& h) { h.OnKeyDown(e.key); });
         break;
-      default: break;
+      default:
+        break;
     }
   }
   // Things move under a still pointer (a dragged block, sliding panels).
@@ -204,7 +210,8 @@ void EventSystem::updateHover_(GameObject* hit) {
   pointer_.pointerEnter = hit;
   for (auto& r : old)  // deepest first
     if (r && !contains(chain, r.Get()))
-      send<IPointerExitHandler>(r.Get(), [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+      send<IPointerExitHandler>(r.Get(),
+                                [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)  // outermost first
     if (*it && !contains(old, it->Get()))
       send<IPointerEnterHandler>(it->Get(),
@@ -216,7 +223,9 @@ void EventSystem::clearHover_() {
   old.swap(hovered_);
   pointer_.pointerEnter = nullptr;
   for (auto& r : old)
-    if (r) send<IPointerExitHandler>(r.Get(), [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+    if (r)
+      send<IPointerExitHandler>(r.Get(),
+                                [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
 }
 
 }  // namespace engine

@@ -64,8 +64,8 @@ class EventSystem {
 
 }  // namespace engine
 
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 template <class I>

@@ -92,7 +92,8 @@ bool InputField::IsInteractable() const {
 
 bool InputField::setValue_(std::string_view value) {
   std::string clean = sanitize(value);
-  if (characterLimit > 0) clean.resize(offsetOfCodePoint(clean, static_cast<size_t>(characterLimit)));
+  if (characterLimit > 0)
+    clean.resize(offsetOfCodePoint(clean, static_cast<size_t>(characterLimit)));
   caret_ = clean.size();
   if (clean == text_) return false;
   text_ = std::move(clean);
@@ -210,11 +211,20 @@ void InputField::OnKeyDown(KeyCode key) {
         changed_();
       }
       return;
-    case KeyCode::Left: caret_ = previousBoundary(text_, caret_); break;
-    case KeyCode::Right: caret_ = nextBoundary(text_, caret_); break;
-    case KeyCode::Home: caret_ = 0; break;
-    case KeyCode::End: caret_ = text_.size(); break;
-    default: return;
+    case KeyCode::Left:
+      caret_ = previousBoundary(text_, caret_);
+      break;
+    case KeyCode::Right:
+      caret_ = nextBoundary(text_, caret_);
+      break;
+    case KeyCode::Home:
+      caret_ = 0;
+      break;
+    case KeyCode::End:
+      caret_ = text_.size();
+      break;
+    default:
+      return;
   }
   refresh_();
 }

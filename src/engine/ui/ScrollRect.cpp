@@ -73,7 +73,8 @@ void ScrollRect::placeContent_() {
   // A vertical shift in viewport units, expressed in the content parent's units.
   Transform* ct = content->transform();
   Vec2 move = viewport->transform()->WorldMatrix().ApplyVector({0, shift});
-  if (const Transform* parent = ct->parent()) move = parent->WorldMatrix().Inverse().ApplyVector(move);
+  if (const Transform* parent = ct->parent())
+    move = parent->WorldMatrix().Inverse().ApplyVector(move);
   const Vec3 p = ct->localPosition();
   ct->SetLocalPosition({p.x + move.x, p.y + move.y, p.z});
 }

@@ -83,10 +83,9 @@ void CurveAnimator::applyPose_(float t) {
   }
   if (enableColor && (image || text || group)) {
     const float c = clamp01(colorAnimationCurve(t));
-    const engine::Color color{colorFrom.r + (colorTo.r - colorFrom.r) * c,
-                              colorFrom.g + (colorTo.g - colorFrom.g) * c,
-                              colorFrom.b + (colorTo.b - colorFrom.b) * c,
-                              colorFrom.a + (colorTo.a - colorFrom.a) * c};
+    const engine::Color color{
+        colorFrom.r + (colorTo.r - colorFrom.r) * c, colorFrom.g + (colorTo.g - colorFrom.g) * c,
+        colorFrom.b + (colorTo.b - colorFrom.b) * c, colorFrom.a + (colorTo.a - colorFrom.a) * c};
     if (image) image->color = color;
     if (text) text->color = color;
     if (group) group->alpha = color.a;
@@ -114,8 +113,12 @@ void CurveAnimator::play_() {
   isPlaying = true;
 
   switch (style) {
-    case EStyle::Once: StartCoroutine(once_(playId)); break;
-    case EStyle::Loop: StartCoroutine(loop_(playId)); break;
+    case EStyle::Once:
+      StartCoroutine(once_(playId));
+      break;
+    case EStyle::Loop:
+      StartCoroutine(loop_(playId));
+      break;
   }
 }
 

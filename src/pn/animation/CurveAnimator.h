@@ -29,9 +29,9 @@ class CurveAnimator : public engine::Component {
   // Scene settings.
   bool isReverse = false;  // play from the last frame to the first
   EStyle style = EStyle::Once;
-  bool playOnAwake = false;  // play every time the object is enabled
-  float duration = 1.0f;     // seconds of one pass; 0 or less shows the end pose at once
-  float delay = 0.0f;        // seconds between Play() and the start
+  bool playOnAwake = false;    // play every time the object is enabled
+  float duration = 1.0f;       // seconds of one pass; 0 or less shows the end pose at once
+  float delay = 0.0f;          // seconds between Play() and the start
   bool resetStartPos = false;  // take the base position only at the first play
 
   bool enablePosition = false;
@@ -41,7 +41,7 @@ class CurveAnimator : public engine::Component {
   engine::Vec3 startPosition{};  // base position
 
   bool enableRotation = false;
-  bool isRotationY = false;  // turn about the vertical axis instead of the viewer-facing one
+  bool isRotationY = false;   // turn about the vertical axis instead of the viewer-facing one
   float rotationFrom = 0.0f;  // degrees, added to the base angle
   float rotationTo = 0.0f;
   Animation::AnimationCurve rotationAnimationCurve = Animation::AnimationCurve::Linear(0, 0, 1, 1);

@@ -29,7 +29,7 @@ class SimpleParticle : public engine::Component {
 
  private:
   engine::Ref<engine::CanvasGroup> group;  // the particle's own, added when missing
-  engine::Vec3 pos{};                       // local position
+  engine::Vec3 pos{};                      // local position
   engine::Transform* cachedTransform = nullptr;
 };
 

@@ -50,8 +50,8 @@ std::int64_t nowUnixMilliseconds() {
 // The engine's local clock: the system's, or the fixed start of a scripted run.
 DateTime DateTime::Now() {
   const engine::Clock::DateTime now = engine::Clock::Now();
-  return DateTime(now.year, now.month, now.day, now.hour, now.minute, now.second,
-                  now.millisecond, DateTimeKind::Local);
+  return DateTime(now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond,
+                  DateTimeKind::Local);
 }
 
 DateTime DateTime::UtcNow() {

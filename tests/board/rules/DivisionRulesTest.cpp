@@ -41,11 +41,18 @@ TEST(DivisionRulesBestQuotient, TakesTheSmallestExactQuotient) {
     int expected;
   };
   const Case cases[] = {
-      {8, {2, 4}, 1},     {12, {4, 6}, 2},                       // 12 / 24 is not exact
-      {30, {2, 3, 5}, 1}, {18, {3, 3}, 2},                       // each entry used once: 18 / 9
-      {7, {7}, 1},        {8, {2}, 4},      {36, {6, 4, 9}, 1},  // the first divisor taken greedily
-                                                                 // would stop at 6
-      {16, {4, 8}, 2},    {12, {5, 7}, 12}, {12, {}, 12},       {24, {2, 2, 2, 3}, 1},
+      {8, {2, 4}, 1},
+      {12, {4, 6}, 2},  // 12 / 24 is not exact
+      {30, {2, 3, 5}, 1},
+      {18, {3, 3}, 2},  // each entry used once: 18 / 9
+      {7, {7}, 1},
+      {8, {2}, 4},
+      {36, {6, 4, 9}, 1},  // the first divisor taken greedily
+                           // would stop at 6
+      {16, {4, 8}, 2},
+      {12, {5, 7}, 12},
+      {12, {}, 12},
+      {24, {2, 2, 2, 3}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(describe(c.number, c.divisors));

@@ -51,10 +51,11 @@ Bytes oggStream(std::uint32_t rate, std::initializer_list<std::uint64_t> granule
 std::vector<LengthCase> lengthCases() {
   Bytes truncatedOgg = oggStream(44100, {22050, 44100});
   truncatedOgg.resize(truncatedOgg.size() - 10);  // the last page is cut short
-  Bytes foreignOgg = concat({oggPage(3, 0, true, Bytes(30, 1)), oggPage(3, 1000, false, Bytes(5, 1))});
-  Bytes twoStreams = concat({oggPage(7, 0, true, vorbisIdHeader(8000, 1)),
-                             oggPage(9, 0, true, Bytes(20, 2)), oggPage(7, 4000, false, Bytes(10, 0)),
-                             oggPage(9, 999999, false, Bytes(10, 0))});
+  Bytes foreignOgg =
+      concat({oggPage(3, 0, true, Bytes(30, 1)), oggPage(3, 1000, false, Bytes(5, 1))});
+  Bytes twoStreams =
+      concat({oggPage(7, 0, true, vorbisIdHeader(8000, 1)), oggPage(9, 0, true, Bytes(20, 2)),
+              oggPage(7, 4000, false, Bytes(10, 0)), oggPage(9, 999999, false, Bytes(10, 0))});
   return {
       {"16-bit mono 44.1 kHz", pcmWav({}, 22050), 0.5},
       {"8-bit stereo 22.05 kHz", pcmWav({.channels = 2, .rate = 22050, .bits = 8}, 33075), 1.5},

@@ -42,13 +42,13 @@ std::vector<std::pair<std::string, double>> namesAndLengths(
 TEST(ClipLoader, LoadsSoundFilesSortedByFileName) {
   TempFolder folder("quolix-clips");
   const auto& dir = folder.path();
-  writeFile(dir / "drop.wav", pcmWav({}, 8820));                  // 0.2 s
-  writeFile(dir / "Click.WAV", pcmWav({.rate = 22050}, 2205));   // 0.1 s
+  writeFile(dir / "drop.wav", pcmWav({}, 8820));                   // 0.2 s
+  writeFile(dir / "Click.WAV", pcmWav({.rate = 22050}, 2205));     // 0.1 s
   writeFile(dir / "levelup.wav", pcmWav({.channels = 2}, 44100));  // 1 s
-  writeFile(dir / "theme.ogg",
-            concat({oggPage(1, 0, true, vorbisIdHeader(48000, 2)), oggPage(1, 96000, false, Bytes(9, 0))}));
-  writeFile(dir / "drop.ogg",
-            concat({oggPage(1, 0, true, vorbisIdHeader(44100, 1)), oggPage(1, 11025, false, Bytes(9, 0))}));
+  writeFile(dir / "theme.ogg", concat({oggPage(1, 0, true, vorbisIdHeader(48000, 2)),
+                                       oggPage(1, 96000, false, Bytes(9, 0))}));
+  writeFile(dir / "drop.ogg", concat({oggPage(1, 0, true, vorbisIdHeader(44100, 1)),
+                                      oggPage(1, 11025, false, Bytes(9, 0))}));
   writeFile(dir / "readme.txt", Bytes(100, 'a'));
   writeFile(dir / "broken.wav", Bytes(40, 0));
   std::filesystem::create_directories(dir / "nested.wav");

@@ -29,8 +29,8 @@ double playingTime(SilentAudioDevice& device, engine::AudioChannel& channel, dou
 
 TEST(SilentAudioDevice, OneShotPlaysForItsLengthThenStops) {
   struct Case {
-    double length;  // seconds
-    double step;    // seconds per frame
+    double length;    // seconds
+    double step;      // seconds per frame
     double expected;  // game time until it stops: the first whole step at or past the length
   };
   const Case cases[] = {
@@ -128,8 +128,12 @@ TEST(AudioChannel, VolumeIsClampedToTheUnitRange) {
   struct Case {
     float in, level;
   };
-  const Case cases[] = {{0.5f, 0.5f},   {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.2f, 0.0f},
-                        {3.0f, 1.0f}, {std::nanf(""), 0.0f},
+  const Case cases[] = {{0.5f, 0.5f},
+                        {0.0f, 0.0f},
+                        {1.0f, 1.0f},
+                        {-0.2f, 0.0f},
+                        {3.0f, 1.0f},
+                        {std::nanf(""), 0.0f},
                         {std::numeric_limits<float>::infinity(), 1.0f}};
   SilentAudioDevice device;
   for (const auto& c : cases) {

@@ -1,11 +1,11 @@
 // Builds small sound files in memory (WAV and Ogg page streams) for the audio tests.
 #pragma once
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -111,7 +111,8 @@ inline Bytes concat(std::initializer_list<Bytes> parts) {
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // A fresh empty folder under the system temp directory, removed on destruction.

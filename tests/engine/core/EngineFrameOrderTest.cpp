@@ -42,9 +42,7 @@ class Everywhere : public engine::Component,
   void OnGUI() override { log_->push_back("OnGUI"); }
   void ApplyLayout() override { log_->push_back("layout"); }
   void OnPointerDown(engine::PointerEventData&) override { log_->push_back("pointer down"); }
-  void OnApplicationPause(bool paused) override {
-    log_->push_back(paused ? "paused" : "resumed");
-  }
+  void OnApplicationPause(bool paused) override { log_->push_back(paused ? "paused" : "resumed"); }
   void OnApplicationQuit() override { log_->push_back("quit"); }
 
   GameObject* victim = nullptr;
@@ -123,9 +121,9 @@ TEST_F(EngineFrame, PhasesRunInTheWrittenOrder) {
   Queue(InputEvent::Type::PointerDown);
   Queue(InputEvent::Type::KeyDown, KeyCode::Escape);
   Frame();
-  EXPECT_EQ(log, (Log{"pointer down", "Update (back key down)", "routine", "layout", "OnGUI",
-                      "draw", "end-of-frame routine", "end-of-frame service", "OnDestroy",
-                      "frame-end service"}));
+  EXPECT_EQ(
+      log, (Log{"pointer down", "Update (back key down)", "routine", "layout", "OnGUI", "draw",
+                "end-of-frame routine", "end-of-frame service", "OnDestroy", "frame-end service"}));
 }
 
 TEST_F(EngineFrame, QuietFrameKeepsTheOrderAndInputEdgesLastOneFrame) {

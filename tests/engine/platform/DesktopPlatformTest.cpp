@@ -81,9 +81,9 @@ TEST(DesktopPlatform, InterfacesThatCountAsAConnection) {
 
 TEST(DesktopPlatform, SharesAreAppendedToTheShareLog) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(testing::TempDir()) /
-                       ("quolix-desktop-" + std::string(info->name()) + "-" +
-                        std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(testing::TempDir()) /
+      ("quolix-desktop-" + std::string(info->name()) + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   DesktopPlatform platform;
   platform.SetPersistentDataPath(dir);

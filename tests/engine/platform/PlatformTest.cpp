@@ -47,20 +47,34 @@ TEST(PlatformLanguage, LocaleNamesMapToTheFiveLanguages) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"ja_JP.UTF-8", "ja"},       {"ja", "ja"},
-      {"ja_JP@mod", "ja"},         {"en_US.UTF-8", "en"},
-      {"en_GB", "en"},             {"ko_KR.UTF-8", "ko"},
-      {"ko", "ko"},                {"zh_CN.UTF-8", "zh-Hans"},
-      {"zh_SG", "zh-Hans"},        {"zh", "zh-Hans"},
-      {"zh_TW.UTF-8", "zh-Hant"},  {"zh_HK.Big5-HKSCS", "zh-Hant"},
-      {"zh_MO", "zh-Hant"},        {"ZH_tw", "zh-Hant"},
-      {"zh-Hant", "zh-Hant"},      {"zh-Hans", "zh-Hans"},
-      {"zh-Hant-TW", "zh-Hant"},   {"zh_Hans_HK", "zh-Hans"},
-      {"zh-TW", "zh-Hant"},        {"fr_FR.UTF-8", "en"},
-      {"de_DE@euro", "en"},        {"C", "en"},
-      {"C.UTF-8", "en"},           {"POSIX", "en"},
-      {"", "en"},                  {"kok_IN", "en"},  // Konkani, not Korean
-      {"jv_ID", "en"},             {"zha_CN", "en"},  // Zhuang, not Chinese
+      {"ja_JP.UTF-8", "ja"},
+      {"ja", "ja"},
+      {"ja_JP@mod", "ja"},
+      {"en_US.UTF-8", "en"},
+      {"en_GB", "en"},
+      {"ko_KR.UTF-8", "ko"},
+      {"ko", "ko"},
+      {"zh_CN.UTF-8", "zh-Hans"},
+      {"zh_SG", "zh-Hans"},
+      {"zh", "zh-Hans"},
+      {"zh_TW.UTF-8", "zh-Hant"},
+      {"zh_HK.Big5-HKSCS", "zh-Hant"},
+      {"zh_MO", "zh-Hant"},
+      {"ZH_tw", "zh-Hant"},
+      {"zh-Hant", "zh-Hant"},
+      {"zh-Hans", "zh-Hans"},
+      {"zh-Hant-TW", "zh-Hant"},
+      {"zh_Hans_HK", "zh-Hans"},
+      {"zh-TW", "zh-Hant"},
+      {"fr_FR.UTF-8", "en"},
+      {"de_DE@euro", "en"},
+      {"C", "en"},
+      {"C.UTF-8", "en"},
+      {"POSIX", "en"},
+      {"", "en"},
+      {"kok_IN", "en"},  // Konkani, not Korean
+      {"jv_ID", "en"},
+      {"zha_CN", "en"},  // Zhuang, not Chinese
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Platform::LanguageFromLocale(c.locale), c.expected) << c.locale;

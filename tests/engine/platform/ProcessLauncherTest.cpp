@@ -14,13 +14,12 @@ namespace fs = std::filesystem;
 using engine::ProcessLauncher;
 
 TEST(ProcessLauncher, ArgumentsReachTheProgramUnchangedWithNoShell) {
-  const fs::path dir = fs::path(testing::TempDir()) /
-                       ("quolix-launch-" + std::to_string(getpid()));
+  const fs::path dir = fs::path(testing::TempDir()) / ("quolix-launch-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   // Each of these would mean something to a shell; as one argument each it is just a name.
-  const std::vector<std::string> names = {"a b", "x; touch pwned", "$(touch pwned)", "`id`",
-                                          "q'uote\"", "*"};
+  const std::vector<std::string> names = {"a b",  "x; touch pwned", "$(touch pwned)",
+                                          "`id`", "q'uote\"",       "*"};
   ProcessLauncher launcher;
   for (const auto& n : names) ASSERT_TRUE(launcher.Launch({"touch", (dir / n).string()}));
   launcher.WaitAll();
@@ -42,11 +41,8 @@ TEST(ProcessLauncher, ExitStatusesAndPrograms) {
     int succeeded;
   };
   const std::vector<Case> cases = {
-      {{"true"}, true, 1},
-      {{"false"}, true, 0},
-      {{"quolix-no-such-program-anywhere"}, false, 0},
-      {{}, false, 0},
-      {{""}, false, 0},
+      {{"true"}, true, 1}, {{"false"}, true, 0}, {{"quolix-no-such-program-anywhere"}, false, 0},
+      {{}, false, 0},      {{""}, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argv.empty() ? "(empty)" : c.argv.front());

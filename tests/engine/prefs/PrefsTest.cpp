@@ -31,8 +31,8 @@ class ScratchDir {
  public:
   ScratchDir() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::path(testing::TempDir()) / ("quolix-prefs-" + std::string(info->name()) + "-" +
-                                            std::to_string(getpid()));
+    path_ = fs::path(testing::TempDir()) /
+            ("quolix-prefs-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -275,7 +275,8 @@ TEST(Prefs, WritesOfAFrameReachTheDiskInOrder) {
       {"set then delete in one frame", {"set a 1", "set b 2", "del a"}, "b=2"},
       {"delete then set in one frame", {"set a 1", "commit", "del a", "set a 4"}, "a=4"},
       {"delete a committed key", {"set a 1", "set b 2", "commit", "del b"}, "a=1"},
-      {"clear then write in one frame", {"set a 1", "set c 3", "commit", "clear", "set b 2"},
+      {"clear then write in one frame",
+       {"set a 1", "set c 3", "commit", "clear", "set b 2"},
        "b=2"},
       {"write then clear in one frame", {"set a 1", "commit", "set b 2", "clear"}, ""},
       {"clear, commit, write", {"set a 1", "clear", "commit", "set c 5"}, "c=5"},
@@ -384,8 +385,9 @@ TEST(Prefs, HealthyFilesAreNotMovedAside) {
       {"store left with its log after a crash",
        [](const fs::path& file) {
          makeValidStore(file);
-         rawExec(file, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                       "INSERT INTO prefs VALUES ('late', 0, 1)");
+         rawExec(file,
+                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                 "INSERT INTO prefs VALUES ('late', 0, 1)");
        }},
   };
   for (const auto& c : cases) {

@@ -182,8 +182,16 @@ TEST_F(DrawListTest, ButtonsTintTheirTargetGraphic) {
   PointerEventData e;
   const Case cases[] = {
       {"idle", [] {}},
-      {"pressed", [&] { ownButton->OnPointerDown(e); childButton->OnPointerDown(e); }},
-      {"disabled", [&] { ownButton->interactable = false; childButton->interactable = false; }},
+      {"pressed",
+       [&] {
+         ownButton->OnPointerDown(e);
+         childButton->OnPointerDown(e);
+       }},
+      {"disabled",
+       [&] {
+         ownButton->interactable = false;
+         childButton->interactable = false;
+       }},
   };
   for (const Case& c : cases) {
     c.apply();
@@ -262,8 +270,8 @@ TEST_F(DrawListTest, ShapesAndWorldPlacement) {
   build();
   const auto& c = list.commands();
   ASSERT_EQ(c.size(), 7u);
-  const Kind kinds[] = {Kind::Rect, Kind::RoundedRect, Kind::Rect, Kind::Circle,
-                        Kind::Sprite, Kind::Rect, Kind::Rect};
+  const Kind kinds[] = {Kind::Rect,   Kind::RoundedRect, Kind::Rect, Kind::Circle,
+                        Kind::Sprite, Kind::Rect,        Kind::Rect};
   for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].kind, kinds[i]) << i;
   EXPECT_FLOAT_EQ(c[1].radius, 50.0f) << "radius is capped at half the short side";
   EXPECT_EQ(list.StringOf(c[4]), "Images/logo.png");
@@ -355,13 +363,22 @@ TEST_F(DrawListTest, EqualityTellsAChangedFrame) {
     std::function<void()> apply, undo;
   };
   const Case cases[] = {
-      {"move", [&] { img->transform()->SetLocalPosition({1, 0, 0}); },
-       [&] { img->transform()->SetLocalPosition({0, 0, 0}); }},
+      {"move",
+       [&] {
+         img->transform()->SetLocalPosition({1, 0, 0});
+       },
+       [&] {
+         img->transform()->SetLocalPosition({0, 0, 0});
+       }},
       {"colour", [&] { img->color = red(2); }, [&] { img->color = red(1); }},
       {"text", [&] { txt->text = "43"; }, [&] { txt->text = "42"; }},
       {"hide", [&] { img->gameObject()->SetActive(false); },
        [&] { img->gameObject()->SetActive(true); }},
-      {"gui", [&] { Gui::Label({0, 0, 10, 10}, "x"); }, [&] { Gui::BeginFrame(); }},
+      {"gui",
+       [&] {
+         Gui::Label({0, 0, 10, 10}, "x");
+       },
+       [&] { Gui::BeginFrame(); }},
   };
   for (const Case& c : cases) {
     c.apply();

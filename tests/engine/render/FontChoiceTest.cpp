@@ -15,14 +15,22 @@ TEST(FontChoice, LanguageTagsPickTheirFace) {
     FontFace face;
   };
   const Case cases[] = {
-      {"ja", FontFace::Japanese},           {"ja-JP", FontFace::Japanese},
-      {"ko", FontFace::Korean},             {"ko_KR", FontFace::Korean},
-      {"zh-Hans", FontFace::SimplifiedChinese}, {"zh-CN", FontFace::SimplifiedChinese},
-      {"zh", FontFace::SimplifiedChinese},  {"zh-Hant", FontFace::TraditionalChinese},
-      {"zh_TW", FontFace::TraditionalChinese}, {"zh-Hant-HK", FontFace::TraditionalChinese},
-      {"zh-HK", FontFace::TraditionalChinese}, {"en", FontFace::Latin},
-      {"fr", FontFace::Latin},              {"", FontFace::Latin},
-      {"jav", FontFace::Latin},             {"kok", FontFace::Latin},  // not ja or ko
+      {"ja", FontFace::Japanese},
+      {"ja-JP", FontFace::Japanese},
+      {"ko", FontFace::Korean},
+      {"ko_KR", FontFace::Korean},
+      {"zh-Hans", FontFace::SimplifiedChinese},
+      {"zh-CN", FontFace::SimplifiedChinese},
+      {"zh", FontFace::SimplifiedChinese},
+      {"zh-Hant", FontFace::TraditionalChinese},
+      {"zh_TW", FontFace::TraditionalChinese},
+      {"zh-Hant-HK", FontFace::TraditionalChinese},
+      {"zh-HK", FontFace::TraditionalChinese},
+      {"en", FontFace::Latin},
+      {"fr", FontFace::Latin},
+      {"", FontFace::Latin},
+      {"jav", FontFace::Latin},
+      {"kok", FontFace::Latin},  // not ja or ko
   };
   for (const Case& c : cases) EXPECT_EQ(FontChoice::ForLanguage(c.language), c.face) << c.language;
 }
@@ -37,7 +45,8 @@ TEST(FontChoice, LatinTextsWithCjkOrHangulTakeACjkFace) {
       {FontFace::Latin, "Score 123", FontFace::Latin},
       {FontFace::Latin, "Best: 日本語", FontFace::Japanese},
       {FontFace::Latin, "ひらがな", FontFace::Japanese},
-      {FontFace::Latin, "简体中文", FontFace::Japanese},  // Han in a Latin text: the Japanese face shows it
+      {FontFace::Latin, "简体中文",
+       FontFace::Japanese},  // Han in a Latin text: the Japanese face shows it
       {FontFace::Latin, "Name: 한국어", FontFace::Korean},
       {FontFace::Latin, "漢字 and 한글", FontFace::Korean},  // Hangul needs the Korean face
       {FontFace::Latin, "Café ünïcödé", FontFace::Latin},
@@ -57,9 +66,13 @@ TEST(FontChoice, DecodingSurvivesMalformedBytes) {
       {"a\xC3\xA9z", U"a\u00E9z"},
       {"\xE6\x97\xA5", U"\u65E5"},
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"\xE6\x97", U"\uFFFD\uFFFD"},         // cut short at the end
-      {"\xFF" "a", U"\uFFFDa"},              // not a lead byte
-      {"\xC3" "a", U"\uFFFDa"},              // lead byte without its continuation
+      {"\xE6\x97", U"\uFFFD\uFFFD"},  // cut short at the end
+      {"\xFF"
+       "a",
+       U"\uFFFDa"},  // not a lead byte
+      {"\xC3"
+       "a",
+       U"\uFFFDa"},  // lead byte without its continuation
   };
   for (const Case& c : cases) {
     std::u32string decoded;

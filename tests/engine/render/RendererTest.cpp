@@ -29,7 +29,9 @@ bool near(Color32 c, Color32 want, int tolerance = 3) {
 }
 
 // Neither the background (white) nor the shape colour: an edge pixel.
-bool blended(Color32 c, Color32 shape) { return !near(c, {255, 255, 255, 255}, 8) && !near(c, shape, 8); }
+bool blended(Color32 c, Color32 shape) {
+  return !near(c, {255, 255, 255, 255}, 8) && !near(c, shape, 8);
+}
 
 // Colour modes are compared in their own tests; the others look at pixels.
 class RendererTest : public ::testing::Test {
@@ -64,46 +66,49 @@ TEST_F(RendererTest, CurvedAndTurnedEdgesAreSmoothUprightRectanglesCrisp) {
       {"turned ellipse", Image::Shape::Circle, 0, 30, ellipse},
   };
   for (const bool baked : {false, true})
-  for (const Case& c : cases) {
-    SoftwareTarget t(540, 960);
-    t.renderer->bakeColors = baked;
-    Image* img = t.AddImage({0, 0}, {400, 300}, shapeColor);
-    img->shape = c.shape;
-    img->cornerRadius = c.radius;
-    img->transform()->SetLocalRotationZ(c.rotation);
-    t.Draw();
-    EXPECT_TRUE(near(t.AtCanvas({0, 0}), blue)) << c.name << ": the middle is the shape's colour";
-    const Ink edge = t.Whole([&](Color32 p) { return blended(p, blue); });
-    if (c.smoothEdge > 0) {
-      // Most pixels along those edges are partly covered.
-      EXPECT_GT(edge.count, 0.6 * c.smoothEdge) << c.name;
-      EXPECT_LT(edge.count, 3.0 * c.smoothEdge) << c.name << ": a thin ring, not a blur";
-    } else {
-      EXPECT_EQ(edge.count, 0) << c.name << ": a pixel-aligned rectangle has hard edges";
+    for (const Case& c : cases) {
+      SoftwareTarget t(540, 960);
+      t.renderer->bakeColors = baked;
+      Image* img = t.AddImage({0, 0}, {400, 300}, shapeColor);
+      img->shape = c.shape;
+      img->cornerRadius = c.radius;
+      img->transform()->SetLocalRotationZ(c.rotation);
+      t.Draw();
+      EXPECT_TRUE(near(t.AtCanvas({0, 0}), blue)) << c.name << ": the middle is the shape's colour";
+      const Ink edge = t.Whole([&](Color32 p) { return blended(p, blue); });
+      if (c.smoothEdge > 0) {
+        // Most pixels along those edges are partly covered.
+        EXPECT_GT(edge.count, 0.6 * c.smoothEdge) << c.name;
+        EXPECT_LT(edge.count, 3.0 * c.smoothEdge) << c.name << ": a thin ring, not a blur";
+      } else {
+        EXPECT_EQ(edge.count, 0) << c.name << ": a pixel-aligned rectangle has hard edges";
+      }
+      if (c.rotation != 0) {
+        // A turned outline never steps straight from shape to background: a
+        // gap in the feathered ring would show as such a step.
+        int steps = 0;
+        for (int y = 1; y < t.height(); ++y)
+          for (int x = 1; x < t.width(); ++x) {
+            const auto inside = [&](int i, int j) { return near(t.At(i, j), blue, 8); };
+            const auto outside = [&](int i, int j) {
+              return near(t.At(i, j), {255, 255, 255, 255}, 8);
+            };
+            steps += (inside(x, y) && (outside(x - 1, y) || outside(x, y - 1))) ||
+                     (outside(x, y) && (inside(x - 1, y) || inside(x, y - 1)));
+          }
+        EXPECT_EQ(steps, 0) << c.name;
+      }
+      // Along the middle row the shape spans its width (turned: the rotated extent there).
+      const Ink row = t.Count({0, 0}, {1080, 2}, [&](Color32 p) { return near(p, blue, 8); });
+      const double halfW = 200, halfH = 150;
+      const double across =
+          c.rotation == 0 ? 2 * halfW
+          : c.shape == Image::Shape::Rect
+              ? 2 * std::min(halfW / 0.866, halfH / 0.5)
+              : 2 / std::sqrt(0.866 * 0.866 / (halfW * halfW) + 0.25 / (halfH * halfH));
+      if (c.shape != Image::Shape::Rounded || c.rotation == 0)
+        EXPECT_NEAR(row.width(), across * 0.5, 3) << c.name;
     }
-    if (c.rotation != 0) {
-      // A turned outline never steps straight from shape to background: a
-      // gap in the feathered ring would show as such a step.
-      int steps = 0;
-      for (int y = 1; y < t.height(); ++y)
-        for (int x = 1; x < t.width(); ++x) {
-          const auto inside = [&](int i, int j) { return near(t.At(i, j), blue, 8); };
-          const auto outside = [&](int i, int j) { return near(t.At(i, j), {255, 255, 255, 255}, 8); };
-          steps += (inside(x, y) && (outside(x - 1, y) || outside(x, y - 1))) ||
-                   (outside(x, y) && (inside(x - 1, y) || inside(x, y - 1)));
-        }
-      EXPECT_EQ(steps, 0) << c.name;
-    }
-    // Along the middle row the shape spans its width (turned: the rotated extent there).
-    const Ink row = t.Count({0, 0}, {1080, 2}, [&](Color32 p) { return near(p, blue, 8); });
-    const double halfW = 200, halfH = 150;
-    const double across = c.rotation == 0 ? 2 * halfW
-                          : c.shape == Image::Shape::Rect
-                              ? 2 * std::min(halfW / 0.866, halfH / 0.5)
-                              : 2 / std::sqrt(0.866 * 0.866 / (halfW * halfW) + 0.25 / (halfH * halfH));
-    if (c.shape != Image::Shape::Rounded || c.rotation == 0)
-      EXPECT_NEAR(row.width(), across * 0.5, 3) << c.name;
-  }
 }
 
 TEST_F(RendererTest, RotationAndMasksShapeWhatIsDrawn) {
@@ -112,7 +117,8 @@ TEST_F(RendererTest, RotationAndMasksShapeWhatIsDrawn) {
   bar->transform()->SetLocalRotationZ(90);  // now upright, 40 wide and 400 tall
   Image* viewport = target.AddImage({250, 0}, {200, 200}, Color(0.9f, 0.9f, 0.9f));
   viewport->gameObject()->AddComponent<RectMask>();
-  target.AddImage({0, 0}, {1000, 60}, Color::FromBytes(red.r, red.g, red.b), viewport->gameObject());
+  target.AddImage({0, 0}, {1000, 60}, Color::FromBytes(red.r, red.g, red.b),
+                  viewport->gameObject());
   target.Draw();
 
   EXPECT_TRUE(near(target.AtCanvas({-200, 150}), red)) << "along the turned bar";
@@ -138,14 +144,10 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
     int newModulated, newBaked;  // text textures made, per colour mode
   };
   const Case cases[] = {
-      {"move", 0, 0},
-      {"plain colour", 0, 1},  // modulated: coloured per vertex
-      {"fade", 0, 0},          // opacity is applied per vertex either way
-      {"new text", 1, 1},
-      {"back to a cached text", 0, 0},
-      {"outline colour", 1, 1},
-      {"bold", 1, 1},
-      {"larger on screen", 1, 1},
+      {"move", 0, 0},     {"plain colour", 0, 1},  // modulated: coloured per vertex
+      {"fade", 0, 0},                              // opacity is applied per vertex either way
+      {"new text", 1, 1}, {"back to a cached text", 0, 0}, {"outline colour", 1, 1},
+      {"bold", 1, 1},     {"larger on screen", 1, 1},
   };
   for (const bool baked : {false, true}) {
     SoftwareTarget target(540, 960);
@@ -164,7 +166,9 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
     EXPECT_EQ(target.renderer->textTexturesCreated(), first) << "a still frame renders nothing new";
 
     const std::function<void()> changes[] = {
-        [&] { plain->transform()->SetLocalPosition({10, 250, 0}); },
+        [&] {
+          plain->transform()->SetLocalPosition({10, 250, 0});
+        },
         [&] { plain->color = Color(0.5f, 0, 0); },
         [&] { fade->alpha = 0.4f; },
         [&] { plain->text = "Score 1235"; },
@@ -180,7 +184,8 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
       changes[i]();
       const auto expected = static_cast<std::size_t>(baked ? c.newBaked : c.newModulated);
       target.Draw();
-      EXPECT_EQ(target.renderer->textTexturesCreated() - before, expected) << c.change << " baked=" << baked;
+      EXPECT_EQ(target.renderer->textTexturesCreated() - before, expected)
+          << c.change << " baked=" << baked;
       target.Draw();
       EXPECT_EQ(target.renderer->textTexturesCreated() - before, expected)
           << c.change << " baked=" << baked << ", drawn again";
@@ -199,9 +204,12 @@ TEST(RendererColours, BakedAndModulatedColoursDrawTheSamePicture) {
     tile->shape = Image::Shape::Rounded;
     tile->cornerRadius = 16;
     t.AddImage({0, 200}, {200, 200}, Color(0.1f, 0.7f, 0.3f), group)->shape = Image::Shape::Circle;
-    Text* text = t.Add(group, {0, -200}, {800, 200})->AddComponent<Text>("Quolix 123", 80, Color(0.6f, 0.1f, 0.1f));
+    Text* text = t.Add(group, {0, -200}, {800, 200})
+                     ->AddComponent<Text>("Quolix 123", 80, Color(0.6f, 0.1f, 0.1f));
     text->outlineWidth = 3;
-    t.Add(group, {0, -500}, {800, 200})->AddComponent<Text>("日本語", 80, Color::Black())->language = "ja";
+    t.Add(group, {0, -500}, {800, 200})
+        ->AddComponent<Text>("日本語", 80, Color::Black())
+        ->language = "ja";
   };
   SoftwareTarget modulated(540, 960), baked(540, 960);
   modulated.renderer->bakeColors = false;
@@ -247,8 +255,8 @@ TEST_F(RendererTest, TextSitsWhereItsAlignmentSays) {
     int column, row;  // -1 left/top, 0 middle, 1 right/bottom
   };
   const Case cases[] = {
-      {A::TopLeft, -1, -1}, {A::Top, 0, -1},   {A::TopRight, 1, -1},
-      {A::Left, -1, 0},     {A::Center, 0, 0}, {A::Right, 1, 0},
+      {A::TopLeft, -1, -1},   {A::Top, 0, -1},   {A::TopRight, 1, -1},
+      {A::Left, -1, 0},       {A::Center, 0, 0}, {A::Right, 1, 0},
       {A::BottomLeft, -1, 1}, {A::Bottom, 0, 1}, {A::BottomRight, 1, 1},
   };
   const Vec2 box{800, 600};
@@ -260,10 +268,12 @@ TEST_F(RendererTest, TextSitsWhereItsAlignmentSays) {
     ASSERT_GT(ink.count, 50);
     // The box spans pixels 70..470 across and 330..630 down.
     const float cx = (ink.xMin + ink.xMax) * 0.5f, cy = (ink.yMin + ink.yMax) * 0.5f;
-    const float wantX = c.column < 0 ? 70 + ink.width() / 2.0f
-                        : c.column > 0 ? 470 - ink.width() / 2.0f : 270;
-    const float wantY = c.row < 0 ? 330 + ink.height() / 2.0f
-                        : c.row > 0 ? 630 - ink.height() / 2.0f : 480;
+    const float wantX = c.column < 0   ? 70 + ink.width() / 2.0f
+                        : c.column > 0 ? 470 - ink.width() / 2.0f
+                                       : 270;
+    const float wantY = c.row < 0   ? 330 + ink.height() / 2.0f
+                        : c.row > 0 ? 630 - ink.height() / 2.0f
+                                    : 480;
     EXPECT_NEAR(cx, wantX, 8) << static_cast<int>(c.align);
     EXPECT_NEAR(cy, wantY, 14) << static_cast<int>(c.align);  // glyph boxes carry line spacing
   }
@@ -349,7 +359,8 @@ TEST_F(RendererTest, CaretAndCompositionUnderline) {
 }
 
 TEST_F(RendererTest, PicturesLoadFromTheAssetRootAndMissingOnesDrawNothing) {
-  const auto root = std::filesystem::temp_directory_path() / ("quolix-render-" + std::to_string(getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("quolix-render-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "Images");
   SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 10, 160, 90, 255));
@@ -366,7 +377,7 @@ TEST_F(RendererTest, PicturesLoadFromTheAssetRootAndMissingOnesDrawNothing) {
   };
   const Case cases[] = {
       {"Images/tile.png", false, true, 100},
-      {"Images/tile", false, true, 100},  // ".png" is implied
+      {"Images/tile", false, true, 100},    // ".png" is implied
       {"Images/tile.png", true, true, 50},  // 2:1 picture in a square
       {"Images/none.png", false, false, 0},
       {"../escape.png", false, false, 0},
@@ -400,7 +411,9 @@ TEST_F(RendererTest, PicturesLoadFromTheAssetRootAndMissingOnesDrawNothing) {
     for (int y = 1; y < t.height(); ++y)
       for (int x = 1; x < t.width(); ++x) {
         const auto inside = [&](int i, int j) { return near(t.At(i, j), tile, 8); };
-        const auto outside = [&](int i, int j) { return near(t.At(i, j), {255, 255, 255, 255}, 8); };
+        const auto outside = [&](int i, int j) {
+          return near(t.At(i, j), {255, 255, 255, 255}, 8);
+        };
         steps += (inside(x, y) && (outside(x - 1, y) || outside(x, y - 1))) ||
                  (outside(x, y) && (inside(x - 1, y) || inside(x, y - 1)));
         soft += !inside(x, y) && !outside(x, y);
@@ -452,7 +465,7 @@ TEST(TextCache, DropsTheLeastRecentlyUsedTexture) {
 
     // What does not change the pixels does not make a new texture.
     r.text = "a";
-    r.boxWidth = 500;  // neither wrapping nor fitting: the box is irrelevant
+    r.boxWidth = 500;                 // neither wrapping nor fitting: the box is irrelevant
     r.outlineColor = {1, 2, 3, 255};  // no outline
     cache.Get(r);
     EXPECT_EQ(cache.texturesCreated(), 4u);
@@ -467,8 +480,8 @@ TEST(ShapeTextures, CoverageMatchesTheShapesArea) {
     float rx, ry;
   };
   const Case cases[] = {
-      {40, 40, 20, 20}, {100, 60, 50, 30}, {120, 80, 16, 16}, {50, 50, 0, 0}, {7, 7, 3.5f, 3.5f},
-      {90, 30, 40, 10},
+      {40, 40, 20, 20}, {100, 60, 50, 30},  {120, 80, 16, 16},
+      {50, 50, 0, 0},   {7, 7, 3.5f, 3.5f}, {90, 30, 40, 10},
   };
   constexpr double kPi = 3.14159265358979;
   for (const Case& c : cases) {

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -94,8 +94,11 @@ TEST_F(ScreenshotTest, FiveLanguagesAndAColouredRectangleOffscreen) {
     const char* text;
     const char* language;
   };
-  const Line lines[] = {{"日本語", "ja"}, {"English", "en"}, {"한국어", "ko"},
-                        {"简体中文", "zh-Hans"}, {"繁體中文", "zh-Hant"}};
+  const Line lines[] = {{"日本語", "ja"},
+                        {"English", "en"},
+                        {"한국어", "ko"},
+                        {"简体中文", "zh-Hans"},
+                        {"繁體中文", "zh-Hant"}};
   const Vec2 box{800, 160};
   for (int i = 0; i < 5; ++i) {
     Text* t = add(canvas->transform(), {0, 350.0f - 250.0f * i}, box)
@@ -115,8 +118,12 @@ TEST_F(ScreenshotTest, FiveLanguagesAndAColouredRectangleOffscreen) {
     ASSERT_EQ(png.surface->h, s.height);
 
     const float scale = Canvas::ScaleFactorFor({1080, 1920}, 0.5f, s.width, s.height);
-    const auto px = [&](float canvas_x) { return static_cast<int>(s.width / 2.0f + canvas_x * scale); };
-    const auto py = [&](float canvas_y) { return static_cast<int>(s.height / 2.0f - canvas_y * scale); };
+    const auto px = [&](float canvas_x) {
+      return static_cast<int>(s.width / 2.0f + canvas_x * scale);
+    };
+    const auto py = [&](float canvas_y) {
+      return static_cast<int>(s.height / 2.0f - canvas_y * scale);
+    };
     const Color32 centre = png.At(px(0), py(700));
     EXPECT_EQ(centre.r, swatch.r);
     EXPECT_EQ(centre.g, swatch.g);
@@ -126,7 +133,8 @@ TEST_F(ScreenshotTest, FiveLanguagesAndAColouredRectangleOffscreen) {
     int inside = 0;
     for (int i = 0; i < 5; ++i) {
       const float y = 350.0f - 250.0f * i;
-      const int dark = png.DarkIn(px(-box.x / 2), py(y + box.y / 2), px(box.x / 2), py(y - box.y / 2));
+      const int dark =
+          png.DarkIn(px(-box.x / 2), py(y + box.y / 2), px(box.x / 2), py(y - box.y / 2));
       const int area = static_cast<int>(box.x * scale * box.y * scale);
       EXPECT_GT(dark, area / 100) << lines[i].text << " shows in its box";
       EXPECT_LT(dark, area / 2) << lines[i].text << " is glyphs, not a block";

@@ -80,10 +80,14 @@ class SoftwareTarget {
   template <class Pred>
   Ink Count(Vec2 centre, Vec2 size, Pred pred) const {
     const float s = scale();
-    const int x0 = std::max(0, static_cast<int>(std::floor(width_ * 0.5f + (centre.x - size.x / 2) * s)));
-    const int x1 = std::min(width_, static_cast<int>(std::ceil(width_ * 0.5f + (centre.x + size.x / 2) * s)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(height_ * 0.5f - (centre.y + size.y / 2) * s)));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(height_ * 0.5f - (centre.y - size.y / 2) * s)));
+    const int x0 =
+        std::max(0, static_cast<int>(std::floor(width_ * 0.5f + (centre.x - size.x / 2) * s)));
+    const int x1 =
+        std::min(width_, static_cast<int>(std::ceil(width_ * 0.5f + (centre.x + size.x / 2) * s)));
+    const int y0 =
+        std::max(0, static_cast<int>(std::floor(height_ * 0.5f - (centre.y + size.y / 2) * s)));
+    const int y1 = std::min(
+        height_, static_cast<int>(std::ceil(height_ * 0.5f - (centre.y - size.y / 2) * s)));
     Ink ink;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)

@@ -37,20 +37,20 @@ TEST(TextLayout, BreaksAtSpacesCjkBoundariesAndInsideLongWords) {
   const Case cases[] = {
       {"hello world", 200, {"hello world"}},
       {"hello world", 60, {"hello", "world"}},
-      {"hello   world", 60, {"hello", "world"}},          // the break's spaces go away
+      {"hello   world", 60, {"hello", "world"}},  // the break's spaces go away
       {"one two three", 90, {"one two", "three"}},
-      {"abcdefghij", 40, {"abcd", "efgh", "ij"}},         // a word wider than the line
+      {"abcdefghij", 40, {"abcd", "efgh", "ij"}},          // a word wider than the line
       {"日本語テキスト", 30, {"日本語", "テキス", "ト"}},  // CJK breaks between characters
       {"日本。語", 20, {"日", "本。", "語"}},              // "。" never starts a line
       {"「日本」", 20, {"「日", "本」"}},                  // nor does "」"; "「" never ends one
       {"Score 得点", 70, {"Score 得", "点"}},
-      {"한국어 텍스트", 50, {"한국어", "텍스트"}},         // Hangul breaks at spaces
+      {"한국어 텍스트", 50, {"한국어", "텍스트"}},  // Hangul breaks at spaces
       {"a\nb", 200, {"a", "b"}},
       {"a\n\nb", 200, {"a", "", "b"}},
       {"trailing   ", 200, {"trailing"}},
       {"", 100, {""}},
       {"no wrap at all here", 0, {"no wrap at all here"}},
-      {"xy", 5, {"x", "y"}},                               // narrower than one character
+      {"xy", 5, {"x", "y"}},  // narrower than one character
   };
   for (const Case& c : cases) EXPECT_EQ(breakLines(c.text, c.width), c.lines) << c.text;
 }
@@ -61,8 +61,8 @@ TEST(TextLayout, BreakOpportunities) {
     bool canBreak;
   };
   const Case cases[] = {
-      {U' ', U'a', true},   {U'a', U'b', false}, {U'a', U' ', false},
-      {U'日', U'本', true}, {U'a', U'日', true}, {U'日', U'a', true},
+      {U' ', U'a', true},    {U'a', U'b', false},   {U'a', U' ', false},
+      {U'日', U'本', true},  {U'a', U'日', true},   {U'日', U'a', true},
       {U'本', U'。', false}, {U'「', U'日', false}, {U'한', U'국', false},
   };
   for (const Case& c : cases)

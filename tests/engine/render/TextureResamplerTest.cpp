@@ -17,15 +17,17 @@ class Picture {
  public:
   Picture() : surface_(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888)) {
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 4; ++x) Set(x, y, 0xFF000000u | (40u * x + 10) << 16 | (100u * y + 20) << 8 | 77u);
+      for (int x = 0; x < 4; ++x)
+        Set(x, y, 0xFF000000u | (40u * x + 10) << 16 | (100u * y + 20) << 8 | 77u);
   }
   ~Picture() { SDL_FreeSurface(surface_); }
   void Set(int x, int y, std::uint32_t argb) {
-    static_cast<std::uint32_t*>(static_cast<void*>(static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch))[x] = argb;
+    static_cast<std::uint32_t*>(static_cast<void*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                   y * surface_->pitch))[x] = argb;
   }
   std::uint32_t At(int x, int y) const {
-    return static_cast<const std::uint32_t*>(
-        static_cast<const void*>(static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch))[x];
+    return static_cast<const std::uint32_t*>(static_cast<const void*>(
+        static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch))[x];
   }
   const SDL_Surface* get() const { return surface_; }
 
@@ -46,7 +48,8 @@ TEST(TextureResampler, UprightOneToOneCopiesThePicture) {
   ASSERT_EQ(box.w, 4);
   ASSERT_EQ(box.h, 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(out[static_cast<size_t>(y * 4 + x)], pic.At(x, y)) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(out[static_cast<size_t>(y * 4 + x)], pic.At(x, y)) << x << "," << y;
 }
 
 TEST(TextureResampler, TurnsScalesTintsAndClips) {
@@ -57,16 +60,48 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
     Vec2 corners[4];
     SDL_Rect bounds;
     SDL_Color tint;
-    SDL_Rect box;                // expected
-    int probeX, probeY;          // an output pixel inside the box ...
-    int texelX, texelY;          // ... that shows this texel
+    SDL_Rect box;        // expected
+    int probeX, probeY;  // an output pixel inside the box ...
+    int texelX, texelY;  // ... that shows this texel
   };
   const Case cases[] = {
       // A quarter turn clockwise: the picture's top row becomes the right column.
-      {"quarter turn", {{12, 10}, {12, 14}, {10, 14}, {10, 10}}, kScreen, kWhite, {10, 10, 2, 4}, 11, 10, 0, 0},
-      {"quarter turn, far end", {{12, 10}, {12, 14}, {10, 14}, {10, 10}}, kScreen, kWhite, {10, 10, 2, 4}, 10, 13, 3, 1},
-      {"half turn", {{14, 12}, {10, 12}, {10, 10}, {14, 10}}, kScreen, kWhite, {10, 10, 4, 2}, 13, 11, 0, 0},
-      {"clipped", {{10, 20}, {14, 20}, {14, 22}, {10, 22}}, {12, 0, 50, 50}, kWhite, {12, 20, 2, 2}, 12, 20, 2, 0},
+      {"quarter turn",
+       {{12, 10}, {12, 14}, {10, 14}, {10, 10}},
+       kScreen,
+       kWhite,
+       {10, 10, 2, 4},
+       11,
+       10,
+       0,
+       0},
+      {"quarter turn, far end",
+       {{12, 10}, {12, 14}, {10, 14}, {10, 10}},
+       kScreen,
+       kWhite,
+       {10, 10, 2, 4},
+       10,
+       13,
+       3,
+       1},
+      {"half turn",
+       {{14, 12}, {10, 12}, {10, 10}, {14, 10}},
+       kScreen,
+       kWhite,
+       {10, 10, 4, 2},
+       13,
+       11,
+       0,
+       0},
+      {"clipped",
+       {{10, 20}, {14, 20}, {14, 22}, {10, 22}},
+       {12, 0, 50, 50},
+       kWhite,
+       {12, 20, 2, 2},
+       12,
+       20,
+       2,
+       0},
   };
   for (const Case& c : cases) {
     const SDL_Rect box = TextureResampler::Resample(pic.get(), c.corners, c.bounds, c.tint, out);
@@ -84,7 +119,8 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
   SDL_Rect box = TextureResampler::Resample(pic.get(), twice, kScreen, kWhite, out);
   ASSERT_EQ(box.w, 8);
   const auto red = [](std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); };
-  EXPECT_EQ(red(out[2]), (3 * red(pic.At(1, 0)) + red(pic.At(0, 0)) + 2) / 4) << "three quarters texel 1";
+  EXPECT_EQ(red(out[2]), (3 * red(pic.At(1, 0)) + red(pic.At(0, 0)) + 2) / 4)
+      << "three quarters texel 1";
   EXPECT_EQ(out[0], pic.At(0, 0)) << "clamped at the border, and an upright edge stays hard";
 
   // A tint multiplies colour and opacity.
@@ -95,7 +131,9 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
 
   // Turned by 45 degrees, the quad's own edges are anti-aliased.
   const float c = std::sqrt(0.5f);
-  const Vec2 turned[4] = {{50, 40}, {50 + 4 * 4 * c, 40 + 4 * 4 * c}, {50 + 4 * 4 * c - 2 * 4 * c, 40 + 4 * 4 * c + 2 * 4 * c},
+  const Vec2 turned[4] = {{50, 40},
+                          {50 + 4 * 4 * c, 40 + 4 * 4 * c},
+                          {50 + 4 * 4 * c - 2 * 4 * c, 40 + 4 * 4 * c + 2 * 4 * c},
                           {50 - 2 * 4 * c, 40 + 2 * 4 * c}};
   box = TextureResampler::Resample(pic.get(), turned, kScreen, kWhite, out);
   int partial = 0, full = 0;
@@ -124,7 +162,8 @@ TEST(TextureResampler, TransparentTexelsLendNoColour) {
   const SDL_Rect box = TextureResampler::Resample(s, wide, kScreen, kWhite, out);
   ASSERT_EQ(box.w, 8);
   for (int x = 0; x < 8; ++x)
-    if (out[static_cast<size_t>(x)] >> 24) EXPECT_EQ(out[static_cast<size_t>(x)] & 0xFFFFFFu, 0xFFFFFFu) << x;
+    if (out[static_cast<size_t>(x)] >> 24)
+      EXPECT_EQ(out[static_cast<size_t>(x)] & 0xFFFFFFu, 0xFFFFFFu) << x;
   EXPECT_GT(out[3] >> 24, out[5] >> 24) << "fading towards the transparent texel";
   SDL_FreeSurface(s);
 }

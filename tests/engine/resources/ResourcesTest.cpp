@@ -59,8 +59,10 @@ TEST_F(ResourcesTest, RootIsSearchedBesideTheExecutableThenInTheSourceTree) {
     const char* expected;            // relative to scratch; nullptr for none
   };
   const std::vector<Case> cases = {
-      {"beside the executable wins", {"a/b/bin/assets", "a/b/assets", "a/assets", "src/assets"},
-       {}, "a/b/bin/assets"},
+      {"beside the executable wins",
+       {"a/b/bin/assets", "a/b/assets", "a/assets", "src/assets"},
+       {},
+       "a/b/bin/assets"},
       {"one folder up", {"a/b/assets", "a/assets", "src/assets"}, {}, "a/b/assets"},
       {"two folders up", {"a/assets", "src/assets"}, {}, "a/assets"},
       {"source tree last", {"src/assets"}, {}, "src/assets"},

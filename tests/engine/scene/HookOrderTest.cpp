@@ -61,8 +61,8 @@ TEST_F(HookOrder, TreeLifecycleFollowsTheWrittenOrder) {
   gLog.clear();
 
   frame(scene);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"child.Start", "root.Start", "child.Update",
-                                            "root.Update"}))
+  EXPECT_EQ(gLog,
+            (std::vector<std::string>{"child.Start", "root.Start", "child.Update", "root.Update"}))
       << "Start before the first Update, Update in creation order";
   gLog.clear();
 
@@ -82,8 +82,8 @@ TEST_F(HookOrder, TreeLifecycleFollowsTheWrittenOrder) {
   EXPECT_EQ(scene.Find("root"), nullptr);
   EXPECT_TRUE(gLog.empty());
   frame(scene);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy",
-                                            "root.OnDisable", "root.OnDestroy"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy", "root.OnDisable",
+                                            "root.OnDestroy"}));
   EXPECT_FALSE(childRef);
   EXPECT_EQ(scene.objectCount(), 0u);
 }
@@ -97,8 +97,8 @@ TEST_F(HookOrder, ObjectCreatedInactiveAwakesOnFirstActivation) {
   EXPECT_TRUE(gLog.empty());
   o->SetActive(true);
   frame(scene);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
-                                            "late.Update"}));
+  EXPECT_EQ(gLog,
+            (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
 }
 
 TEST_F(HookOrder, DisabledComponentNeverStartsAndDestroyOfNeverAwokenSkipsHooks) {

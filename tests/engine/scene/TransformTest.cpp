@@ -326,9 +326,15 @@ TEST_P(TransformSiblings, MoveChangesOnlyTheMoversPlace) {
     if (n == c.mover) mover = t;
   }
   switch (c.op) {
-    case SiblingCase::Index: mover->SetSiblingIndex(c.index); break;
-    case SiblingCase::Last: mover->SetAsLastSibling(); break;
-    case SiblingCase::First: mover->SetAsFirstSibling(); break;
+    case SiblingCase::Index:
+      mover->SetSiblingIndex(c.index);
+      break;
+    case SiblingCase::Last:
+      mover->SetAsLastSibling();
+      break;
+    case SiblingCase::First:
+      mover->SetAsFirstSibling();
+      break;
   }
   std::string order;
   for (int i = 0; i < parent->ChildCount(); ++i) {

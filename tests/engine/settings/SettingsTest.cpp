@@ -88,17 +88,15 @@ TEST_F(SettingsTest, ValuesOfOtherJsonTypes) {
     std::optional<std::string> expected;  // nullopt: skipped, so the default stays
   };
   const std::vector<Case> cases = {
-      {"\"text\"", "text"},        {"12345", "12345"},    {"-7", "-7"},
-      {"1.5", "1.5"},              {"true", "true"},      {"false", "false"},
-      {"\"\"", ""},                {"null", std::nullopt}, {"[1, 2]", std::nullopt},
-      {"{\"a\": 1}", std::nullopt},
+      {"\"text\"", "text"},     {"12345", "12345"},           {"-7", "-7"}, {"1.5", "1.5"},
+      {"true", "true"},         {"false", "false"},           {"\"\"", ""}, {"null", std::nullopt},
+      {"[1, 2]", std::nullopt}, {"{\"a\": 1}", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     logLines.clear();
-    auto s = Settings::Parse(std::string("{\"") + Settings::cIosAppId.data() + "\": " + c.json +
-                                 "}",
-                             "test");
+    auto s = Settings::Parse(
+        std::string("{\"") + Settings::cIosAppId.data() + "\": " + c.json + "}", "test");
     EXPECT_EQ(s.Get(Settings::cIosAppId, "default?"),
               c.expected.value_or(Settings().Get(Settings::cIosAppId, "default?")));
     EXPECT_EQ(logLines.size(), c.expected ? 0u : 1u);
@@ -107,11 +105,11 @@ TEST_F(SettingsTest, ValuesOfOtherJsonTypes) {
 
 TEST_F(SettingsTest, MalformedFileGivesDefaultsAndALineThatHidesTheValues) {
   const std::vector<std::string> cases = {
-      std::string("{\"backendClientKey\": \"") + kSecret + "\"",       // cut short
-      std::string("{\"backendClientKey\": ") + kSecret + "}",          // bare word
-      std::string("[\"backendClientKey\", \"") + kSecret + "\"]",      // not an object
-      std::string("\"") + kSecret + "\"",                              // a lone string
-      std::string("backendClientKey=") + kSecret,                      // another format
+      std::string("{\"backendClientKey\": \"") + kSecret + "\"",                   // cut short
+      std::string("{\"backendClientKey\": ") + kSecret + "}",                      // bare word
+      std::string("[\"backendClientKey\", \"") + kSecret + "\"]",                  // not an object
+      std::string("\"") + kSecret + "\"",                                          // a lone string
+      std::string("backendClientKey=") + kSecret,                                  // another format
       std::string("\xEF\xBB\xBF{\"backendClientKey\": \"") + kSecret + "\xFF\"}",  // bad UTF-8
       "",
   };
@@ -137,8 +135,7 @@ TEST_F(SettingsTest, MissingOrUnusableFiles) {
 }
 
 TEST_F(SettingsTest, FileReadableByOthersIsReportedWithoutItsValues) {
-  auto s = Settings::LoadFile(
-      write(std::string("{\"trackerApiKey\": \"") + kSecret + "\"}", 0644));
+  auto s = Settings::LoadFile(write(std::string("{\"trackerApiKey\": \"") + kSecret + "\"}", 0644));
   EXPECT_EQ(s.Get(Settings::cTrackerApiKey), kSecret);
   ASSERT_EQ(logLines.size(), 1u);
   EXPECT_TRUE(logMentions("other users"));

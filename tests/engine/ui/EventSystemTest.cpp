@@ -256,8 +256,8 @@ TEST_F(EventSystemTest, ButtonRunsItsActionOnceAndOnlyWhenItAndItsGroupsAreInter
   struct Case {
     const char* name;
     bool buttonInteractable;
-    bool outerGroup;      // interactable switch of the panel's group
-    bool innerGroup;      // of a group right on the button's parent
+    bool outerGroup;  // interactable switch of the panel's group
+    bool innerGroup;  // of a group right on the button's parent
     bool innerIgnoresParents;
     int clicks;
   };
@@ -532,11 +532,9 @@ TEST_F(EventSystemTest, CanvasWithTheHigherSortingOrderTakesTheHit) {
     const char* winner;
   };
   const Case cases[] = {
-      {0, 0, true, "frontImage"},   // equal: the later root is on top
-      {0, 1, true, "frontImage"},
-      {1, 0, true, "backImage"},
-      {-5, -10, true, "backImage"},
-      {0, 9, false, "backImage"},   // an inactive canvas takes nothing
+      {0, 0, true, "frontImage"},  // equal: the later root is on top
+      {0, 1, true, "frontImage"},   {1, 0, true, "backImage"},
+      {-5, -10, true, "backImage"}, {0, 9, false, "backImage"},  // an inactive canvas takes nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.backOrder) + " vs " + std::to_string(c.frontOrder));

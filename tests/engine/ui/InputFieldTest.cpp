@@ -27,7 +27,9 @@ struct Step {
 };
 Step T(std::string s) { return {Step::kType, std::move(s)}; }
 Step K(KeyCode k) { return {Step::kKey, {}, k}; }
-Step C(std::string s, int cursor) { return {Step::kCompose, std::move(s), KeyCode::Unknown, cursor}; }
+Step C(std::string s, int cursor) {
+  return {Step::kCompose, std::move(s), KeyCode::Unknown, cursor};
+}
 
 class InputFieldTest : public ui_test::UiTest {
  protected:
@@ -54,9 +56,15 @@ class InputFieldTest : public ui_test::UiTest {
   void Run(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
       switch (s.kind) {
-        case Step::kType: Type(s.text); break;
-        case Step::kKey: Key(s.key); break;
-        case Step::kCompose: Compose(s.text, s.cursor); break;
+        case Step::kType:
+          Type(s.text);
+          break;
+        case Step::kKey:
+          Key(s.key);
+          break;
+        case Step::kCompose:
+          Compose(s.text, s.cursor);
+          break;
       }
       Frame();
     }
@@ -126,24 +134,59 @@ TEST_F(InputFieldTest, EditsWholeCodePointsAtTheCaret) {
   };
   const Case cases[] = {
       {"plain typing", 0, {T("abc")}, "abc", "abc", 1},
-      {"backspace takes a four-byte code point", 0, {T("aé日😀"), K(KC::Backspace)}, "aé日", "aé日", 2},
-      {"backspace takes three- and two-byte ones", 0,
-       {T("aé日"), K(KC::Backspace), K(KC::Backspace)}, "a", "a", 3},
+      {"backspace takes a four-byte code point",
+       0,
+       {T("aé日😀"), K(KC::Backspace)},
+       "aé日",
+       "aé日",
+       2},
+      {"backspace takes three- and two-byte ones",
+       0,
+       {T("aé日"), K(KC::Backspace), K(KC::Backspace)},
+       "a",
+       "a",
+       3},
       {"left steps over one code point", 0, {T("日本"), K(KC::Left), T("x")}, "日x本", "日x", 2},
       {"right after home", 0, {T("😀é"), K(KC::Home), K(KC::Right), T("-")}, "😀-é", "😀-", 2},
-      {"home and end", 0, {T("héllo"), K(KC::Home), T(">"), K(KC::End), T("<")}, ">héllo<",
-       ">héllo<", 3},
-      {"delete takes the code point after the caret", 0,
-       {T("a😀b"), K(KC::Left), K(KC::Left), K(KC::Delete)}, "ab", "a", 2},
-      {"keys at the ends do nothing", 0,
+      {"home and end",
+       0,
+       {T("héllo"), K(KC::Home), T(">"), K(KC::End), T("<")},
+       ">héllo<",
+       ">héllo<",
+       3},
+      {"delete takes the code point after the caret",
+       0,
+       {T("a😀b"), K(KC::Left), K(KC::Left), K(KC::Delete)},
+       "ab",
+       "a",
+       2},
+      {"keys at the ends do nothing",
+       0,
        {K(KC::Backspace), K(KC::Delete), K(KC::Left), T("x"), K(KC::Right), K(KC::Delete),
         K(KC::Home), K(KC::Backspace)},
-       "x", "", 1},
+       "x",
+       "",
+       1},
       {"other keys ignored", 0, {T("a"), K(KC::Tab), K(KC::Escape), K(KC::Unknown)}, "a", "a", 1},
-      {"control characters dropped", 0, {T("a\nb\tc\x7f" "d\xC2\x85" "e\r")}, "abcde", "abcde", 1},
-      {"broken UTF-8 dropped", 0,
-       {T("a\xC3(b\xED\xA0\x80" "c\xF4\x90\x80\x80" "d\xC0\xAF" "e\x80" "f\xE0\x80\xAF" "g\xE6\x97")},
-       "a(bcdefg", "a(bcdefg", 1},
+      {"control characters dropped",
+       0,
+       {T("a\nb\tc\x7f"
+          "d\xC2\x85"
+          "e\r")},
+       "abcde",
+       "abcde",
+       1},
+      {"broken UTF-8 dropped",
+       0,
+       {T("a\xC3(b\xED\xA0\x80"
+          "c\xF4\x90\x80\x80"
+          "d\xC0\xAF"
+          "e\x80"
+          "f\xE0\x80\xAF"
+          "g\xE6\x97")},
+       "a(bcdefg",
+       "a(bcdefg",
+       1},
       {"nothing valid, no change", 0, {T("\xFF\xFE\n")}, "", "", 0},
       {"limit counts code points", 3, {T("日本語テ"), T("x")}, "日本語", "日本語", 1},
       {"limit cuts an insert in the middle", 4, {T("ab"), K(KC::Home), T("xyz")}, "xyab", "xy", 2},
@@ -173,12 +216,8 @@ TEST_F(InputFieldTest, CompositionIsShownUnderlinedAtTheCaret) {
     std::string shownText, beforeCaret;
   };
   const Case cases[] = {
-      {"にほ", 0, "aにほb", "a"},
-      {"にほ", 1, "aにほb", "aに"},
-      {"にほ", 2, "aにほb", "aにほ"},
-      {"にほ", 9, "aにほb", "aにほ"},
-      {"にほ", -3, "aにほb", "a"},
-      {"", 0, "ab", "a"},
+      {"にほ", 0, "aにほb", "a"},     {"にほ", 1, "aにほb", "aに"}, {"にほ", 2, "aにほb", "aにほ"},
+      {"にほ", 9, "aにほb", "aにほ"}, {"にほ", -3, "aにほb", "a"},  {"", 0, "ab", "a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.composition + " @" + std::to_string(c.cursor));
@@ -254,7 +293,10 @@ TEST_F(InputFieldTest, SetTextCleansCutsAndReportsRealChanges) {
       {"one line", "line\nbreak", 0, "linebreak", true},
       {"cut to the limit", "日本語です", 2, "日本", true},
       {"same value", "seed", 0, "seed", false},
-      {"broken bytes", "se\xFF" "ed", 0, "seed", false},
+      {"broken bytes",
+       "se\xFF"
+       "ed",
+       0, "seed", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,7 +353,8 @@ TEST_F(InputFieldTest, EditingEndsOnceWhenTheFieldStopsBeingUsable) {
     std::function<void()> end;
   };
   const Case cases[] = {
-      {"Return once the composition is gone", [this] {
+      {"Return once the composition is gone",
+       [this] {
          Compose("", 0);
          Key(KeyCode::Return);
        }},

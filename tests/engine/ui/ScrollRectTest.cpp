@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/UiTestRig.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
 

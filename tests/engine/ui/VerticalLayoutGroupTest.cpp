@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/UiTestRig.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
 
@@ -52,14 +52,10 @@ TEST_F(VerticalLayoutGroupTest, StacksChildrenTopToBottomByAlignment) {
     std::array<float, 3> centreX;
   };
   const Case cases[] = {
-      {A::UpperLeft, 480, {-140, -90, -40}},
-      {A::UpperCenter, 480, {-10, -10, -10}},
-      {A::UpperRight, 480, {120, 70, 20}},
-      {A::MiddleLeft, 190, {-140, -90, -40}},
-      {A::MiddleCenter, 190, {-10, -10, -10}},
-      {A::MiddleRight, 190, {120, 70, 20}},
-      {A::LowerLeft, -100, {-140, -90, -40}},
-      {A::LowerCenter, -100, {-10, -10, -10}},
+      {A::UpperLeft, 480, {-140, -90, -40}},   {A::UpperCenter, 480, {-10, -10, -10}},
+      {A::UpperRight, 480, {120, 70, 20}},     {A::MiddleLeft, 190, {-140, -90, -40}},
+      {A::MiddleCenter, 190, {-10, -10, -10}}, {A::MiddleRight, 190, {120, 70, 20}},
+      {A::LowerLeft, -100, {-140, -90, -40}},  {A::LowerCenter, -100, {-10, -10, -10}},
       {A::LowerRight, -100, {120, 70, 20}},
   };
   for (const Case& c : cases) {
@@ -150,7 +146,8 @@ TEST_F(VerticalLayoutGroupTest, FittingGroupTakesItsContentsHeight) {
     const float groupTop = rect->StretchCentre().y + rect->Size().y / 2;
     EXPECT_FLOAT_EQ(groupTop, c.expectedTop);
     EXPECT_FLOAT_EQ(Top(children[0]), groupTop - 20) << "first child under the top padding";
-    EXPECT_FLOAT_EQ(Bottom(children[2]), groupTop - 420 + 40) << "last child above the bottom padding";
+    EXPECT_FLOAT_EQ(Bottom(children[2]), groupTop - 420 + 40)
+        << "last child above the bottom padding";
 
     // A new row next frame grows the group again, the top staying put for "fill parent".
     Box("late", group, {0, 0}, {100, 80});

@@ -160,7 +160,7 @@ TEST_P(CurveAnimatorStopOnLoopEnd, EndsOnTheEndPoseOfTheCurrentPass) {
   a.animator->style = EStyle::Loop;
   a.animator->isReverse = c.reverse;
   playInFirstFrame(rig, a.animator);
-  rig.Frames(4);  // into the second pass (counter 0.25)
+  rig.Frames(4);                // into the second pass (counter 0.25)
   a.animator->StopOnLoopEnd();  // in the first half of that pass
   rig.Frame();
   EXPECT_TRUE(a.animator->IsPlaying()) << "not at once";
@@ -375,8 +375,10 @@ TEST_P(CurveAnimatorRotation, AddsTheCurveAngleToTheStartAngle) {
   float base = std::fmod(c.startAngle, 360.0f);
   if (base < 0) base += 360.0f;
   EXPECT_FLOAT_EQ(animator->startRotation, base);
-  const float turned = c.aboutY ? o->transform()->localRotationY() : o->transform()->localRotationZ();
-  const float other = c.aboutY ? o->transform()->localRotationZ() : o->transform()->localRotationY();
+  const float turned =
+      c.aboutY ? o->transform()->localRotationY() : o->transform()->localRotationZ();
+  const float other =
+      c.aboutY ? o->transform()->localRotationZ() : o->transform()->localRotationY();
   EXPECT_FLOAT_EQ(turned, base + 90.0f);
   EXPECT_FLOAT_EQ(other, 0.0f);
 }
@@ -421,8 +423,8 @@ TEST(CurveAnimator, ColourReachesImageTextAndGroupAndNeverOvershoots) {
   animator->colorFrom = Color(0, 0, 0, 0);
   animator->colorTo = Color(1, 0.5f, 0, 1);
   // The elastic preset overshoots to about 1.198 at its second key.
-  const auto& elastic = PN::Animation::AnimationCurveTemplate::GetCurve(
-      PN::Animation::ECurve::easeOutElastic);
+  const auto& elastic =
+      PN::Animation::AnimationCurveTemplate::GetCurve(PN::Animation::ECurve::easeOutElastic);
   const float peakTime = 0.1520271f;
   animator->colorAnimationCurve = elastic;
   animator->scaleAnimationCurve = elastic;

@@ -33,8 +33,8 @@ struct FadeRig {
 TEST(AnimFade, MovesLinearlyAndLandsOnTheTargetThenCallsBackOnce) {
   FadeRig f(1.0f);
   std::vector<engine::CanvasGroup*> calls;
-  auto unit = OpacityGroupExtension::AnimFade(f.group, 0.0f, 1.0f)->OnComplete(
-      [&calls](engine::CanvasGroup* g) { calls.push_back(g); });
+  auto unit = OpacityGroupExtension::AnimFade(f.group, 0.0f, 1.0f)
+                  ->OnComplete([&calls](engine::CanvasGroup* g) { calls.push_back(g); });
   EXPECT_EQ(unit->Group(), f.group);
   EXPECT_EQ(unit->Type(), PN::Animation::AnimUnit::cTypeGroup);
   // Speed -1 per second; the first step runs inside AnimFade.
@@ -59,8 +59,8 @@ class AnimFadeShort : public ::testing::TestWithParam<float> {};
 TEST_P(AnimFadeShort, EndsInsideTheCallSoALaterCallbackNeverRuns) {
   FadeRig f(1.0f);
   int calls = 0;
-  OpacityGroupExtension::AnimFade(f.group, 0.2f, GetParam())->OnComplete(
-      [&calls](engine::CanvasGroup*) { ++calls; });
+  OpacityGroupExtension::AnimFade(f.group, 0.2f, GetParam())
+      ->OnComplete([&calls](engine::CanvasGroup*) { ++calls; });
   EXPECT_FLOAT_EQ(f.group->alpha, 0.2f);
   EXPECT_FALSE(f.manager->HasRoutines());
   f.rig.Frames(4);
@@ -95,8 +95,9 @@ TEST(AnimFade, TwoFadesOnOneGroupBothMoveItAndTheLaterEndWins) {
 TEST(AnimFade, SwitchingOffTheManagerAbandonsTheFadeWithoutCallback) {
   FadeRig f(1.0f);
   int calls = 0;
-  OpacityGroupExtension::AnimFade(f.group, 0.0f, 1.0f)->OnComplete(
-      [&calls](engine::CanvasGroup*) { ++calls; });
+  OpacityGroupExtension::AnimFade(f.group, 0.0f, 1.0f)->OnComplete([&calls](engine::CanvasGroup*) {
+    ++calls;
+  });
   f.manager->gameObject()->SetActive(false);
   const float held = f.group->alpha;
   f.manager->gameObject()->SetActive(true);
@@ -108,8 +109,9 @@ TEST(AnimFade, SwitchingOffTheManagerAbandonsTheFadeWithoutCallback) {
 TEST(AnimFade, GroupDestroyedMidFadeEndsItQuietly) {
   FadeRig f(1.0f);
   int calls = 0;
-  OpacityGroupExtension::AnimFade(f.group, 0.0f, 1.0f)->OnComplete(
-      [&calls](engine::CanvasGroup*) { ++calls; });
+  OpacityGroupExtension::AnimFade(f.group, 0.0f, 1.0f)->OnComplete([&calls](engine::CanvasGroup*) {
+    ++calls;
+  });
   engine::Destroy(f.group->gameObject());
   f.rig.Frames(6);
   EXPECT_EQ(calls, 0);
@@ -122,8 +124,9 @@ TEST(AnimFade, WithoutAManagerOneIsCreatedAndTheFadeRuns) {
   auto* group = rig.Create("panel")->AddComponent<engine::CanvasGroup>();
   rig.Frame();
   int calls = 0;
-  OpacityGroupExtension::AnimFade(group, 0.0f, 0.5f)->OnComplete(
-      [&calls](engine::CanvasGroup*) { ++calls; });
+  OpacityGroupExtension::AnimFade(group, 0.0f, 0.5f)->OnComplete([&calls](engine::CanvasGroup*) {
+    ++calls;
+  });
   EXPECT_NE(AnimationManager::InstanceOrNull(), nullptr);
   EXPECT_EQ(log.Count("AnimationManager: none in the scene, creating one"), 1);
   rig.Frames(2);
@@ -155,9 +158,8 @@ TEST_P(DelayMethod, RunsOnceInTheFrameItsDelayEndsAndNeverDuringTheCall) {
   int frame = 0;
   host->onUpdate = [&] {
     if (frame == 0)
-      host->StartCoroutine(BehaviourExtensions::DelayMethod(host, c.delay, [&] {
-        ranIn.push_back(frame);
-      }));
+      host->StartCoroutine(
+          BehaviourExtensions::DelayMethod(host, c.delay, [&] { ranIn.push_back(frame); }));
   };
   for (; frame < 8; ++frame) {
     rig.Frame();
@@ -202,7 +204,8 @@ TEST_P(DelayMethodAbandoned, NeverRunsOnceItsComponentIsGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DelayMethodAbandoned,
-    ::testing::Values(AbandonCase{"componentDestroyed", [](engine::Component* c) { engine::Destroy(c); }},
+    ::testing::Values(AbandonCase{"componentDestroyed",
+                                  [](engine::Component* c) { engine::Destroy(c); }},
                       AbandonCase{"objectDestroyed",
                                   [](engine::Component* c) { engine::Destroy(c->gameObject()); }},
                       AbandonCase{"objectSwitchedOff",

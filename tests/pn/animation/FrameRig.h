@@ -62,11 +62,9 @@ class UpdateHook : public engine::Component {
 struct LogLines {
   std::vector<std::string> lines;
   LogLines() {
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<LogLines*>(user)->lines.emplace_back(line);
-        },
-        this);
+    engine::Log::SetSink([](std::string_view, std::string_view line,
+                            void* user) { static_cast<LogLines*>(user)->lines.emplace_back(line); },
+                         this);
   }
   ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
   LogLines(const LogLines&) = delete;

@@ -36,7 +36,8 @@ Pcm readPcm(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   pcm.raw.assign(std::istreambuf_iterator<char>(in), {});
   const auto& b = pcm.raw;
-  if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" || std::string(b.data() + 8, 4) != "WAVE") {
+  if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" ||
+      std::string(b.data() + 8, 4) != "WAVE") {
     ADD_FAILURE() << file << " is not a WAV file";
     return pcm;
   }
@@ -88,7 +89,8 @@ TEST(SoundEffectClips, EachEffectIsAShortCleanMonoClip) {
 
 TEST(SoundEffectClips, EffectsAreDistinct) {
   std::vector<std::vector<char>> files;
-  for (const char* name : cNames) files.push_back(readPcm(cFolder / (std::string(name) + ".wav")).raw);
+  for (const char* name : cNames)
+    files.push_back(readPcm(cFolder / (std::string(name) + ".wav")).raw);
   for (std::size_t i = 0; i < files.size(); ++i)
     for (std::size_t j = i + 1; j < files.size(); ++j)
       EXPECT_NE(files[i], files[j]) << cNames[i] << " and " << cNames[j] << " are the same file";

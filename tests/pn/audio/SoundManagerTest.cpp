@@ -32,8 +32,8 @@ TEST(SoundManager, LoadsBothFoldersAndIndexesClipsByName) {
   const struct {
     const char* name;
     int se, bgm;
-  } lookups[] = {{"a", 0, -1},     {"b", 1, -1},  {"x", 3, -1},      // the later "x" takes the name
-                 {"theme", -1, 0}, {"", -1, -1},  {"A", -1, -1}, {"a.wav", -1, -1}};
+  } lookups[] = {{"a", 0, -1},     {"b", 1, -1}, {"x", 3, -1},  // the later "x" takes the name
+                 {"theme", -1, 0}, {"", -1, -1}, {"A", -1, -1}, {"a.wav", -1, -1}};
   for (const auto& l : lookups) {
     SCOPED_TRACE(l.name);
     EXPECT_EQ(sound->GetSeIndex(l.name), l.se);
@@ -163,7 +163,8 @@ TEST(SoundManager, StopSeForgetsRequestsAndSilencesEveryChannel) {
   sound->StopSe();
   EXPECT_TRUE(sound->SeRequestQueue().empty());
   EXPECT_EQ(rig.BusyChannels(), 0);
-  for (int i = 0; i < SoundManager::cNumChannel; ++i) EXPECT_EQ(sound->SeSource(i)->Clip(), nullptr);
+  for (int i = 0; i < SoundManager::cNumChannel; ++i)
+    EXPECT_EQ(sound->SeSource(i)->Clip(), nullptr);
   EXPECT_TRUE(sound->IsBgmPlaying()) << "music is not an effect";
   EXPECT_TRUE(rig.Frame().empty());
 }
@@ -254,9 +255,9 @@ TEST(SoundManager, ReadsStoredSettingsAtCreation) {
   } cases[] = {
       {1, 0.25f, 0.5f, true, 0.25f, 0.5f},
       {0, 0.0f, 1.0f, false, 0.0f, 1.0f},
-      {2, 1.0f, 1.0f, false, 1.0f, 1.0f},   // only 1 means muted
+      {2, 1.0f, 1.0f, false, 1.0f, 1.0f},  // only 1 means muted
       {-1, 1.0f, 1.0f, false, 1.0f, 1.0f},
-      {1, 7.0f, -2.0f, true, 1.0f, 0.0f},   // damaged volumes are kept to 0..1
+      {1, 7.0f, -2.0f, true, 1.0f, 0.0f},  // damaged volumes are kept to 0..1
       {1, std::nanf(""), std::nanf(""), true, 1.0f, 1.0f},
   };
   for (const auto& c : cases) {

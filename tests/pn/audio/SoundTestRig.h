@@ -72,18 +72,19 @@ struct ClipFile {
 };
 
 // Effect clips of the rig: long enough to outlast the frames of most tests.
-inline const std::vector<ClipFile> cEffects{
-    {"click.wav", 0.5}, {"drop.wav", 0.5}, {"chime.wav", 0.5}, {"short.wav", 0.05}, {"long.wav", 2.0}};
+inline const std::vector<ClipFile> cEffects{{"click.wav", 0.5},
+                                            {"drop.wav", 0.5},
+                                            {"chime.wav", 0.5},
+                                            {"short.wav", 0.05},
+                                            {"long.wav", 2.0}};
 inline const std::vector<ClipFile> cMusic{{"theme.wav", 3.0}, {"menu.wav", 3.0}};
 
 struct LogLines {
   std::vector<std::string> lines;
   LogLines() {
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<LogLines*>(user)->lines.emplace_back(line);
-        },
-        this);
+    engine::Log::SetSink([](std::string_view, std::string_view line,
+                            void* user) { static_cast<LogLines*>(user)->lines.emplace_back(line); },
+                         this);
   }
   ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
 };
@@ -113,7 +114,8 @@ class Rig {
 
   // Creates the scene's SoundManager (its Awake loads the clips and reads the settings).
   PN::Audio::SoundManager* CreateManager() {
-    manager_ = engine_->scene().CreateObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
+    manager_ =
+        engine_->scene().CreateObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
     return manager_;
   }
 
@@ -124,7 +126,8 @@ class Rig {
     engine_->Frame(cFrame, cFrame);
     std::vector<std::string> started;
     for (std::size_t i = before; i < device.calls.size(); ++i)
-      if (device.calls[i].what.rfind("play ", 0) == 0) started.push_back(device.calls[i].what.substr(5));
+      if (device.calls[i].what.rfind("play ", 0) == 0)
+        started.push_back(device.calls[i].what.substr(5));
     return started;
   }
   void Frames(int n) {
@@ -145,8 +148,9 @@ class Rig {
   static void writeFolder(const std::filesystem::path& dir, const std::vector<ClipFile>& clips) {
     std::filesystem::create_directories(dir);
     for (const auto& c : clips)
-      test_sounds::writeFile(dir / c.file,
-                             test_sounds::pcmWav({.rate = 8000}, static_cast<std::size_t>(c.seconds * 8000)));
+      test_sounds::writeFile(
+          dir / c.file,
+          test_sounds::pcmWav({.rate = 8000}, static_cast<std::size_t>(c.seconds * 8000)));
   }
 
   test_sounds::TempFolder folder_;

@@ -52,7 +52,8 @@ class EmitterPair : public ::testing::Test {
   std::vector<typename P::Particle*> particlesOf(engine::GameObject* emitter) {
     std::vector<typename P::Particle*> out;
     for (engine::Transform* child : emitter->transform()->children())
-      if (auto* p = child->gameObject()->template GetComponent<typename P::Particle>()) out.push_back(p);
+      if (auto* p = child->gameObject()->template GetComponent<typename P::Particle>())
+        out.push_back(p);
     return out;
   }
 

@@ -4,7 +4,8 @@
 
 namespace emitter_pair {
 
-using LibraryPair = ::testing::Types<Pair<PN::Graphic::SimpleEmitter, PN::Graphic::SimpleParticle, 8>>;
+using LibraryPair =
+    ::testing::Types<Pair<PN::Graphic::SimpleEmitter, PN::Graphic::SimpleParticle, 8>>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Library, EmitterPair, LibraryPair);
 
 }  // namespace emitter_pair
