@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/DustbinFieldController.h"
 #include "board/KeepFieldController.h"
 #include "board/MFSlotController.h"
 #include "board/MainFieldController.h"
@@ -12,6 +13,78 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "flow/ResumeManager.h"
+#include "flow/TimeBarController.h"
+#include "ranking/PrefKeys.h"
+#include "ranking/RankingSceneManager.h"
+#include "ranking/WeekId.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+const GameSceneManager::RankTable cRankInfos = {{
+    {"HHH", 0},
+    {"H", 10},
+    {"G", 150},
+    {"F", 300},
+    {"E", 500},
+    {"D", 800},
+    {"C", 1100},
+    {"B", 1500},
+    {"A", 4000},
+    {"S", 8000},
+    {"SS", 12000},
+    {"SSS", 16000},
+}};
+const GameSceneManager::RankTable cRankInfosTimeLimit = {{
+    {"HHH", 0},
+    {"H", 10},
+    {"G", 100},
+    {"F", 150},
+    {"E", 250},
+    {"D", 350},
+    {"C", 450},
+    {"B", 600},
+    {"A", 800},
+    {"S", 1000},
+    {"SS", 1500},
+    {"SSS", 2000},
+}};
+
+engine::Text* findText(std::string_view name) {
+  engine::GameObject* o = engine::Find(name);
+  return o ? o->GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+std::string_view GameSceneManager::StateName(int state) {
+  switch (state) {
+    case eStateGame:
+      return "game";
+    case eStateResult:
+      return "result";
+    default:
+      return "none";
+  }
+}
+
+const GameSceneManager::RankTable& GameSceneManager::RankInfos(bool is_time_limit) {
+  return is_time_limit ? cRankInfosTimeLimit : cRankInfos;
+}
+
+std::string GameSceneManager::RankNameFor(const RankTable& table, int score) {
+  std::string name;
+  for (const RankInfo& rank : table) {
+    if (score < rank.Item2) break;
+    name = rank.Item1;
+  }
+  return name;
+}
+
+std::string GameSceneManager::getRankName(int) const {
+  return RankNameFor(RankInfos(isTimeLimit_), currScore);
+}
 
 void GameSceneManager::Awake() {
   SingletonBehaviour::Awake();
@@ -28,29 +101,94 @@ void GameSceneManager::Awake() {
 }
 
 void GameSceneManager::Start() {
-  if (engine::GameObject* label = engine::Find("ScoreText"))
-    scoreText_ = label->GetComponent<engine::Text>();
+  scoreText_ = findText("ScoreText");
+  bestText_ = findText("BestText");
+  bestScore = PlayerPrefs::GetInt(BEST_SCORE_KEY);
+  bestScoreTimeLimit = PlayerPrefs::GetInt(BEST_SCORE_TIME_LIMIT_KEY);
+  currScore = 0;
+  isBestScoreUpdated = false;
+  if (scoreText_) scoreText_->text = std::to_string(currScore);
+  if (bestText_) bestText_->text = std::to_string(bestScore);
 }
 
 bool GameSceneManager::isTutorialFinished() const {
-  return engine::PlayerPrefs::GetInt("isTutorialFinished", 0) != 0;
+  return PlayerPrefs::GetInt("isTutorialFinished", 0) != 0;
 }
 
 void GameSceneManager::SetIsTutorialFinished(bool finished) {
-  engine::PlayerPrefs::SetInt("isTutorialFinished", finished ? 1 : 0);
+  PlayerPrefs::SetInt("isTutorialFinished", finished ? 1 : 0);
 }
 
 void GameSceneManager::PauseTimer() {
-  if (isTimeLimit_) isTimerPaused_ = true;
+  if (isTimeLimit_ && timeBar) timeBar->PauseTimer();
 }
 
 void GameSceneManager::ResumeTimer() {
-  if (isTimeLimit_) isTimerPaused_ = false;
+  if (isTimeLimit_ && timeBar) timeBar->ResumeTimer();
+}
+
+void GameSceneManager::StartTimer() {
+  if (timeBar) timeBar->StartTimer();
+}
+
+int GameSceneManager::CalcWeekId() const { return WeekId::Current(); }
+
+void GameSceneManager::updateBestScore_() {
+  if (auto* board = MainFieldController::InstanceOrNull()) currScore = board->Score();
+  if (scoreText_) scoreText_->text = std::to_string(currScore);
+
+  const int week = CalcWeekId();
+  if (PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_WEEK_KEY) < week) {
+    PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_WEEK_KEY, week);
+    if (auto* ranking = RankingSceneManager::Instance()) {
+      ranking->ClearSendedScore();
+      ranking->ClearReservedSendedScore();
+    }
+    PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_KEY, 0);
+    PlayerPrefs::SetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY, 0);
+  }
+
+  if (isTimeLimit_) {
+    if (bestScoreTimeLimit < currScore) {
+      isBestScoreUpdated = true;
+      bestScoreTimeLimit = currScore;
+      if (bestText_) bestText_->text = std::to_string(bestScoreTimeLimit);
+      PlayerPrefs::SetInt(BEST_SCORE_TIME_LIMIT_KEY, bestScoreTimeLimit);
+    }
+    if (PlayerPrefs::GetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY) < currScore)
+      PlayerPrefs::SetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY, currScore);
+  } else {
+    if (bestScore < currScore) {
+      isBestScoreUpdated = true;
+      bestScore = currScore;
+      if (bestText_) bestText_->text = std::to_string(bestScore);
+      PlayerPrefs::SetInt(BEST_SCORE_KEY, bestScore);
+      PlayerPrefs::SetInt(BEST_SCORE_V1_3_KEY, bestScore);
+    }
+    if (PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_KEY) < currScore)
+      PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_KEY, currScore);
+  }
+}
+
+void GameSceneManager::showBest_() {
+  if (bestText_) bestText_->text = std::to_string(isTimeLimit_ ? bestScoreTimeLimit : bestScore);
+}
+
+void GameSceneManager::fillResultLabels_() {
+  if (engine::Text* label = findText("ResultScoreLabel"))
+    label->text = isBestScoreUpdated ? "New Best Score" : "Score";
+  if (engine::Text* mode = findText("ResultModeText"))
+    mode->text = isTimeLimit_ ? "- Time Limit Mode -" : "- Normal Mode -";
+  if (engine::Text* score = findText("ResultScoreText")) score->text = std::to_string(currScore);
+  if (engine::Text* rank = findText("ResultRankText")) rank->text = getRankName(currScore);
 }
 
 void GameSceneManager::GoToResult() {
   engine::Log::Info("GoToResult:");
   nextState = eStateResult;
+  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 0);
+  if (auto* ranking = RankingSceneManager::Instance()) ranking->SetScore(isTimeLimit_, currScore);
+  fillResultLabels_();
 }
 
 void GameSceneManager::ApplyModeLayout() {
@@ -65,20 +203,47 @@ void GameSceneManager::ApplyModeLayout() {
   place(MainFieldController::InstanceOrNull(), boardY);
   place(KeepFieldController::InstanceOrNull(), fieldsY);
   place(StockFieldController::InstanceOrNull(), fieldsY);
+  if (timeBar) timeBar->gameObject()->SetActive(isTimeLimit_);
 }
 
 void GameSceneManager::StartNewGame(bool is_time_limit) {
   isTimeLimit_ = is_time_limit;
-  isTimerPaused_ = false;
   if (auto* keep = KeepFieldController::Instance()) keep->ResetParams();
   if (auto* stock = StockFieldController::Instance()) {
     stock->ResetParams();
     stock->FillStocksImidiately();
   }
+  if (scoreText_) scoreText_->text = "0";
   if (auto* board = MainFieldController::Instance()) board->Ready();
+  currScore = 0;
+  isBestScoreUpdated = false;
   MFSlotController::ClearDropCounter();
+  if (auto* dustbin = DustbinFieldController::InstanceOrNull()) dustbin->ResetParams();
+  if (auto* resume = ResumeManager::Instance()) resume->Clear();
+  showBest_();
   ApplyModeLayout();
+  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, isTimeLimit_ ? 0 : 1);
+  if (isTimeLimit_ && timeBar) {
+    timeBar->ResetTimer();
+    timeBar->StartTimer();
+  }
   nextState = eStateGame;
+}
+
+void GameSceneManager::updateGame_() {
+  // A new game's board waits in Ready until the game state lets it go idle.
+  if (auto* board = MainFieldController::Instance())
+    if (board->State() == MainFieldController::eStateReady) board->GoToIdle();
+  if (!isTimeLimit_) {
+    if (auto* dustbin = DustbinFieldController::InstanceOrNull()) {
+      const bool appearable = dustbin->IsAppearable();
+      if (appearable && !dustbin->isAppearing()) dustbin->Appear();
+      if (!appearable && dustbin->isAppearing()) dustbin->Disappear();
+    }
+  } else if (timeBar && timeBar->IsFinished()) {
+    GoToResult();
+  }
+  updateBestScore_();
 }
 
 void GameSceneManager::Update() {
@@ -86,19 +251,10 @@ void GameSceneManager::Update() {
   if (nextState != state) {
     state = nextState;
     stateCounter = 0;
-    if (state == eStateResult) ++gamesFinished_;
-  }
-  // The score label mirrors the board's score.
-  if (auto* board = MainFieldController::Instance()) {
-    if (board->Score() != currScore_ || !scoreShown_) {
-      scoreShown_ = true;
-      currScore_ = board->Score();
-      if (scoreText_) scoreText_->text = std::to_string(currScore_);
+    if (state == eStateResult) {
+      ++gamesFinished_;
+      if (auto* resume = ResumeManager::Instance()) resume->Clear();
     }
   }
-  if (state == eStateGame) {
-    // A new game's board waits in Ready until the game state lets it go idle.
-    if (auto* board = MainFieldController::Instance())
-      if (board->State() == MainFieldController::eStateReady) board->GoToIdle();
-  }
+  if (state == eStateGame) updateGame_();
 }

@@ -1,10 +1,18 @@
 // Drives the game from launch to result: owns the mode of the current game,
-// starts new games with the mode's layout and notices the end of a game.
-// (The title, menus, back steps and result screen build on this.)
+// starts new games with the mode's layout, keeps the score and best-score
+// labels, the best scores of each mode and of the current week, notices the
+// end of a game and fills the result with its rank letter.
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "engine/ui/Text.h"
+#include "pn/collections/Tuple.h"
 #include "pn/scene/SingletonBehaviour.h"
+
+class TimeBarController;
 
 class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> {
  public:
@@ -17,6 +25,19 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   static constexpr float cNarrowAspect = 0.5625f;
   static constexpr float cNarrowScreenMatch = 0.59f;
 
+  // Best scores (integers, 0 when absent).
+  static constexpr std::string_view BEST_SCORE_KEY = "bestScore";
+  static constexpr std::string_view BEST_SCORE_V1_3_KEY = "bestScoreV1_3";
+  static constexpr std::string_view BEST_SCORE_TIME_LIMIT_KEY = "bestScoreTimeLimit";
+
+  // A rank name and the lowest score for it; each table is in ascending order of score.
+  using RankInfo = PN::Collections::Tuple<std::string, int>;
+  static constexpr int cNumRanks = 12;
+  using RankTable = std::array<RankInfo, cNumRanks>;
+
+  // Scene reference.
+  engine::Ref<TimeBarController> timeBar;
+
   bool IsTimeLimit() const { return isTimeLimit_; }
   void SetIsTimeLimit(bool is_time_limit) { isTimeLimit_ = is_time_limit; }
   // Backed by the preference "isTutorialFinished".
@@ -26,7 +47,7 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   // Around each division chain; act only in time-limit mode.
   void PauseTimer();
   void ResumeTimer();
-  bool IsTimerPaused() const { return isTimerPaused_; }
+  void StartTimer();
 
   // The board is full and settled: the game is over.
   void GoToResult();
@@ -35,8 +56,22 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   void StartNewGame(bool is_time_limit);
   void ApplyModeLayout();
 
+  // The current week id: whole weeks since Monday 1 January 2018, local time.
+  int CalcWeekId() const;
+  int GetCurrentScore() const { return currScore; }
+  int BestScore() const { return bestScore; }
+  void SetBestScore(int score) { bestScore = score; }
+  int BestScoreTimeLimit() const { return bestScoreTimeLimit; }
+  void SetBestScoreTimeLimit(int score) { bestScoreTimeLimit = score; }
+  bool IsBestScoreUpdated() const { return isBestScoreUpdated; }
+  // The rank name of the current game's score in its mode (the argument is not consulted).
+  std::string getRankName(int score) const;
+  static const RankTable& RankInfos(bool is_time_limit);
+  static std::string RankNameFor(const RankTable& table, int score);
+
   int State() const { return state; }
-  int currScore() const { return currScore_; }
+  // The state's name for reports ("game", "result", ...).
+  static std::string_view StateName(int state);
   int GamesFinished() const { return gamesFinished_; }
 
   void Awake() override;
@@ -44,13 +79,20 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   void Update() override;
 
  private:
+  void updateBestScore_();
+  void showBest_();
+  void fillResultLabels_();
+  void updateGame_();
+
   bool isTimeLimit_ = false;
-  bool isTimerPaused_ = false;
   int state = eStateGame;
   int nextState = eStateGame;
   int stateCounter = 0;
   int gamesFinished_ = 0;
-  int currScore_ = 0;
-  bool scoreShown_ = false;  // the label has shown currScore_ at least once
+  int currScore = 0;
+  int bestScore = 0;
+  int bestScoreTimeLimit = 0;
+  bool isBestScoreUpdated = false;
   engine::Ref<engine::Text> scoreText_;
+  engine::Ref<engine::Text> bestText_;
 };

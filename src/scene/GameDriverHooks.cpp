@@ -9,7 +9,12 @@
 #include "board/MainFieldController.h"
 #include "board/SlotController.h"
 #include "board/StockFieldController.h"
+#include "board/DustbinFieldController.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "flow/GameSceneManager.h"
+#include "flow/ResumeManager.h"
+#include "flow/TimeBarController.h"
+#include "ranking/PrefKeys.h"
 
 namespace {
 
@@ -52,9 +57,22 @@ void GameDriverHooks::Awake() {
     auto* keep = KeepFieldController::InstanceOrNull();
     if (flow) {
       state["mode"] = flow->IsTimeLimit() ? "timeLimit" : "normal";
-      state["gameState"] = flow->State() == GameSceneManager::eStateResult ? "result" : "game";
+      state["gameState"] = {{"number", flow->State()},
+                            {"name", GameSceneManager::StateName(flow->State())}};
       state["gamesFinished"] = flow->GamesFinished();
+      state["bestScore"] = flow->BestScore();
+      state["bestScoreTimeLimit"] = flow->BestScoreTimeLimit();
+      state["weekId"] = flow->CalcWeekId();
+      state["rank"] = flow->getRankName(flow->GetCurrentScore());
+      state["resumable"] = engine::PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE) == 1;
+      if (flow->timeBar) state["timeLeft"] = flow->timeBar->TimeLeft();
     }
+    if (auto* dustbin = DustbinFieldController::InstanceOrNull()) {
+      state["dustbin"] = dustbin->Visibility();
+      state["dustbinThreshold"] = dustbin->NextDustbinEnableCount();
+    }
+    if (auto* resume = ResumeManager::InstanceOrNull())
+      state["stepIndex"] = resume->CurrStepIndex();
     if (board) {
       state["board"] = board->GetSaveData();
       state["score"] = board->Score();

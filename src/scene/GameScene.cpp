@@ -27,6 +27,9 @@
 #include "pn/animation/AnimationManager.h"
 #include "pn/audio/SoundButtonController.h"
 #include "pn/audio/SoundManager.h"
+#include "ranking/RankingSceneManager.h"
+#include "flow/TimeBarController.h"
+#include "scene/FlowScreens.h"
 #include "scene/GameDriverHooks.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
@@ -44,12 +47,10 @@ using engine::Vec3;
 namespace th = theme;
 
 GameObject* rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-  return kit::Node(name, parent ? parent->transform() : nullptr, pos, size);
+  return kit::Node(name, parent, pos, size);
 }
 
-Image* rounded(GameObject* o, Color c, float radius) {
-  return o->AddComponent<Image>(c, radius > 0 ? Image::Shape::Rounded : Image::Shape::Rect, radius);
-}
+Image* rounded(GameObject* o, Color c, float radius) { return kit::Fill(o, c, radius); }
 
 Text* label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, std::string s,
             float font, Color c, bool bold = false, Text::Align a = Text::Align::Center) {
@@ -170,6 +171,7 @@ void BuildGameScene(engine::Engine& engine) {
   GameObject* managers = engine::CreateGameObject("GameSceneManager");
   managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
+  engine::CreateGameObject("RankingSceneManager")->AddComponent<RankingSceneManager>();
   engine::CreateGameObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
   engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
 
@@ -208,6 +210,8 @@ void BuildGameScene(engine::Engine& engine) {
   LevelUpEffectController* levelUp =
       EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
   buildStock(game, block, levelText, levelUp);
+  flow_screens::BuildDustbin(game);
+  managers->GetComponent<GameSceneManager>()->timeBar = flow_screens::BuildTimeBar(game);
 
   // Sound switch, top right.
   GameObject* soundButton = rect("SoundButton", canvas, {436, 880}, {100, 100});

@@ -1,5 +1,6 @@
 #include "scene/SceneKit.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,6 +12,16 @@ engine::GameObject* Node(std::string name, engine::Transform* parent, engine::Ve
   o->AddComponent<engine::RectTransform>(size);
   o->transform()->SetLocalPosition({position.x, position.y, 0});
   return o;
+}
+
+engine::GameObject* Node(std::string name, engine::GameObject* parent, engine::Vec2 position,
+                         engine::Vec2 size) {
+  return Node(std::move(name), parent ? parent->transform() : nullptr, position, size);
+}
+
+engine::Image* Fill(engine::GameObject* o, engine::Color color, float radius) {
+  return o->AddComponent<engine::Image>(
+      color, radius > 0 ? engine::Image::Shape::Rounded : engine::Image::Shape::Rect, radius);
 }
 
 engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 position,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Vector.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -17,6 +18,13 @@ namespace scene::kit {
 // A new object under `parent` at a local position with a rectangle of `size` (canvas units).
 engine::GameObject* Node(std::string name, engine::Transform* parent, engine::Vec2 position,
                          engine::Vec2 size);
+
+// The same under an object.
+engine::GameObject* Node(std::string name, engine::GameObject* parent, engine::Vec2 position,
+                         engine::Vec2 size);
+
+// A filled rectangle on `o`, its corners rounded by `radius` (local units) when above 0.
+engine::Image* Fill(engine::GameObject* o, engine::Color color, float radius);
 
 // A node carrying one Text.
 engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 position,

@@ -13,6 +13,7 @@ inline constexpr engine::Color cInk = engine::Color::FromBytes(0x1F, 0x31, 0x40)
 inline constexpr engine::Color cInkSoft = engine::Color::FromBytes(0x6B, 0x76, 0x80);
 inline constexpr engine::Color cShadow = engine::Color::FromBytes(0x1F, 0x31, 0x40, 0x40);
 inline constexpr engine::Color cAccent = engine::Color::FromBytes(0x1B, 0xD9, 0xB2);
+inline constexpr engine::Color cWarning = engine::Color::FromBytes(0xE4, 0x57, 0x4B);
 
 inline constexpr float cCellPitch = 272;  // distance between cell centres
 inline constexpr float cCellSize = 256;

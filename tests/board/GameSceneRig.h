@@ -19,6 +19,7 @@
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
@@ -39,6 +40,7 @@ class GameSceneRig {
     engine::Random::Seed(seed);
     engine::Screen::SetSize(540, 960);
     engine::PlayerPrefs::Install(prefs_.get());
+    engine::Platform::Install(&platform_);
     engine::Audio::Install(&audio_);
     if (tutorial_finished) engine::PlayerPrefs::SetInt("isTutorialFinished", 1);
     BlockController::blockBeginDragged = nullptr;
@@ -53,6 +55,7 @@ class GameSceneRig {
   ~GameSceneRig() {
     engine_.reset();
     engine::Audio::Install(nullptr);
+    engine::Platform::Install(nullptr);
     engine::PlayerPrefs::Install(nullptr);
   }
 
@@ -61,6 +64,7 @@ class GameSceneRig {
   StockFieldController& stock() { return *StockFieldController::Instance(); }
   KeepFieldController& keep() { return *KeepFieldController::Instance(); }
   GameSceneManager& flow() { return *GameSceneManager::Instance(); }
+  engine::HeadlessPlatform& platform() { return platform_; }
 
   void Frame() { engine_->Frame(cFrame, cFrame); }
   void Frames(int n) {
@@ -105,6 +109,7 @@ class GameSceneRig {
 
  private:
   std::unique_ptr<engine::Prefs> prefs_;
+  engine::HeadlessPlatform platform_;
   engine::SilentAudioDevice audio_;
   std::unique_ptr<engine::Engine> engine_;
 };
