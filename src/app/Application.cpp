@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <system_error>
 
 #include <SDL.h>
@@ -50,7 +51,14 @@ Application::Application(const Options& options)
   // disk, an old one checked); a window opens meanwhile.
   const std::filesystem::path prefsFile = dataDir_ / cPrefsFileName;
   if (options_.headless) {
-    prefs_ = engine::Prefs::Open(prefsFile);
+    // Headless runs retry a store that cannot be opened on the frames' own clock, so a run
+    // gives the same lines every time.
+    engine::Prefs::Options fixedSteps;
+    fixedSteps.now = [] {
+      return engine::Prefs::TimePoint(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
+    };
+    prefs_ = engine::Prefs::Open(prefsFile, std::move(fixedSteps));
     engine::PlayerPrefs::Install(prefs_.get());
   } else {
     // The sound output needs SDL_mixer, which takes a few milliseconds to load.

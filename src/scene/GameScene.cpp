@@ -31,6 +31,7 @@
 #include "flow/TimeBarController.h"
 #include "scene/FlowScreens.h"
 #include "scene/GameDriverHooks.h"
+#include "scene/SaveNoticeController.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
 
@@ -232,6 +233,7 @@ void BuildGameScene(engine::Engine& engine) {
   });
 
   canvas->AddComponent<GameDriverHooks>();
+  canvas->AddComponent<SaveNoticeController>();
 }
 
 }  // namespace scene

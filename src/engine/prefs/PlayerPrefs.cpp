@@ -63,4 +63,12 @@ void PlayerPrefs::Save() {
   if (gPrefs) gPrefs->Commit();
 }
 
+bool PlayerPrefs::TakeCannotSaveNotice() { return gPrefs && gPrefs->TakeCannotSaveNotice(); }
+
+PlayerPrefs::Batch::Batch() {
+  if (gPrefs) batch_.emplace(*gPrefs);
+}
+
+PlayerPrefs::Batch::~Batch() = default;
+
 }  // namespace engine

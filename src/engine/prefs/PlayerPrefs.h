@@ -1,12 +1,13 @@
 // Static access to the game's preference store, forwarding to the store the engine installed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/prefs/Prefs.h"
 
-class Prefs;
+namespace engine {
 
 class PlayerPrefs {
  public:
@@ -26,8 +27,26 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // Writes are committed by the engine at the end of every frame; this commits at once.
+  // Writes are committed by the engine at the end of every frame; this commits at once
+  // (or at the end of the Batch it is called in).
   static void Save();
+
+  // True once, when the store has failed to reach the disk for a while: the player is told
+  // that the game cannot save (see Prefs::TakeCannotSaveNotice).
+  static bool TakeCannotSaveNotice();
+
+  // Keeps the writes made while it lives in one transaction, even if someone calls Save()
+  // meanwhile (a saved step's keys). A no-op with no store installed.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    std::optional<Prefs::Batch> batch_;
+  };
 };
 
 }  // namespace engine

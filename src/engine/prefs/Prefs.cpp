@@ -6,18 +6,24 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <random>
+#include <set>
 #include <system_error>
-#include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/StoreInspection.h"
 
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
+using Verdict = StoreInspection::EVerdict;
+
 // The stored type tag of a row.
 enum EType : int { eTypeInt = 0, eTypeFloat = 1, eTypeString = 2 };
 
-// Time another process may hold the write lock before a commit gives up for this frame.
+// Time another process may hold the write lock before a commit gives up for now.
 constexpr int cBusyTimeoutMs = 100;
 
 struct Connection {
@@ -41,219 +47,99 @@ bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
   return rc == SQLITE_OK;
 }
 
-// What is wrong with an opened database.
-enum class EHealth { eHealthy, eDamaged, eUnusable };
+// The files this process has open as stores. Such a file is not inspected again: its log is
+// live, and probing its locks would drop them (POSIX locks belong to the process).
+std::mutex gOpenFilesMutex;
+std::set<fs::path> gOpenFiles;
 
-struct Check {
-  EHealth health = EHealth::eHealthy;
-  std::string reason;
-};
-
-bool isDamageCode(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+fs::path canonicalName(const fs::path& file) {
+  std::error_code ec;
+  fs::path name = fs::weakly_canonical(file, ec);
+  return ec ? fs::absolute(file, ec) : name;
 }
 
-Check failure(sqlite3* db, int rc) {
-  return {isDamageCode(rc) ? EHealth::eDamaged : EHealth::eUnusable, sqlite3_errmsg(db)};
+bool openHere(const fs::path& file) {
+  std::lock_guard lock(gOpenFilesMutex);
+  return gOpenFiles.count(canonicalName(file)) > 0;
 }
 
-// Collects the first column of every row of `sql` as text.
-int queryColumn(sqlite3* db, const char* sql, std::vector<std::string>* out) {
+std::string newStoreId() {
+  std::random_device random;
+  std::string id;
+  static constexpr char cHex[] = "0123456789abcdef";
+  for (int i = 0; i < 32; ++i) id += cHex[random() % 16];
+  return id;
+}
+
+// Makes the tables and the identity row; fills `error` on failure.
+bool createTables(sqlite3* db, std::string* error) {
+  if (!exec(db, StoreInspection::cCreatePrefs, error) ||
+      !exec(db, StoreInspection::cCreateMeta, error))
+    return false;
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  if (sqlite3_prepare_v2(db,
+                         "INSERT INTO store_meta(one, store_id, seq) SELECT 1, ?1, 0 "
+                         "WHERE NOT EXISTS (SELECT 1 FROM store_meta)",
+                         -1, &stmt, nullptr) != SQLITE_OK) {
+    *error = sqlite3_errmsg(db);
+    return false;
   }
+  const std::string id = newStoreId();
+  sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  if (!ok) *error = sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  return ok;
 }
 
-Check checkHealth(sqlite3* db) {
-  std::vector<std::string> rows;
-  int rc = queryColumn(db, "PRAGMA integrity_check", &rows);
-  if (rc != SQLITE_OK) return failure(db, rc);
-  if (rows.empty() || rows.front() != "ok") {
-    return {EHealth::eDamaged, "integrity check failed"};
-  }
-  rows.clear();
-  rc = queryColumn(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", &rows);
-  if (rc != SQLITE_OK) return failure(db, rc);
-  if (rows.empty()) {
-    // No table of ours: fine for a new file, wrong for one that holds something else.
-    std::vector<std::string> objects;
-    rc = queryColumn(db, "SELECT name FROM sqlite_schema", &objects);
-    if (rc != SQLITE_OK) return failure(db, rc);
-    if (!objects.empty()) return {EHealth::eDamaged, "not a preference store"};
-    return {};
-  }
-  if (rows != std::vector<std::string>{"key", "type", "value"}) {
-    return {EHealth::eDamaged, "unexpected table layout"};
-  }
-  return {};
-}
-
-// Opens `file`, checks it and sets it up for use. `conn.db` is set even on failure so the
-// caller can close it before touching the file.
-Check openAndPrepare(const std::filesystem::path& file, Connection& conn) {
+// Opens `file` for writing and sets it up for use; fills `error` when it cannot.
+sqlite3* openForWriting(const fs::path& file, std::string* error) {
+  Connection conn;
   int rc =
       sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    return {EHealth::eUnusable, conn.db ? sqlite3_errmsg(conn.db) : sqlite3_errstr(rc)};
+    *error = conn.db ? sqlite3_errmsg(conn.db) : sqlite3_errstr(rc);
+    return nullptr;
   }
   sqlite3_extended_result_codes(conn.db, 1);
   sqlite3_busy_timeout(conn.db, cBusyTimeoutMs);
-  Check check = checkHealth(conn.db);
-  if (check.health != EHealth::eHealthy) return check;
-
-  std::vector<std::string> mode;
-  rc = queryColumn(conn.db, "PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return failure(conn.db, rc);
-  if (mode.empty() || mode.front() != "wal") {
+  // SQLite falls back to reading when the file may not be written.
+  if (sqlite3_db_readonly(conn.db, "main") == 1) {
+    *error = "the file may not be written";
+    return nullptr;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  std::string mode;
+  if (sqlite3_prepare_v2(conn.db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    mode = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(stmt);
+  if (mode.empty()) {
+    *error = sqlite3_errmsg(conn.db);
+    return nullptr;
+  }
+  if (mode != "wal") {
     Log::Warning("Prefs: write-ahead log unavailable for " + file.string() +
                  ", using a rollback journal");
   }
   // FULL syncs the log at every commit, so a commit survives power loss as well as a crash;
   // commits happen only on frames that changed something.
-  std::string error;
-  if (!exec(conn.db, "PRAGMA synchronous=FULL", &error) ||
-      !exec(conn.db,
-            "CREATE TABLE IF NOT EXISTS prefs ("
-            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-            &error)) {
-    return {isDamageCode(sqlite3_errcode(conn.db)) ? EHealth::eDamaged : EHealth::eUnusable, error};
-  }
-  return {};
+  if (!exec(conn.db, "PRAGMA synchronous=FULL", error) || !createTables(conn.db, error))
+    return nullptr;
+  return conn.release();
 }
 
-std::filesystem::path asideName(const std::filesystem::path& file) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::filesystem::path base = file;
-  base += ".corrupt-";
-  base += stamp;
-  std::filesystem::path candidate = base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(candidate, ec); ++n) {
-    candidate = base;
-    candidate += "-" + std::to_string(n);
-  }
-  return candidate;
-}
-
-// Renames the damaged file and its journal companions; returns the new name of the file.
-std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file) {
-  std::filesystem::path aside = asideName(file);
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  if (ec) {
-    Log::Error("Prefs: could not move " + file.string() + " aside: " + ec.message());
-    return std::nullopt;
-  }
-  // A stale log beside a fresh file would be replayed into it, so the companions go too.
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    std::filesystem::path from = file;
-    from += suffix;
-    if (!std::filesystem::exists(from, ec)) continue;
-    std::filesystem::path to = aside;
-    to += suffix;
-    std::filesystem::rename(from, to, ec);
-    if (ec) std::filesystem::remove(from, ec);
-  }
-  return aside;
-}
-
-bool sameValue(const std::variant<int, float, std::string>& a,
-               const std::variant<int, float, std::string>& b) {
-  if (a.index() != b.index()) return false;
-  if (const float* fa = std::get_if<float>(&a)) {
-    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
-  }
-  return a == b;
-}
-
-}  // namespace
-
-std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    Log::Error("Prefs: cannot create " + file.parent_path().string() + ": " + ec.message() +
-               "; preferences will not be saved");
-    return InMemory();
-  }
-
-  std::optional<std::filesystem::path> aside;
-  Connection conn;
-  Check check = openAndPrepare(file, conn);
-  if (check.health == EHealth::eDamaged) {
-    sqlite3_close_v2(conn.release());
-    aside = moveAside(file);
-    if (!aside) return InMemory();
-    Log::Warning("Prefs: " + file.string() + " was damaged (" + check.reason + "); kept as " +
-                 aside->string() + ", starting a fresh store");
-    check = openAndPrepare(file, conn);
-  }
-  if (check.health != EHealth::eHealthy) {
-    Log::Error("Prefs: cannot open " + file.string() + " (" + check.reason +
-               "); preferences will not be saved");
-    return InMemory();
-  }
-
-  std::unique_ptr<Prefs> prefs(new Prefs(conn.release(), file));
-  prefs->movedAsideTo_ = aside;
-  if (!prefs->prepare_() || !prefs->load_()) {
-    Log::Error("Prefs: cannot read " + file.string() + "; preferences will not be saved");
-    return InMemory();
-  }
-  return prefs;
-}
-
-std::unique_ptr<Prefs> Prefs::InMemory() {
-  Connection conn;
-  if (sqlite3_open(":memory:", &conn.db) != SQLITE_OK ||
-      !exec(conn.db,
-            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
-    // Without SQLite at all the map alone still serves reads and writes.
-    Log::Error("Prefs: SQLite unavailable; preferences kept in memory only");
-    return std::unique_ptr<Prefs>(new Prefs(nullptr, {}));
-  }
-  std::unique_ptr<Prefs> prefs(new Prefs(conn.release(), {}));
-  if (!prefs->prepare_()) return std::unique_ptr<Prefs>(new Prefs(nullptr, {}));
-  return prefs;
-}
-
-Prefs::Prefs(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
-
-Prefs::~Prefs() {
-  Commit();
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(erase_);
-  if (db_) sqlite3_close_v2(db_);
-}
-
-bool Prefs::prepare_() {
-  return sqlite3_prepare_v3(db_,
-                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-                            "value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                            &erase_, nullptr) == SQLITE_OK;
-}
-
-bool Prefs::load_() {
+// Reads every row into `values`; false when the table cannot be read.
+bool loadRows(sqlite3* db, std::map<std::string, std::variant<int, float, std::string>,
+                                    std::less<>>& values,
+              int& skipped) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
       SQLITE_OK) {
     return false;
   }
-  int skipped = 0;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
@@ -267,32 +153,252 @@ bool Prefs::load_() {
     if (type == eTypeInt && storage == SQLITE_INTEGER) {
       sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
       if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-        values_[std::move(key)] = static_cast<int>(v);
+        values[std::move(key)] = static_cast<int>(v);
         continue;
       }
     } else if (type == eTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-      values_[std::move(key)] = static_cast<float>(sqlite3_column_double(stmt, 2));
+      values[std::move(key)] = static_cast<float>(sqlite3_column_double(stmt, 2));
       continue;
     } else if (type == eTypeFloat && storage == SQLITE_NULL) {
       // SQLite stores a NaN as NULL.
-      values_[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
+      values[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
       continue;
     } else if (type == eTypeString && storage == SQLITE_TEXT) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-      values_[std::move(key)] =
+      values[std::move(key)] =
           std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
       continue;
     }
     ++skipped;
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return false;
-  if (skipped > 0) {
-    Log::Warning("Prefs: ignored " + std::to_string(skipped) + " damaged entries in " +
-                 file_.string());
+  return rc == SQLITE_DONE;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return stamp;
+}
+
+bool taken(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// "a, b and c" of the files' names.
+std::string listNames(const std::vector<fs::path>& files) {
+  std::string out;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) out += i + 1 == files.size() ? " and " : ", ";
+    out += files[i].filename().string();
   }
+  return out;
+}
+
+bool sameValue(const std::variant<int, float, std::string>& a,
+               const std::variant<int, float, std::string>& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a)) {
+    return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  }
+  return a == b;
+}
+
+}  // namespace
+
+// --- opening ------------------------------------------------------------------------------
+
+std::unique_ptr<Prefs> Prefs::Open(const fs::path& file, Options options) {
+  std::unique_ptr<Prefs> prefs(new Prefs(nullptr, file, std::move(options)));
+  if (!prefs->tryOpen_() && !openHere(file)) {
+    // Until the file opens, reads come from what a copy of it holds, where one can be read.
+    StoreInspection::ReadCopy(file, [&](sqlite3* db) {
+      int skipped = 0;
+      loadRows(db, prefs->values_, skipped);
+    });
+    prefs->noteFailure_(prefs->now_());
+  }
+  return prefs;
+}
+
+std::unique_ptr<Prefs> Prefs::InMemory() {
+  Connection conn;
+  std::string error;
+  if (sqlite3_open(":memory:", &conn.db) != SQLITE_OK || !createTables(conn.db, &error)) {
+    // Without SQLite at all the map alone still serves reads and writes.
+    Log::Error("Prefs: SQLite unavailable; preferences kept in memory only");
+    return std::unique_ptr<Prefs>(new Prefs(nullptr, {}, {}));
+  }
+  std::unique_ptr<Prefs> prefs(new Prefs(conn.release(), {}, {}));
+  if (!prefs->prepare_()) return std::unique_ptr<Prefs>(new Prefs(nullptr, {}, {}));
+  return prefs;
+}
+
+Prefs::Prefs(sqlite3* db, fs::path file, Options options)
+    : db_(db), file_(std::move(file)), options_(std::move(options)) {}
+
+Prefs::~Prefs() {
+  commit_(true);
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  if (db_) sqlite3_close_v2(db_);
+  if (db_ && !file_.empty()) {
+    std::lock_guard lock(gOpenFilesMutex);
+    if (auto it = gOpenFiles.find(registeredAs_); it != gOpenFiles.end() && ownsRegistration_)
+      gOpenFiles.erase(it);
+  }
+}
+
+Prefs::TimePoint Prefs::now_() const {
+  return options_.now ? options_.now() : std::chrono::steady_clock::now();
+}
+
+bool Prefs::moveAside_(const std::vector<fs::path>& from, const std::string& tag,
+                       bool first_is_store) {
+  if (from.empty()) return true;
+  // The store goes to "<file><tag>" and its logs beside it under SQLite's own suffixes, so the
+  // kept files open together; a lone log goes to "<log><tag>".
+  auto targetsFor = [&](const std::string& suffix) {
+    std::vector<fs::path> to;
+    for (const fs::path& f : from) {
+      fs::path base = first_is_store ? file_ : f;
+      base += tag + suffix;
+      if (first_is_store && f != from.front()) base += f.string().substr(file_.string().size());
+      to.push_back(std::move(base));
+    }
+    return to;
+  };
+  std::vector<fs::path> to = targetsFor("");
+  for (int n = 2; std::any_of(to.begin(), to.end(), taken); ++n) to = targetsFor("-" + std::to_string(n));
+
+  std::vector<fs::path> moved;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    std::error_code ec;
+    fs::rename(from[i], to[i], ec);
+    if (ec) {
+      Log::Error("Prefs: could not move " + from[i].string() + " aside: " + ec.message());
+      return false;
+    }
+    moved.push_back(to[i]);
+    keptAside_.push_back(to[i]);
+  }
+  if (first_is_store) movedAsideTo_ = to.front();
   return true;
 }
+
+bool Prefs::tryOpen_() {
+  std::error_code ec;
+  std::string reason;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  if (ec) {
+    reason = "cannot create " + file_.parent_path().string() + ": " + ec.message();
+  } else {
+    const StoreInspection::Result judged =
+        openHere(file_) ? StoreInspection::Result{Verdict::eInUse, {}}
+                        : StoreInspection::Inspect(file_);
+    const std::vector<fs::path> logs = StoreInspection::ExistingCompanions(file_);
+    const std::string tag = "." + std::string("corrupt-") + timestamp();
+    switch (judged.verdict) {
+      case Verdict::eLocked:
+        reason = judged.reason;
+        break;
+      case Verdict::eDamaged:
+      case Verdict::eNotAFile: {
+        std::vector<fs::path> files{file_};
+        files.insert(files.end(), logs.begin(), logs.end());
+        if (!moveAside_(files, tag, true)) {
+          reason = "damaged (" + judged.reason + ") and it cannot be moved aside";
+          break;
+        }
+        Log::Warning("Prefs: " + file_.string() + " was damaged (" + judged.reason +
+                     "); kept as " + movedAsideTo_->string() +
+                     (logs.empty() ? "" : " with " + listNames(logs)) +
+                     ", starting a fresh store");
+        break;
+      }
+      case Verdict::eForeignLog:
+      case Verdict::eStrayLogs:
+        if (!moveAside_(logs, ".foreign-" + timestamp(), false)) {
+          reason = "a log that is not its own lies beside it and cannot be moved aside";
+          break;
+        }
+        Log::Warning("Prefs: " + listNames(logs) + " beside " + file_.string() +
+                     " did not belong to it (" + judged.reason + "); kept aside as " +
+                     listNames({keptAside_.end() - static_cast<long>(logs.size()),
+                                keptAside_.end()}) +
+                     ", not replayed");
+        break;
+      case Verdict::eAbsent:
+      case Verdict::eHealthy:
+      case Verdict::eInUse:
+      case Verdict::eUnjudged:
+        break;
+    }
+    // A fresh file beside a log that stayed behind would take it in (or SQLite would delete
+    // it): start none then.
+    if (reason.empty() && !taken(file_) && !StoreInspection::ExistingCompanions(file_).empty())
+      reason = "logs that are not its own lie beside it";
+  }
+
+  Values loaded;
+  if (reason.empty()) {
+    db_ = openForWriting(file_, &reason);
+    int skipped = 0;
+    if (db_ && (!prepare_() || !loadRows(db_, loaded, skipped))) {
+      reason = std::string("cannot read it: ") + sqlite3_errmsg(db_);
+      sqlite3_finalize(upsert_);
+      sqlite3_finalize(erase_);
+      upsert_ = erase_ = nullptr;
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+    }
+    if (db_ && skipped > 0) {
+      Log::Warning("Prefs: ignored " + std::to_string(skipped) + " damaged entries in " +
+                   file_.string());
+    }
+  }
+  if (!db_) {
+    if (!failingSince_) {
+      Log::Warning("Prefs: cannot open " + file_.string() + " (" + reason +
+                   "); changes are kept and saved once it opens");
+    }
+    return false;
+  }
+
+  // What the session wrote while the file was closed goes over what the file holds.
+  if (pendingDeleteAll_) loaded.clear();
+  for (const auto& [key, value] : pending_) {
+    if (value) {
+      loaded.insert_or_assign(key, *value);
+    } else {
+      loaded.erase(key);
+    }
+  }
+  values_ = std::move(loaded);
+  {
+    std::lock_guard lock(gOpenFilesMutex);
+    registeredAs_ = canonicalName(file_);
+    ownsRegistration_ = gOpenFiles.insert(registeredAs_).second;
+  }
+  if (failingSince_) Log::Info("Prefs: " + file_.string() + " is open; saving again");
+  return true;
+}
+
+bool Prefs::prepare_() {
+  return sqlite3_prepare_v3(db_,
+                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+                            "value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                            &erase_, nullptr) == SQLITE_OK;
+}
+
+// --- reading and writing ------------------------------------------------------------------
 
 template <typename T>
 const T* Prefs::find_(std::string_view key) const {
@@ -350,12 +456,68 @@ void Prefs::DeleteAll() {
 
 bool Prefs::HasPendingWrites() const { return pendingDeleteAll_ || !pending_.empty(); }
 
-bool Prefs::Commit() {
-  if (!HasPendingWrites()) return true;
+Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+Prefs::Batch::~Batch() { --prefs_.batchDepth_; }
+
+bool Prefs::TakeCannotSaveNotice() {
+  if (!cannotSave_ || noticeTaken_) return false;
+  noticeTaken_ = true;
+  return true;
+}
+
+// --- committing ---------------------------------------------------------------------------
+
+void Prefs::noteFailure_(TimePoint now) {
+  if (!failingSince_) {
+    failingSince_ = now;
+    retryWait_ = cFirstRetry;
+  } else {
+    retryWait_ = std::min(retryWait_ * 2, cLongestRetry);
+  }
+  nextTry_ = now + retryWait_;
+  checkCannotSave_(now);
+}
+
+void Prefs::checkCannotSave_(TimePoint now) {
+  if (!cannotSave_ && failingSince_ && now - *failingSince_ >= cCannotSaveAfter) {
+    cannotSave_ = true;
+    Log::Warning("Prefs: nothing could be saved to " + file_.string() + " for " +
+                 std::to_string(cCannotSaveAfter.count()) + " s");
+  }
+}
+
+bool Prefs::Commit() { return commit_(false); }
+
+bool Prefs::commit_(bool force) {
+  if (batchDepth_ > 0 && !force) return false;
+  const bool onDisk = !file_.empty();
+  if (onDisk && !db_) {
+    const TimePoint now = now_();
+    if (!force && now < nextTry_) {
+      // Even with nothing to write, the player learns in time that the game cannot save.
+      checkCannotSave_(now);
+      return false;
+    }
+    if (!tryOpen_()) {
+      noteFailure_(now);
+      return false;
+    }
+  }
+  if (!HasPendingWrites()) {
+    if (db_) failingSince_.reset();
+    return true;
+  }
   if (!db_) {
     pending_.clear();
     pendingDeleteAll_ = false;
     return true;
+  }
+  if (onDisk && !force && failingSince_) {
+    const TimePoint now = now_();
+    if (now < nextTry_) {
+      checkCannotSave_(now);
+      return false;
+    }
   }
 
   std::string error;
@@ -386,18 +548,22 @@ bool Prefs::Commit() {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
   }
+  // Every transaction carries the store's identity row, so a log can be told to be ours.
+  if (ok) ok = exec(db_, StoreInspection::cBumpSeq, &error);
   if (ok) ok = exec(db_, "COMMIT", &error);
   if (!ok) {
     if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     if (!commitFailing_) {
-      Log::Warning("Prefs: commit to " + file_.string() + " failed (" + error +
-                   "); will retry next frame");
+      Log::Warning("Prefs: commit to " + (onDisk ? file_.string() : std::string("memory")) +
+                   " failed (" + error + "); will retry");
     }
     commitFailing_ = true;
+    if (onDisk) noteFailure_(now_());
     return false;
   }
   if (commitFailing_) Log::Info("Prefs: commits to " + file_.string() + " work again");
   commitFailing_ = false;
+  failingSince_.reset();
   pending_.clear();
   pendingDeleteAll_ = false;
   return true;

@@ -2,13 +2,16 @@
 // in-memory map and written to SQLite in one transaction per frame.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,16 +20,35 @@ namespace engine {
 
 class Prefs {
  public:
-  // Opens (or creates) the store in `file`, creating its directory when missing. A file that is
-  // not a healthy store of ours is renamed to "<file>.corrupt-<timestamp>" and a fresh store is
-  // started. Never returns null: when the file cannot be used at all, the store lives in memory.
-  static std::unique_ptr<Prefs> Open(const std::filesystem::path& file);
-  // A store that is never written to disk (tests, and the fallback above).
+  using TimePoint = std::chrono::steady_clock::time_point;
+  struct Options {
+    // The clock of the retries; the steady clock when empty (tests pass their own).
+    std::function<TimePoint()> now;
+  };
+
+  // First wait before trying a store that could not be opened again; it doubles up to the
+  // longest wait.
+  static constexpr std::chrono::milliseconds cFirstRetry{250};
+  static constexpr std::chrono::milliseconds cLongestRetry{8000};
+  // How long writes may fail to reach the disk before the player is told the game cannot save.
+  static constexpr std::chrono::seconds cCannotSaveAfter{10};
+
+  // Opens (or creates) the store in `file`, creating its directory when missing. The file and
+  // the logs beside it are judged first without writing to them (StoreInspection). A damaged
+  // file is moved aside with its logs, byte for byte, to "<file>.corrupt-<timestamp>", and a
+  // fresh store is started; a log that does not belong to the file is moved aside to
+  // "<file>-wal.foreign-<timestamp>" and never replayed. Each with one log line.
+  // Never returns null. When the file cannot be opened now (locked by another process,
+  // read-only, a folder that cannot be written), reads come from a copy of it where one can be
+  // read, writes are kept, and opening is tried again with growing waits at each Commit();
+  // once it opens, what the session wrote meanwhile is written.
+  static std::unique_ptr<Prefs> Open(const std::filesystem::path& file, Options options = {});
+  // A store that is never written to disk (tests).
   static std::unique_ptr<Prefs> InMemory();
 
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
-  ~Prefs();  // commits what is pending
+  ~Prefs();  // commits what is pending, with one last try at opening the file
 
   // A missing key, or one stored with another type, reads as `def`.
   int GetInt(std::string_view key, int def = 0) const;
@@ -41,36 +63,77 @@ class Prefs {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes everything since the last commit in one transaction. On failure (disk full, the file
-  // locked by another process) the writes stay pending for the next call and false is returned.
+  // Writes everything since the last commit in one transaction: all of it reaches the disk or
+  // none of it does. On failure (disk full, the file locked by another process, the file not
+  // open yet) the writes stay pending and false is returned; the next try waits its turn.
+  // Inside a Batch the commit waits for the batch's end.
   bool Commit();
   bool HasPendingWrites() const;
 
+  // Keeps the writes made while it lives in one commit: a Commit() called meanwhile (a
+  // PlayerPrefs::Save() from another component) waits for the batch to end. Batches nest.
+  class Batch {
+   public:
+    explicit Batch(Prefs& prefs);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Prefs& prefs_;
+  };
+
   // The database file; empty for a store in memory.
   const std::filesystem::path& File() const { return file_; }
+  // Whether the file is open for writing (false while waiting for it, and in memory).
+  bool IsOpen() const { return db_ != nullptr && !file_.empty(); }
   // Where a damaged file was moved at opening, if it was.
   const std::optional<std::filesystem::path>& MovedAsideTo() const { return movedAsideTo_; }
+  // Every file moved aside at opening (a damaged file and its logs, or a foreign log).
+  const std::vector<std::filesystem::path>& KeptAside() const { return keptAside_; }
+  // Whether writes have failed to reach the disk for cCannotSaveAfter or longer.
+  bool CannotSave() const { return cannotSave_; }
+  // True the first time it is asked after CannotSave() became true, so the player is told once.
+  bool TakeCannotSaveNotice();
 
  private:
   using Value = std::variant<int, float, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
 
-  Prefs(sqlite3* db, std::filesystem::path file);
+  Prefs(sqlite3* db, std::filesystem::path file, Options options);
+  TimePoint now_() const;
+  bool tryOpen_();
+  bool moveAside_(const std::vector<std::filesystem::path>& from, const std::string& tag,
+                  bool first_is_store);
   bool prepare_();
-  bool load_();
   void set_(std::string_view key, Value value);
   template <typename T>
   const T* find_(std::string_view key) const;
+  bool commit_(bool force);
+  void noteFailure_(TimePoint now);  // schedules the next try
+  void checkCannotSave_(TimePoint now);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   std::filesystem::path file_;
+  Options options_;
   std::optional<std::filesystem::path> movedAsideTo_;
-  std::map<std::string, Value, std::less<>> values_;
+  std::vector<std::filesystem::path> keptAside_;
+  Values values_;
   // Writes since the last commit, by key; nullopt means deleted.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool pendingDeleteAll_ = false;
+  int batchDepth_ = 0;
   bool commitFailing_ = false;  // so a failing disk logs once, not once per frame
+  // Retrying: when writes first failed to reach the disk, when to try next, and the wait.
+  std::optional<TimePoint> failingSince_;
+  TimePoint nextTry_{};
+  std::chrono::milliseconds retryWait_ = cFirstRetry;
+  bool cannotSave_ = false;
+  bool noticeTaken_ = false;
+  std::filesystem::path registeredAs_;  // in the process's list of open stores
+  bool ownsRegistration_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/OtherProcess.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -311,29 +313,130 @@ TEST(Prefs, RewritingTheSameValueLeavesNothingToCommit) {
   EXPECT_TRUE(prefs->HasPendingWrites());
 }
 
-TEST(Prefs, FailedCommitKeepsTheWritesForTheNextFrame) {
+// A clock the test moves by hand, for the store's retries.
+struct FakeClock {
+  Prefs::TimePoint now{};
+  Prefs::Options options() {
+    return {[this] { return now; }};
+  }
+  void advance(std::chrono::milliseconds by) { now += by; }
+};
+
+using prefs_testing::cHoldExclusively;
+using prefs_testing::OtherProcess;
+
+TEST(Prefs, FailedCommitKeepsTheWritesAndRetriesWithGrowingWaits) {
   ScratchDir dir;
   const fs::path file = dir / "prefs.db";
   LogCapture log;
-  auto prefs = Prefs::Open(file);
+  FakeClock clock;
+  auto prefs = Prefs::Open(file, clock.options());
   prefs->SetInt("bestScore", 300);
-
-  // Another process holds the write lock over two frames.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_FALSE(prefs->Commit());
-  EXPECT_FALSE(prefs->Commit());
-  EXPECT_TRUE(prefs->HasPendingWrites());
-  EXPECT_EQ(prefs->GetInt("bestScore"), 300);
-  EXPECT_EQ(log.Count("warning"), 1) << "a failing disk is reported once, not every frame";
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-
+  {
+    OtherProcess writer(file, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(writer.holds());
+    EXPECT_FALSE(prefs->Commit());
+    EXPECT_FALSE(prefs->Commit()) << "no retry before the first wait is over";
+    clock.advance(Prefs::cFirstRetry);
+    EXPECT_FALSE(prefs->Commit()) << "still locked";
+    EXPECT_TRUE(prefs->HasPendingWrites());
+    EXPECT_EQ(prefs->GetInt("bestScore"), 300);
+    EXPECT_EQ(log.Count("warning"), 1) << "a failing disk is reported once, not every frame";
+  }
+  clock.advance(Prefs::cFirstRetry);
+  EXPECT_FALSE(prefs->Commit()) << "the second wait is twice the first";
+  clock.advance(Prefs::cFirstRetry);
   EXPECT_TRUE(prefs->Commit());
   EXPECT_FALSE(prefs->HasPendingWrites());
   prefs.reset();
   EXPECT_EQ(Prefs::Open(file)->GetInt("bestScore"), 300);
+}
+
+TEST(Prefs, StoreLockedAtStartOpensWhenTheLockGoesAndTakesTheSessionsWrites) {
+  ScratchDir dir;
+  const fs::path file = dir / "prefs.db";
+  {
+    auto before = Prefs::Open(file);
+    before->SetInt("bestScore", 120);
+    before->SetString("name", "Ada");
+    before->SetInt("stale", 1);
+  }
+  const std::string bytesBefore = readBytes(file);
+  LogCapture log;
+  FakeClock clock;
+  OtherProcess locker(file, cHoldExclusively);
+  ASSERT_TRUE(locker.holds());
+  auto prefs = Prefs::Open(file, clock.options());
+  EXPECT_FALSE(prefs->IsOpen());
+  EXPECT_EQ(prefs->GetInt("bestScore", -1), -1) << "nothing can be read while it is held";
+
+  // The session plays on: its writes are kept while the store waits.
+  prefs->SetInt("bestScore", 150);
+  prefs->DeleteKey("stale");
+  prefs->SetInt("stale", 2);
+  prefs->DeleteKey("stale");
+  for (int frame = 0; frame < 60 * 12; ++frame) {  // 12 s of frames
+    EXPECT_FALSE(prefs->Commit());
+    clock.advance(std::chrono::milliseconds(1000 / 60));
+  }
+  EXPECT_FALSE(prefs->IsOpen());
+  EXPECT_EQ(readBytes(file), bytesBefore) << "a store held by another process is never touched";
+  EXPECT_TRUE(prefs->CannotSave());
+  EXPECT_TRUE(prefs->TakeCannotSaveNotice());
+  EXPECT_FALSE(prefs->TakeCannotSaveNotice()) << "the player is told once";
+
+  locker.Release();
+  int framesUntilOpen = 0;
+  while (!prefs->Commit() && framesUntilOpen < 60 * 20) {
+    clock.advance(std::chrono::milliseconds(1000 / 60));
+    ++framesUntilOpen;
+  }
+  EXPECT_TRUE(prefs->IsOpen());
+  EXPECT_LE(framesUntilOpen, 60 * Prefs::cLongestRetry.count() / 1000 + 1)
+      << "the longest wait between tries bounds how late the writes land";
+  EXPECT_EQ(prefs->GetInt("bestScore"), 150);
+  EXPECT_EQ(prefs->GetString("name"), "Ada") << "what the file held is read once it opens";
+  EXPECT_FALSE(prefs->HasKey("stale"));
+  prefs.reset();
+  auto reopened = Prefs::Open(file);
+  EXPECT_EQ(reopened->GetInt("bestScore"), 150);
+  EXPECT_EQ(reopened->GetString("name"), "Ada");
+  EXPECT_FALSE(reopened->HasKey("stale"));
+  EXPECT_TRUE(reopened->KeptAside().empty());
+}
+
+TEST(Prefs, ABatchLandsInOneTransactionEvenWhenSomeoneCommitsInside) {
+  ScratchDir dir;
+  const fs::path file = dir / "prefs.db";
+  auto prefs = Prefs::Open(file);
+  auto rowsOnDisk = [&] {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(
+        db, "SELECT key FROM prefs",
+        [](void* out, int, char** v, char**) {
+          static_cast<std::vector<std::string>*>(out)->push_back(v[0]);
+          return 0;
+        },
+        &keys, nullptr);
+    sqlite3_close(db);
+    return keys.size();
+  };
+  {
+    Prefs::Batch step(*prefs);
+    for (int key = 0; key < 3; ++key) prefs->SetInt("slot" + std::to_string(key), key);
+    EXPECT_FALSE(prefs->Commit()) << "a commit inside the batch waits for its end";
+    EXPECT_EQ(rowsOnDisk(), 0u);
+    {
+      Prefs::Batch nested(*prefs);
+      for (int key = 3; key < 7; ++key) prefs->SetInt("slot" + std::to_string(key), key);
+    }
+    EXPECT_FALSE(prefs->Commit()) << "the outer batch still holds it";
+    EXPECT_EQ(rowsOnDisk(), 0u);
+  }
+  EXPECT_TRUE(prefs->Commit());
+  EXPECT_EQ(rowsOnDisk(), 7u);
 }
 
 TEST(Prefs, DestroyingTheStoreCommitsPendingWrites) {
@@ -353,16 +456,22 @@ TEST(Prefs, CreatesMissingDirectories) {
   EXPECT_EQ(Prefs::Open(file)->GetInt("isFirst"), 1);
 }
 
-TEST(Prefs, UnusablePathFallsBackToMemory) {
+TEST(Prefs, UnusablePathKeepsWritesInMemoryAndTellsOnceItCannotSave) {
   ScratchDir dir;
   writeBytes(dir / "blocker", "a file where a directory should be");
   LogCapture log;
-  auto prefs = Prefs::Open(dir.path() / "blocker" / "prefs.db");
-  EXPECT_TRUE(prefs->File().empty());
-  EXPECT_EQ(log.Count("error"), 1);
+  FakeClock clock;
+  auto prefs = Prefs::Open(dir.path() / "blocker" / "prefs.db", clock.options());
+  EXPECT_FALSE(prefs->IsOpen());
+  EXPECT_EQ(log.Count("warning"), 1);
   prefs->SetInt("bestScore", 5);
-  EXPECT_TRUE(prefs->Commit());
+  EXPECT_FALSE(prefs->Commit());
   EXPECT_EQ(prefs->GetInt("bestScore"), 5);
+  EXPECT_FALSE(prefs->CannotSave());
+  clock.advance(Prefs::cCannotSaveAfter);
+  prefs->Commit();
+  EXPECT_TRUE(prefs->TakeCannotSaveNotice());
+  EXPECT_EQ(log.Count("warning"), 2) << "one line when it fails, one when the player is told";
   EXPECT_EQ(readBytes(dir / "blocker"), "a file where a directory should be");
 }
 
