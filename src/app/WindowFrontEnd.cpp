@@ -67,18 +67,9 @@ std::future<void> populateInBackground(engine::BackgroundQueue& queue, const SDL
 bool screenBounds(engine::GameObject* object, engine::Vec2& min, engine::Vec2& max) {
   const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return false;
-  const engine::Vec2 half = rect->Size() * 0.5f;
-  const engine::Vec2 c = rect->StretchCentre();
-  const engine::Vec2 corners[] = {{c.x - half.x, c.y - half.y},
-                                  {c.x + half.x, c.y - half.y},
-                                  {c.x - half.x, c.y + half.y},
-                                  {c.x + half.x, c.y + half.y}};
-  for (int i = 0; i < 4; ++i) {
-    const engine::Vec2 p = object->transform()->TransformPoint(engine::Vec3(corners[i])).XY();
-    if (i == 0) min = max = p;
-    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
-  }
+  const engine::RectTransform::Bounds b = rect->WorldBounds();
+  min = b.min;
+  max = b.max;
   return true;
 }
 
@@ -280,7 +271,7 @@ void WindowFrontEnd::present_() {
   }
 }
 
-int WindowFrontEnd::Run(SceneBuilder build) {
+void WindowFrontEnd::Begin(SceneBuilder build) {
   refreshSizes_();
   app_.Start(build, engine::Screen::width(), engine::Screen::height());
   app_.captureScreenshot = [this](const std::string& path) { return capture_(path); };
@@ -292,41 +283,52 @@ int WindowFrontEnd::Run(SceneBuilder build) {
       redraw_ = false;
     }
   };
+  frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  last_ = SDL_GetPerformanceCounter();
+  stillFrames_ = 0;
+}
 
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  int stillFrames = 0;
-  while (!quit_) {
-    hadInput_ = false;
-    SDL_Event event;
-    if (stillFrames >= cIdleAfterFrames && SDL_WaitEventTimeout(&event, cIdleWaitMs))
-      handle_(event);
-    while (SDL_PollEvent(&event)) handle_(event);
-    if (quit_) break;
-    for (auto& e : events_) engine.QueueInput(std::move(e));
-    events_.clear();
+bool WindowFrontEnd::Step() {
+  if (quit_) return false;
+  engine::Engine& engine = app_.engine();
+  hadInput_ = false;
+  SDL_Event event;
+  if (stillFrames_ >= cIdleAfterFrames && SDL_WaitEventTimeout(&event, cIdleWaitMs))
+    handle_(event);
+  while (SDL_PollEvent(&event)) handle_(event);
+  if (quit_) return false;
+  for (auto& e : events_) engine.QueueInput(std::move(e));
+  events_.clear();
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - last) / frequency;  // seconds
-    last = now;
-    drawn_ = false;
-    app_.Frame(elapsed, elapsed);
-    updateTextInput_();
-    if (app_.QuitRequested()) quit_ = true;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double elapsed = static_cast<double>(now - last_) / frequency_;  // seconds
+  last_ = now;
+  drawn_ = false;
+  app_.Frame(elapsed, elapsed);
+  updateTextInput_();
+  if (app_.QuitRequested()) quit_ = true;
 
-    if (drawn_) {
-      present_();  // waits for vsync where the renderer has it
-      stillFrames = 0;
-    } else {
-      stillFrames = hadInput_ ? 0 : stillFrames + 1;
-    }
-    // Without a vsync wait (nothing presented, or a software renderer) keep
-    // to the frame rate by hand; idle frames wait for events instead.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-    if (stillFrames < cIdleAfterFrames && spent < cFrameSeconds)
-      SDL_Delay(static_cast<Uint32>((cFrameSeconds - spent) * 1000.0));
+  if (drawn_) {
+    present_();  // waits for vsync where the renderer has it
+    stillFrames_ = 0;
+  } else {
+    stillFrames_ = hadInput_ ? 0 : stillFrames_ + 1;
   }
-  app_.Shutdown();
+  // Without a vsync wait (nothing presented, or a software renderer) keep
+  // to the frame rate by hand; idle frames wait for events instead.
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency_;
+  if (stillFrames_ < cIdleAfterFrames && spent < cFrameSeconds)
+    SDL_Delay(static_cast<Uint32>((cFrameSeconds - spent) * 1000.0));
+  return !quit_;
+}
+
+void WindowFrontEnd::End() { app_.Shutdown(); }
+
+int WindowFrontEnd::Run(SceneBuilder build) {
+  Begin(build);
+  while (Step()) {
+  }
+  End();
   return 0;
 }
 

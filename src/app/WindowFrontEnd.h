@@ -41,6 +41,14 @@ class WindowFrontEnd {
   // Builds the scene and runs frames until the window closes or the game
   // quits; the preferences are committed at the end. Returns the exit code.
   int Run(SceneBuilder build);
+  // Run in its parts: Begin builds the scene, each Step takes the pending
+  // window events and runs one frame (false once the window closed or the
+  // game quit), End sends the quit notice and commits the preferences.
+  void Begin(SceneBuilder build);
+  bool Step();
+  void End();
+
+  SDL_Window* window() const { return window_; }
 
   // The initial window size in points for a usable display area: 9:16,
   // `cDisplayShare` of the height, narrowed to fit the width.
@@ -71,6 +79,9 @@ class WindowFrontEnd {
   bool hadInput_ = false;  // input arrived since the last frame
   bool presentedOnce_ = false;
   bool textInputOn_ = false;
+  double frequency_ = 1;  // performance counter ticks per second
+  Uint64 last_ = 0;       // counter at the last frame
+  int stillFrames_ = 0;   // frames in a row that drew nothing new
   SDL_Rect textInputRect_{};
 };
 

@@ -7,11 +7,9 @@
 #include "board/MFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
 #include "ranking/PrefKeys.h"
@@ -88,15 +86,6 @@ std::string GameSceneManager::getRankName(int) const {
 
 void GameSceneManager::Awake() {
   SingletonBehaviour::Awake();
-  // A screen narrower than 9:16 leans the canvas scaler toward the width.
-  if (engine::Screen::height() > 0 &&
-      static_cast<float>(engine::Screen::width()) / engine::Screen::height() < cNarrowAspect) {
-    if (engine::GameObject* canvas = engine::Find("Canvas"))
-      if (auto* scaler = canvas->GetComponent<engine::Canvas>()) {
-        scaler->matchWidthOrHeight = cNarrowScreenMatch;
-        scaler->FitToScreen(engine::Screen::width(), engine::Screen::height());
-      }
-  }
   isTimeLimit_ = false;
 }
 

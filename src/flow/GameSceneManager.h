@@ -21,9 +21,6 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   // Layout heights (local y) of the board and of the keep field and stock.
   static constexpr float cBoardYNormal = 360, cFieldsYNormal = -620;
   static constexpr float cBoardYTimeLimit = 200, cFieldsYTimeLimit = -780;
-  // Below this width-to-height ratio the canvas scaler matches this much toward the height.
-  static constexpr float cNarrowAspect = 0.5625f;
-  static constexpr float cNarrowScreenMatch = 0.59f;
 
   // Best scores (integers, 0 when absent).
   static constexpr std::string_view BEST_SCORE_KEY = "bestScore";

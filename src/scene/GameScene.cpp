@@ -98,35 +98,43 @@ void buildBoard(GameObject* game) {
   board->AddComponent<MainFieldController>();
 }
 
-// The 14 previews in a row above the stock slot, from the next number on the
-// left, each smaller and fainter than the one before.
+// The stock slot, and the 14 previews in a row under the board (see theme).
 void buildStock(GameObject* game, const engine::Template& block, Text* levelText,
                 LevelUpEffectController* levelUp) {
-  GameObject* stock = rect("StockField", game, {-368, GameSceneManager::cFieldsYNormal},
+  GameObject* stock = rect("StockField", game, {-th::cFieldsX, GameSceneManager::cFieldsYNormal},
                            {th::cSlotSize, th::cSlotSize});
   stock->AddComponent<engine::CanvasGroup>();
   GameObject* sfSlot = rect("SFSlot", stock, {0, 0}, {th::cSlotSize, th::cSlotSize});
   rounded(sfSlot, th::cCell, th::cCellRadius);
   sfSlot->AddComponent<SFSlotController>()->colorMouseOver = th::cCellHover;
-  label(stock, "NextLabel",
-        {th::cPreviewFirstX - th::cPreviewWidth * 0.5f + 150, th::cPreviewRowY + 90}, {300, 56},
-        "NEXT", 36, th::cInkSoft, true, Text::Align::Left);
 
   constexpr int n = StockFieldController::numPreNumbers;
-  float width = th::cPreviewWidth;
+  const float shrink =
+      std::pow(th::cPreviewLastSize / th::cPreviewFirstSize, 1.0f / static_cast<float>(n - 1));
+  float sizes[n];
+  float rowWidth = th::cPreviewGap * (n - 1);
   for (int i = 0; i < n; ++i) {
-    const float x = th::cPreviewFirstX + th::cPreviewPitch * static_cast<float>(i);
+    sizes[i] = th::cPreviewFirstSize * std::pow(shrink, static_cast<float>(i));
+    rowWidth += sizes[i];
+  }
+  // The board's centre is at x = cFieldsX in the stock's space.
+  const float rowLeft = th::cFieldsX - rowWidth * 0.5f;
+  label(stock, "NextLabel", {rowLeft + 150, th::cPreviewRowY + th::cPreviewFirstSize * 0.5f + 40},
+        {300, 56}, "NEXT", 36, th::cInkSoft, true, Text::Align::Left);
+  float left = rowLeft;
+  for (int i = 0; i < n; ++i) {
+    const float x = left + sizes[i] * 0.5f;
+    left += sizes[i] + th::cPreviewGap;
     GameObject* preview = rect("NextBlock" + std::to_string(i), stock, {x, th::cPreviewRowY},
                                {th::cBlockSize, th::cBlockSize});
-    preview->transform()->SetLocalScale(width / th::cBlockSize);
+    preview->transform()->SetLocalScale(sizes[i] / th::cBlockSize);
     auto* group = preview->AddComponent<engine::CanvasGroup>();
     group->alpha = 1.0f - (1.0f - th::cPreviewLastAlpha) * static_cast<float>(i) / (n - 1);
     group->blocksRaycasts = false;
     rounded(preview, BlockController::colorDrop(), th::cBlockRadius);
     Text* t = label(preview, "NumberText", {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24}, "",
-                    th::cBlockFontSize, th::cInk, true);
+                    th::cPreviewFontSize, th::cInk, true);
     t->wrap = false;
-    width *= th::cPreviewShrink;
   }
   // The nearer numbers lie on top; the first one slides over the empty slot.
   for (int i = n - 1; i >= 0; --i)
@@ -140,7 +148,7 @@ void buildStock(GameObject* game, const engine::Template& block, Text* levelText
 }
 
 void buildKeep(GameObject* game) {
-  GameObject* keep = rect("KeepField", game, {330, GameSceneManager::cFieldsYNormal},
+  GameObject* keep = rect("KeepField", game, {th::cFieldsX, GameSceneManager::cFieldsYNormal},
                           {th::cSlotSize, th::cSlotSize});
   keep->AddComponent<engine::CanvasGroup>();
   GameObject* slot = rect("KFSlot", keep, {0, 0}, {th::cSlotSize, th::cSlotSize});
@@ -177,9 +185,12 @@ void BuildGameScene(engine::Engine& engine) {
   engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
 
   GameObject* canvas = engine::CreateGameObject("Canvas");
-  // Fit the height: a window wider than the layout shows more background at
-  // the sides instead of cutting off the header and the stock.
-  canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
+  // Fit the height, but never cut into the game: a wide window shows more
+  // background at the sides, a narrow one above and below, and a tall phone
+  // leans toward its height only as far as the layout's width allows.
+  auto* scaler = canvas->AddComponent<engine::Canvas>();
+  scaler->matchWidthOrHeight = 1.0f;
+  scaler->contentSize = {th::cContentWidth, th::cContentHeight};
   GameObject* background = rect("Background", canvas, {0, 0}, {1080, 1920});
   background->GetComponent<engine::RectTransform>()->FillParent();
   rounded(background, th::cBackground, 0)->raycastTarget = false;

@@ -15,6 +15,11 @@ inline constexpr engine::Color cShadow = engine::Color::FromBytes(0x1F, 0x31, 0x
 inline constexpr engine::Color cAccent = engine::Color::FromBytes(0x1B, 0xD9, 0xB2);
 inline constexpr engine::Color cWarning = engine::Color::FromBytes(0xE4, 0x57, 0x4B);
 
+// The part of the 1080 x 1920 layout that every screen shows whole: the
+// header, the board and the fields with a small margin.
+inline constexpr float cContentWidth = 1000;
+inline constexpr float cContentHeight = 1920;
+
 inline constexpr float cCellPitch = 272;  // distance between cell centres
 inline constexpr float cCellSize = 256;
 inline constexpr float cBlockSize = 232;
@@ -23,14 +28,21 @@ inline constexpr float cBlockRadius = 38;
 inline constexpr float cBlockFontSize = 108;
 inline constexpr float cSlotSize = 244;  // keep and stock slots
 
-// The preview row above the stock slot: evenly spaced (the slide moves each
-// preview one place along, and ends when one is within a few units of its
-// target, so no gap may be small), each smaller and fainter than the last.
-inline constexpr float cPreviewFirstX = 74;  // right of the slot's centre
-inline constexpr float cPreviewPitch = 60;
-inline constexpr float cPreviewRowY = 205;  // above the slot's centre
-inline constexpr float cPreviewWidth = 68;
-inline constexpr float cPreviewShrink = 0.94f;
-inline constexpr float cPreviewLastAlpha = 0.3f;
+// The stock slot stands left of the centre, the keep slot as far right.
+inline constexpr float cFieldsX = 300;
+
+// The preview row under the board, centred on it, from the next number on the
+// left, each a little smaller and fainter than the one before. The slide
+// moves each preview one place along and ends when one is within a few units
+// of its target, so the gaps between neighbours differ little and the first
+// preview stands farther from the stock slot than any of them.
+inline constexpr float cPreviewRowY = 290;  // above the stock slot's centre
+inline constexpr float cPreviewFirstSize = 66;
+inline constexpr float cPreviewLastSize = 46;
+inline constexpr float cPreviewGap = 6;  // between neighbours' edges
+inline constexpr float cPreviewLastAlpha = 0.5f;
+// The previews' numbers, in the block's own units: larger than a block's, so
+// the smallest preview stays readable on a phone.
+inline constexpr float cPreviewFontSize = 124;
 
 }  // namespace scene::theme

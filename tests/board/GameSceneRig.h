@@ -33,12 +33,13 @@ class GameSceneRig {
  public:
   static constexpr double cFrame = 1.0 / 60.0;
 
-  explicit GameSceneRig(bool tutorial_finished = false, std::uint64_t seed = 7)
+  explicit GameSceneRig(bool tutorial_finished = false, std::uint64_t seed = 7, int width = 540,
+                        int height = 960)
       : prefs_(engine::Prefs::InMemory()) {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(seed);
-    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetSize(width, height);
     engine::PlayerPrefs::Install(prefs_.get());
     engine::Platform::Install(&platform_);
     engine::Audio::Install(&audio_);

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -26,6 +27,23 @@ bool RectTransform::ContainsWorldPoint(Vec2 world) const {
   const Vec2 local = m.Inverse().Apply(world) - StretchCentre();
   const Vec2 half = Size() * 0.5f;
   return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y;
+}
+
+RectTransform::Bounds RectTransform::WorldBounds() const {
+  const Vec2 half = Size() * 0.5f;
+  const Vec2 c = StretchCentre();
+  const Vec2 corners[] = {{c.x - half.x, c.y - half.y},
+                          {c.x + half.x, c.y - half.y},
+                          {c.x - half.x, c.y + half.y},
+                          {c.x + half.x, c.y + half.y}};
+  Bounds b;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = transform()->TransformPoint(Vec3(corners[i])).XY();
+    if (i == 0) b.min = b.max = p;
+    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+  }
+  return b;
 }
 
 }  // namespace engine

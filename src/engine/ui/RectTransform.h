@@ -31,6 +31,12 @@ class RectTransform : public Component {
   Vec2 StretchCentre() const;
   // True when the world point lies inside the rectangle.
   bool ContainsWorldPoint(Vec2 world) const;
+
+  // The smallest upright box around the rectangle in world space (screen pixels).
+  struct Bounds {
+    Vec2 min, max;
+  };
+  Bounds WorldBounds() const;
 };
 
 }  // namespace engine

@@ -1,0 +1,125 @@
+// The game in a real window on SDL's offscreen video driver: resized to
+// shapes far from the layout's 9:16, it shows the whole game at once.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/Application.h"
+#include "app/TestTempDir.h"
+#include "app/WindowFrontEnd.h"
+#include "board/BlockController.h"
+#include "engine/input/Input.h"
+#include "scene/GameLayoutProbe.h"
+#include "scene/GameScene.h"
+#include "scene/Theme.h"
+
+namespace app {
+namespace {
+
+// Sets an environment variable for the object's lifetime.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* v = getenv(name)) previous_ = v;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (previous_)
+      setenv(name_, previous_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+engine::Color32 pixelAt(SDL_Surface* s, int x, int y_up) {
+  const int y = s->h - 1 - y_up;
+  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  Uint32 v = 0;
+  SDL_memcpy(&v, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  engine::Color32 c{};
+  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+bool near(engine::Color32 a, engine::Color32 b) {
+  return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+}
+
+class WindowLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options o;
+    o.dataDir = dir_.path();
+    app_.emplace(o);
+    window_.emplace(*app_);
+    ASSERT_TRUE(window_->Open()) << SDL_GetError();
+    window_->Begin(scene::BuildGameScene);
+    for (int i = 0; i < 3; ++i) window_->Step();
+  }
+  void TearDown() override {
+    if (window_) window_->End();
+    window_.reset();
+    app_.reset();
+  }
+
+  testing::TestTempDir dir_;
+  ScopedEnv video_{"SDL_VIDEODRIVER", "offscreen"};
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+  std::optional<Application> app_;
+  std::optional<WindowFrontEnd> window_;
+};
+
+TEST_F(WindowLayout, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size s : {Size{1200, 700}, Size{1920, 1059}, Size{1920, 1080}, Size{800, 1000},
+                       Size{300, 900}, Size{180, 320}, Size{540, 960}}) {
+    const std::string label = std::to_string(s.w) + "x" + std::to_string(s.h);
+    SDL_SetWindowSize(window_->window(), s.w, s.h);
+    window_->Step();  // the frame right after the resize event
+    ASSERT_EQ(engine::Screen::width(), s.w) << label;
+    ASSERT_EQ(engine::Screen::height(), s.h) << label;
+    EXPECT_EQ(game_test::ObjectsOutside(s.w, s.h), std::vector<std::string>{}) << label;
+    EXPECT_GT(game_test::LargestSpanShare(s.w, s.h), 0.85f) << label << ": uses the window";
+
+    // What reached the window: background in every corner, the current block
+    // in the stock slot and the empty keep slot.
+    const auto png = dir_ / ("window-" + label + ".png");
+    ASSERT_TRUE(app_->captureScreenshot(png.string())) << label;
+    SDL_Surface* shot = IMG_Load(png.string().c_str());
+    ASSERT_NE(shot, nullptr) << label;
+    ASSERT_EQ(shot->w, s.w);
+    ASSERT_EQ(shot->h, s.h);
+    const engine::Color32 background = scene::theme::cBackground.To32();
+    for (const auto& [x, y] : {std::pair{0, 0}, {s.w - 1, 0}, {0, s.h - 1}, {s.w - 1, s.h - 1}})
+      EXPECT_TRUE(near(pixelAt(shot, x, y), background)) << label << " corner " << x << "," << y;
+    engine::RectTransform::Bounds slot, keep;
+    ASSERT_TRUE(game_test::ScreenBoundsOf("SFSlot", slot));
+    ASSERT_TRUE(game_test::ScreenBoundsOf("KFSlot", keep));
+    const auto centre = [](const engine::RectTransform::Bounds& b) {
+      return std::pair{static_cast<int>((b.min.x + b.max.x) / 2),
+                       static_cast<int>((b.min.y + b.max.y) / 2 + 0.35f * (b.max.y - b.min.y))};
+    };
+    const auto [sx, sy] = centre(slot);
+    const auto [kx, ky] = centre(keep);
+    EXPECT_TRUE(near(pixelAt(shot, sx, sy), BlockController::colorDrop().To32()))
+        << label << ": the current block shows in the stock slot";
+    EXPECT_TRUE(near(pixelAt(shot, kx, ky), scene::theme::cCell.To32()))
+        << label << ": the keep slot shows empty";
+    SDL_FreeSurface(shot);
+  }
+}
+
+}  // namespace
+}  // namespace app
