@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/GameSceneManager.h"
@@ -195,9 +196,11 @@ void BuildGameScene(engine::Engine& engine) {
   background->GetComponent<engine::RectTransform>()->FillParent();
   rounded(background, th::cBackground, 0)->raycastTarget = false;
 
+  // The game keeps to the layout's frame: panels waiting outside it (the
+  // dustbin) stay hidden in the margins of a wide or tall window.
   GameObject* game = rect("Game", canvas, {0, 0}, {1080, 1920});
-  game->GetComponent<engine::RectTransform>()->FillParent();
   game->AddComponent<engine::CanvasGroup>();
+  game->AddComponent<engine::RectMask>();
 
   // Header: level, score and best.
   label(game, "LevelCaption", {-370, 905}, {220, 50}, "LEVEL", 36, th::cInkSoft, true);

@@ -16,8 +16,8 @@ inline constexpr engine::Color cAccent = engine::Color::FromBytes(0x1B, 0xD9, 0x
 inline constexpr engine::Color cWarning = engine::Color::FromBytes(0xE4, 0x57, 0x4B);
 
 // The part of the 1080 x 1920 layout that every screen shows whole: the
-// header, the board and the fields with a small margin.
-inline constexpr float cContentWidth = 1000;
+// header, the board, the fields and the dustbin where it slides in.
+inline constexpr float cContentWidth = 1040;
 inline constexpr float cContentHeight = 1920;
 
 inline constexpr float cCellPitch = 272;  // distance between cell centres
@@ -36,7 +36,7 @@ inline constexpr float cFieldsX = 300;
 // moves each preview one place along and ends when one is within a few units
 // of its target, so the gaps between neighbours differ little and the first
 // preview stands farther from the stock slot than any of them.
-inline constexpr float cPreviewRowY = 290;  // above the stock slot's centre
+inline constexpr float cPreviewRowY = 205;  // above the stock slot's centre
 inline constexpr float cPreviewFirstSize = 66;
 inline constexpr float cPreviewLastSize = 46;
 inline constexpr float cPreviewGap = 6;  // between neighbours' edges

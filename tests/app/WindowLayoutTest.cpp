@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -40,20 +39,6 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> previous_;
 };
-
-engine::Color32 pixelAt(SDL_Surface* s, int x, int y_up) {
-  const int y = s->h - 1 - y_up;
-  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-  Uint32 v = 0;
-  SDL_memcpy(&v, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-  engine::Color32 c{};
-  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
-  return c;
-}
-
-bool near(engine::Color32 a, engine::Color32 b) {
-  return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
-}
 
 class WindowLayout : public ::testing::Test {
  protected:
@@ -103,7 +88,7 @@ TEST_F(WindowLayout, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOn
     ASSERT_EQ(shot->h, s.h);
     const engine::Color32 background = scene::theme::cBackground.To32();
     for (const auto& [x, y] : {std::pair{0, 0}, {s.w - 1, 0}, {0, s.h - 1}, {s.w - 1, s.h - 1}})
-      EXPECT_TRUE(near(pixelAt(shot, x, y), background)) << label << " corner " << x << "," << y;
+      EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, x, y), background)) << label << " corner " << x << "," << y;
     engine::RectTransform::Bounds slot, keep;
     ASSERT_TRUE(game_test::ScreenBoundsOf("SFSlot", slot));
     ASSERT_TRUE(game_test::ScreenBoundsOf("KFSlot", keep));
@@ -113,9 +98,9 @@ TEST_F(WindowLayout, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOn
     };
     const auto [sx, sy] = centre(slot);
     const auto [kx, ky] = centre(keep);
-    EXPECT_TRUE(near(pixelAt(shot, sx, sy), BlockController::colorDrop().To32()))
+    EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, sx, sy), BlockController::colorDrop().To32()))
         << label << ": the current block shows in the stock slot";
-    EXPECT_TRUE(near(pixelAt(shot, kx, ky), scene::theme::cCell.To32()))
+    EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, kx, ky), scene::theme::cCell.To32()))
         << label << ": the keep slot shows empty";
     SDL_FreeSurface(shot);
   }

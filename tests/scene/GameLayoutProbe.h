@@ -3,6 +3,10 @@
 // board, both slots and the preview row.
 #pragma once
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,22 @@ inline float LargestSpanShare(int width, int height) {
   }
   return std::max((hi.x - lo.x) / static_cast<float>(width),
                   (hi.y - lo.y) / static_cast<float>(height));
+}
+
+// A pixel of a picture at a screen point (origin bottom-left, y up).
+inline engine::Color32 PixelAt(SDL_Surface* s, int x, int y_up) {
+  const int y = s->h - 1 - y_up;
+  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  Uint32 v = 0;
+  SDL_memcpy(&v, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  engine::Color32 c{};
+  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+// Colours equal but for rounding and filtering.
+inline bool Near(engine::Color32 a, engine::Color32 b) {
+  return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
 }
 
 }  // namespace game_test

@@ -2,6 +2,10 @@
 // size, or resized after it was built, it shows the whole game.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,7 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Screenshot.h"
 #include "scene/GameLayoutProbe.h"
+#include "scene/Theme.h"
 
 namespace {
 
@@ -51,6 +57,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameLayout,
                                            ScreenCase{"Smallest180x320", 180, 320}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GameLayout, AWideWindowsMarginsShowOnlyTheBackgroundNotTheDustbinWaitingThere) {
+  GameSceneRig rig(true, 7, 1200, 700);
+  engine::RectTransform::Bounds bin, frame;
+  ASSERT_TRUE(game_test::ScreenBoundsOf("DustbinPanel", bin));
+  ASSERT_TRUE(game_test::ScreenBoundsOf("Game", frame));
+  ASSERT_GT(bin.min.x, frame.max.x) << "the hidden dustbin waits right of the layout";
+  ASSERT_LT(bin.max.x, 1200.0f) << "...inside the window's margin";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("quolix-margin-" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(engine::SaveScreenshot(rig.engine().scene(), 1200, 700, file));
+  SDL_Surface* shot = IMG_Load(file.string().c_str());
+  std::filesystem::remove(file);
+  ASSERT_NE(shot, nullptr);
+  const int x = static_cast<int>((bin.min.x + bin.max.x) / 2);
+  const int y = static_cast<int>((bin.min.y + bin.max.y) / 2);
+  EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, x, y), scene::theme::cBackground.To32()));
+  SDL_FreeSurface(shot);
+}
+
 TEST(GameLayout, ATallPhoneShowsTheGameLargerThanItsWidthAloneWould) {
   // 1080 x 2340 is narrower than 9:16: the layout leans toward the height
   // as far as the game's own width allows.
@@ -59,7 +84,7 @@ TEST(GameLayout, ATallPhoneShowsTheGameLargerThanItsWidthAloneWould) {
   ASSERT_TRUE(game_test::ScreenBoundsOf("MainField", board));
   // Fitting the width alone, the 1080-unit layout is drawn at 1 pixel a unit.
   const float unscaled = engine::Find("MainField")->GetComponent<engine::RectTransform>()->Size().x;
-  EXPECT_GT(board.max.x - board.min.x, unscaled * 1.05f);
+  EXPECT_GT(board.max.x - board.min.x, unscaled * 1.03f);
 }
 
 }  // namespace
