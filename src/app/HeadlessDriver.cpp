@@ -115,8 +115,23 @@ int HeadlessDriver::screenshot_(const std::filesystem::path& file, std::string& 
   return cExitOk;
 }
 
+namespace {
+
+// Commands that act on what the scene shows: pointer and key input, pictures.
+bool actsOnTheScene(ScriptCommand::Kind kind) {
+  using Kind = ScriptCommand::Kind;
+  return kind == Kind::Drag || kind == Kind::Click || kind == Kind::Key || kind == Kind::Type ||
+         kind == Kind::Screenshot;
+}
+
+}  // namespace
+
 int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::string& error) {
   engine::Engine& engine = app_.engine();
+  // A scene as built has not started its components (the stock's first block
+  // comes in its Start) nor laid itself out: the first frame does that, so a
+  // script's first input or picture waits for it.
+  if (framesRun_ == 0 && actsOnTheScene(c.kind)) frame_();
   switch (c.kind) {
     case ScriptCommand::Kind::Frames:
     case ScriptCommand::Kind::Wait:

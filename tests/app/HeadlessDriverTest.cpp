@@ -21,6 +21,7 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "scene/GameScene.h"
 
 namespace app {
 namespace {
@@ -223,8 +224,24 @@ TEST_F(HeadlessDriverTest, DragGoesThroughTheEventSystemOverSeveralFrames) {
   const auto dropAt = std::find(gLog.begin(), gLog.end(), std::to_string(drops[0]) + ":Hole:drop");
   const auto endAt = std::find(gLog.begin(), gLog.end(), std::to_string(ends[0]) + ":Piece:end");
   EXPECT_LT(dropAt, endAt);
-  EXPECT_EQ(r.frames, HeadlessDriver::cDragMoves + 2);
+  EXPECT_EQ(r.frames, 1 + HeadlessDriver::cDragMoves + 2) << "the first frame, then the drag";
   EXPECT_TRUE(framesOf("Piece", "click").empty());
+}
+
+TEST_F(HeadlessDriverTest, AScriptsFirstDragActsOnTheLaidOutFirstFrameOfTheGame) {
+  // The stock's first block arrives when the scene starts, in its first frame.
+  struct Case {
+    const char* script;
+    const char* field;
+    int expected;
+  };
+  for (const Case& c : {Case{"drag stock cell 1 1\nstate\n", "dropCounter", 1},
+                        Case{"drag stock keep\nstate\n", "keep", 24}}) {
+    const RunResult r = run(c.script, scene::BuildGameScene);
+    ASSERT_EQ(r.code, HeadlessDriver::cExitOk) << c.script << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.states[0][c.field], c.expected) << c.script;
+  }
 }
 
 TEST_F(HeadlessDriverTest, DragEndPointsMayBeCanvasPointsAndWords) {
@@ -293,9 +310,10 @@ TEST_F(HeadlessDriverTest, BadLinesStopTheRunWithTheLineNumber) {
       {"frames -2\n", 2, "script line 1: 'frames' needs", 0},
       {"frames 2\nclick Nowhere\nframes 5\n", 2, "script line 2: no active object named 'Nowhere'",
        2},
-      {"click Menu\n", 2, "script line 1: no active object named 'Menu'", 0},  // switched off
-      {"drag Piece Nowhere\n", 2, "script line 1: no active object named 'Nowhere'", 0},
-      {"drag cell 9 9 Hole\n", 2, "script line 1: 'cell 9 9' is not there", 0},
+      // A first input command looks for its objects in the first frame.
+      {"click Menu\n", 2, "script line 1: no active object named 'Menu'", 1},  // switched off
+      {"drag Piece Nowhere\n", 2, "script line 1: no active object named 'Nowhere'", 1},
+      {"drag cell 9 9 Hole\n", 2, "script line 1: 'cell 9 9' is not there", 1},
   };
   for (const Case& c : cases) {
     const RunResult r = run(c.script);

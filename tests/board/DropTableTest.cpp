@@ -54,7 +54,13 @@ TEST_P(DropTable, AcceptsAndSetsOffExactlyWhatTheRowSays) {
   const engine::Vec2 to = std::string(c.to) == "cell"      ? rig.Point("cell", 1, 1)
                           : std::string(c.to) == "nowhere" ? engine::Vec2{20, 20}
                                                            : rig.Point(c.to);
-  rig.Drag(rig.Point(c.from), to);
+  // A drag back to where it began leaves the slot and comes back: a drag
+  // that never moved would be a click.
+  const engine::Vec2 from = rig.Point(c.from);
+  const engine::Vec2 away{20, 20};  // empty background
+  const bool dragged = std::string(c.from) == c.to ? rig.DragVia(from, away, to)
+                                                   : rig.DragVia(from, (from + to) * 0.5f, to);
+  EXPECT_TRUE(dragged) << "the block was picked up";
   rig.Settle();
   const Snapshot after = Snapshot::Of(rig);
 

@@ -86,12 +86,22 @@ class GameSceneRig {
     using T = engine::InputEvent::Type;
     engine_->QueueInput({.type = T::PointerDown, .position = from});
     Frame();
-    for (int i = 1; i <= 6; ++i) {
-      engine_->QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
-      Frame();
-    }
+    moveTo_(from, to);
     engine_->QueueInput({.type = T::PointerUp, .position = to});
     Frame();
+  }
+  // A drag that passes `via` on its way to `to` (out of a slot and back into
+  // it, say). Returns whether a block was being dragged at `via`.
+  bool DragVia(engine::Vec2 from, engine::Vec2 via, engine::Vec2 to) {
+    using T = engine::InputEvent::Type;
+    engine_->QueueInput({.type = T::PointerDown, .position = from});
+    Frame();
+    moveTo_(from, via);
+    const bool dragging = static_cast<bool>(BlockController::blockBeginDragged);
+    moveTo_(via, to);
+    engine_->QueueInput({.type = T::PointerUp, .position = to});
+    Frame();
+    return dragging;
   }
   void DragToCell(const std::string& from, int x, int y) { Drag(Point(from), Point("cell", x, y)); }
 
@@ -109,6 +119,15 @@ class GameSceneRig {
   }
 
  private:
+  // Pointer moves in six steps, one a frame.
+  void moveTo_(engine::Vec2 from, engine::Vec2 to) {
+    for (int i = 1; i <= 6; ++i) {
+      engine_->QueueInput({.type = engine::InputEvent::Type::PointerMove,
+                           .position = from + (to - from) * (i / 6.0f)});
+      Frame();
+    }
+  }
+
   std::unique_ptr<engine::Prefs> prefs_;
   engine::HeadlessPlatform platform_;
   engine::SilentAudioDevice audio_;
