@@ -1,0 +1,210 @@
+#include "ranking/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <optional>
+
+#include "ranking/ParseAnswer.h"
+#include "ranking/FakeHttpServer.h"
+#include "ranking/Pump.h"
+
+using ranking_testing::FakeHttpServer;
+using ranking_testing::FakeReply;
+using ranking_testing::FakeRequest;
+using ranking_testing::PumpUntil;
+
+namespace {
+
+HttpRequest Get(std::string url) {
+  HttpRequest r;
+  r.url = std::move(url);
+  return r;
+}
+
+std::optional<HttpResponse> Fetch(HttpClient& client, const std::string& url,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  std::optional<HttpResponse> got;
+  client.Send(Get(url), [&](const HttpResponse& r) { got = r; });
+  PumpUntil(client, [&] { return got.has_value(); }, limit);
+  return got;
+}
+
+// A loopback port with nothing listening on it.
+int ClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+}  // namespace
+
+struct AnswerCase {
+  const char* name;
+  FakeReply reply;
+  std::string code;  // the error code ParseAnswer::Read gives, empty for success
+};
+
+class HttpAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+// What reaches the game for every shape of answer a server (or something pretending to be
+// one) can give: only a 2xx JSON object is a success; nothing crashes.
+TEST_P(HttpAnswerTest, GivesTheExpectedResult) {
+  const AnswerCase& c = GetParam();
+  FakeHttpServer server([&](const FakeRequest&) { return c.reply; });
+  HttpClient client;
+  auto response = Fetch(client, server.Url("/parse/classes/X"));
+  ASSERT_TRUE(response.has_value()) << "no callback";
+  auto result = ParseAnswer::Read(*response);
+  if (c.code.empty()) {
+    EXPECT_TRUE(std::holds_alternative<nlohmann::json>(result));
+  } else {
+    ASSERT_TRUE(std::holds_alternative<BackendError>(result));
+    EXPECT_EQ(std::get<BackendError>(result).code, c.code);
+    EXPECT_FALSE(std::get<BackendError>(result).message.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HttpAnswerTest,
+    ::testing::Values(
+        AnswerCase{"JsonObject", FakeReply::Json(200, R"({"results":[]})"), ""},
+        AnswerCase{"ParseErrorWithItsCode",
+                   FakeReply::Json(404, R"({"code":101,"error":"Object not found."})"), "101"},
+        AnswerCase{"ParseCodeInsideA200", FakeReply::Json(200, R"({"code":209,"error":"x"})"),
+                   "209"},
+        AnswerCase{"Status500WithoutCode", FakeReply::Json(500, "Internal Server Error"),
+                   "http-500"},
+        AnswerCase{"Status502WithHtml", FakeReply::Json(502, "<html>bad gateway</html>"),
+                   "http-502"},
+        AnswerCase{"GarbageBody", FakeReply::Json(200, "\x01\xff{not json"), "bad-answer"},
+        AnswerCase{"JsonButNotAnObject", FakeReply::Json(200, "[1,2,3]"), "bad-answer"},
+        AnswerCase{"EmptyBody", FakeReply::Json(200, ""), "bad-answer"},
+        AnswerCase{"NestedTooDeep",
+                   FakeReply::Json(200, "{\"a\":" + std::string(100000, '[') + "}"), "bad-answer"},
+        AnswerCase{"LargerThanTheLimit",
+                   FakeReply::Json(200, "{\"a\":\"" + std::string(2 << 20, 'x') + "\"}"),
+                   "bad-answer"},
+        AnswerCase{"TruncatedBody",
+                   FakeReply::Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"resu"),
+                   "network"},
+        AnswerCase{"NotHttpAtAll", FakeReply::Raw("hello there\r\n\r\n"), "network"},
+        AnswerCase{"ClosedWithoutAWord", FakeReply::Raw(std::string(1, '\0')), "network"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClientTest, ASilentServerEndsInATimeoutWithinTheLimit) {
+  FakeHttpServer server([](const FakeRequest&) { return FakeReply::Silent(); });
+  HttpClient::Options quick;
+  quick.totalTimeoutMs = 300;
+  HttpClient client(quick);
+  const auto start = std::chrono::steady_clock::now();
+  auto response = Fetch(client, server.Url("/"), std::chrono::seconds(5));
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(response.has_value());
+  EXPECT_FALSE(response->Answered());
+  EXPECT_EQ(std::get<BackendError>(ParseAnswer::Read(*response)).code, "network");
+  EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(HttpClientTest, AStoppedServerIsANetworkError) {
+  HttpClient client;
+  auto response = Fetch(client, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/parse");
+  ASSERT_TRUE(response.has_value());
+  EXPECT_FALSE(response->Answered());
+  EXPECT_EQ(std::get<BackendError>(ParseAnswer::Read(*response)).code, "network");
+}
+
+TEST(HttpClientTest, CallbacksRunOnlyFromPollAndMaySendAgain) {
+  FakeHttpServer server([](const FakeRequest&) { return FakeReply::Json(200, "{}"); });
+  HttpClient client;
+  int done = 0;
+  client.Send(Get("http://example.com/"), [&](const HttpResponse&) {
+    ++done;
+    client.Send(Get(server.Url("/second")), [&](const HttpResponse& r) {
+      EXPECT_EQ(r.status, 200);
+      ++done;
+    });
+  });
+  EXPECT_EQ(done, 0) << "a refused URL must still answer from Poll()";
+  ASSERT_TRUE(PumpUntil(client, [&] { return done == 2; }));
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST(HttpClientTest, DestroyingTheClientDropsPendingCallbacks) {
+  FakeHttpServer server([](const FakeRequest&) { return FakeReply::Silent(); });
+  bool ran = false;
+  {
+    HttpClient client;
+    client.Send(Get(server.Url("/")), [&](const HttpResponse&) { ran = true; });
+    client.Poll();
+  }
+  EXPECT_FALSE(ran);
+}
+
+TEST(HttpClientTest, SendsMethodHeadersAndBody) {
+  FakeHttpServer server([](const FakeRequest&) { return FakeReply::Json(201, "{}"); });
+  HttpClient client;
+  std::optional<HttpResponse> got;
+  HttpRequest put = Get(server.Url("/parse/classes/A/b"));
+  put.method = "PUT";
+  put.headers = {"X-Parse-Application-Id: quolix"};
+  put.body = R"({"Score":5})";
+  client.Send(put, [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(PumpUntil(client, [&] { return got.has_value(); }));
+  EXPECT_EQ(got->status, 201);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const FakeRequest r = server.Requests()[0];
+  EXPECT_EQ(r.method, "PUT");
+  EXPECT_EQ(r.target, "/parse/classes/A/b");
+  EXPECT_EQ(r.Header("x-parse-application-id"), "quolix");
+  EXPECT_EQ(r.body, R"({"Score":5})");
+}
+
+struct UrlCase {
+  const char* name;
+  const char* url;
+  bool allowed;
+};
+
+class HttpUrlPolicyTest : public ::testing::TestWithParam<UrlCase> {};
+
+// Plain http could be read and changed on the way: only this machine may be reached by it.
+TEST_P(HttpUrlPolicyTest, AllowsPlainHttpOnlyOnLoopback) {
+  std::string why;
+  EXPECT_EQ(HttpClient::IsAllowedUrl(GetParam().url, &why), GetParam().allowed) << why;
+  if (!GetParam().allowed) {
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, HttpUrlPolicyTest,
+    ::testing::Values(UrlCase{"LoopbackV4", "http://127.0.0.1:21337/parse", true},
+                      UrlCase{"LoopbackV4Range", "http://127.8.9.10/parse", true},
+                      UrlCase{"LoopbackV6", "http://[::1]:21337/parse", true},
+                      UrlCase{"Localhost", "http://LocalHost:21337/parse", true},
+                      UrlCase{"HttpsElsewhere", "https://ranking.example.com/parse", true},
+                      UrlCase{"HttpElsewhere", "http://ranking.example.com/parse", false},
+                      UrlCase{"HttpPrivateAddress", "http://192.168.1.2/parse", false},
+                      UrlCase{"LookalikeHost", "http://127.0.0.1.example.com/parse", false},
+                      UrlCase{"LocalhostSubdomain", "http://localhost.example.com/", false},
+                      UrlCase{"OtherScheme", "ftp://127.0.0.1/parse", false},
+                      UrlCase{"FileScheme", "file:///etc/passwd", false},
+                      UrlCase{"NoHost", "http:///parse", false},
+                      UrlCase{"NotAUrl", "quolix", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClientTest, RefusedUrlNeverReachesTheNetwork) {
+  HttpClient client;
+  auto response = Fetch(client, "http://ranking.example.com/parse");
+  ASSERT_TRUE(response.has_value());
+  EXPECT_EQ(response->transportCode, HttpResponse::cRefusedUrl);
+  EXPECT_EQ(std::get<BackendError>(ParseAnswer::Read(*response)).code, "refused-url");
+}
