@@ -1,0 +1,97 @@
+// The ranking backend the integration tests run against: scripts/backend's status line,
+// written by tests/backend/fixture.sh into the file named by QUOLIX_BACKEND_STATUS, and
+// small blocking helpers for raw REST calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ranking/HttpClient.h"
+#include "ranking/ParseAnswer.h"
+
+namespace backend_testing {
+
+struct LiveBackend {
+  std::string url;
+  std::string appId;
+  std::string dataDir;
+
+  // Fails the test when the fixture wrote no status or the backend is not up.
+  static std::optional<LiveBackend> Find() {
+    const char* file = std::getenv("QUOLIX_BACKEND_STATUS");
+    if (!file) {
+      ADD_FAILURE() << "QUOLIX_BACKEND_STATUS is not set (run through ctest)";
+      return std::nullopt;
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto status = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!status.is_object() || status.value("up", false) != true) {
+      ADD_FAILURE() << "the ranking backend is not up: " << text.str();
+      return std::nullopt;
+    }
+    return LiveBackend{status["url"], status["appId"], status["dataDir"]};
+  }
+};
+
+struct Reply {
+  long status = 0;
+  nlohmann::json body;
+  std::string Code() const {
+    return body.is_object() && body.contains("code") ? body["code"].dump() : "";
+  }
+};
+
+// One request, waited for; the callback runs from Poll() as in the game.
+inline Reply Call(const LiveBackend& backend, const std::string& method, const std::string& path,
+                  const nlohmann::json& body = nullptr, const std::string& session = "",
+                  const std::vector<std::string>& extra_headers = {}) {
+  HttpClient client;
+  HttpRequest r;
+  r.method = method;
+  r.url = backend.url + path;
+  r.headers = {"X-Parse-Application-Id: " + backend.appId, "Content-Type: application/json"};
+  if (!session.empty()) r.headers.push_back("X-Parse-Session-Token: " + session);
+  for (const auto& h : extra_headers) r.headers.push_back(h);
+  if (!body.is_null()) r.body = body.dump();
+  std::optional<HttpResponse> got;
+  client.Send(r, [&](const HttpResponse& response) { got = response; });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!got && std::chrono::steady_clock::now() < end) {
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Reply reply;
+  if (got) {
+    reply.status = got->status;
+    reply.body = nlohmann::json::parse(got->body, nullptr, false);
+  }
+  return reply;
+}
+
+// Logs in as a new anonymous installation; returns its session token.
+inline std::string NewInstallation(const LiveBackend& backend, const std::string& id) {
+  Reply r = Call(backend, "POST", "/users", {{"authData", {{"anonymous", {{"id", id}}}}}});
+  EXPECT_TRUE(r.status == 200 || r.status == 201) << r.body.dump();
+  return r.body.value("sessionToken", "");
+}
+
+// The week id the server accepts now: whole weeks since Monday 1 January 2018 (UTC here;
+// the server allows one week either side for clients' time zones).
+inline int CurrentWeek() {
+  const std::time_t now = std::time(nullptr);
+  const std::time_t weekZero = 1514764800;  // 2018-01-01 00:00:00 UTC
+  return static_cast<int>((now - weekZero) / (7 * 24 * 3600));
+}
+
+}  // namespace backend_testing
