@@ -51,6 +51,7 @@ struct AnswerCase {
   FakeReply reply;
   std::string code;  // the error code ParseAnswer::Read gives, empty for success
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -172,6 +173,7 @@ struct UrlCase {
   const char* url;
   bool allowed;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class HttpUrlPolicyTest : public ::testing::TestWithParam<UrlCase> {};
 

@@ -152,6 +152,7 @@ struct SessionCase {
   int expectedLogins;
   std::string expectedCode;  // empty: the save succeeds
 };
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseClientSessionTest : public ParseClientTest,
                                public ::testing::WithParamInterface<SessionCase> {};
