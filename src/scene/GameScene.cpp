@@ -16,6 +16,7 @@
 #include "effects/EmitterRoot.h"
 #include "effects/LevelUpEffectController.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,6 +36,9 @@
 #include "scene/SaveNoticeController.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
+#include "services/AnalyticsStarter.h"
+#include "services/AttributionStarter.h"
+#include "services/TrackerStarter.h"
 
 namespace scene {
 
@@ -184,6 +188,11 @@ void BuildGameScene(engine::Engine& engine) {
   engine::CreateGameObject("RankingSceneManager")->AddComponent<RankingSceneManager>();
   engine::CreateGameObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
   engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
+  GameObject* services = engine::CreateGameObject("Services");
+  services->AddComponent<AttributionStarter>()->androidToken =
+      engine::Settings::Current().Get(engine::Settings::cAttributionAppToken);
+  services->AddComponent<AnalyticsStarter>();
+  services->AddComponent<TrackerStarter>();
 
   GameObject* canvas = engine::CreateGameObject("Canvas");
   // Fit the height, but never cut into the game: a wide window shows more
