@@ -5,6 +5,7 @@
 
 #include "engine/core/DebugHooks.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -32,6 +33,18 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
       if (child->gameObject()->activeSelf() && !child->gameObject()->isPendingDestroy())
         panels.push_back(child->gameObject()->name());
   state["panels"] = std::move(panels);
+
+  // Headless runs carry out no share: the calls are reported instead.
+  if (engine::Platform::IsInstalled())
+    if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine::Platform::Current())) {
+      nlohmann::json shared = nlohmann::json::array();
+      for (const engine::Platform::ShareContent& s : headless->Shares())
+        shared.push_back({{"text", s.text},
+                          {"link", s.link},
+                          {"imagePath", s.imagePath},
+                          {"imageExisted", s.imageExists}});
+      state["shared"] = std::move(shared);
+    }
 
   engine::DebugHooks::WriteState(state);
   return state;

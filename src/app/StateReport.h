@@ -16,7 +16,9 @@ class StateReport {
   // Fields: "frame" (frames run), "time" (game seconds), "realtime" (seconds),
   // "clock" (local "YYYY-MM-DD HH:MM:SS"), "screen" {"width", "height"} in
   // pixels, "panels" (names of the active top-level children of each active
-  // canvas, in draw order), then the providers' fields.
+  // canvas, in draw order), on the headless platform "shared" (every share
+  // call: "text", "link", "imagePath", "imageExisted"), then the providers'
+  // fields.
   static nlohmann::json Build(engine::Scene& scene);
 };
 

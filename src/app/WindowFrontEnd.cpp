@@ -19,6 +19,7 @@
 #include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
@@ -78,6 +79,7 @@ bool screenBounds(engine::GameObject* object, engine::Vec2& min, engine::Vec2& m
 WindowFrontEnd::WindowFrontEnd(Application& app) : app_(app) {}
 
 WindowFrontEnd::~WindowFrontEnd() {
+  app_.platform().SetClipboardWriter(nullptr);
   if (populating_.valid()) populating_.wait();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -275,6 +277,9 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   refreshSizes_();
   app_.Start(build, engine::Screen::width(), engine::Screen::height());
   app_.captureScreenshot = [this](const std::string& path) { return capture_(path); };
+  // The share panel's copy: the window owns the desktop's clipboard selection.
+  app_.platform().SetClipboardWriter(
+      [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   engine::Engine& engine = app_.engine();
   engine.onDraw = [this, &engine] {
     if (redraw_ || renderer_->Changed(engine.scene())) {

@@ -35,6 +35,7 @@
 #include "scene/GameDriverHooks.h"
 #include "scene/SaveNoticeController.h"
 #include "scene/SceneKit.h"
+#include "scene/ServicePanels.h"
 #include "scene/Theme.h"
 #include "services/AnalyticsStarter.h"
 #include "services/AttributionStarter.h"
@@ -254,6 +255,8 @@ void BuildGameScene(engine::Engine& engine) {
   soundButton->GetComponent<engine::Button>()->AddListener([switchRef] {
     if (switchRef) switchRef->ClickCallback();
   });
+
+  BuildSharePanel();
 
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();

@@ -2,6 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace scene::kit {
@@ -29,6 +31,19 @@ engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 po
                     engine::Text::Align align) {
   engine::GameObject* o = Node(std::move(name), parent, position, size);
   return o->AddComponent<engine::Text>(std::move(text), font_size, color, align);
+}
+
+engine::Button* TextButton(std::string name, engine::Transform* parent, engine::Vec2 position,
+                           engine::Vec2 size, std::string caption, float font_size,
+                           engine::Color fill, engine::Color ink, std::function<void()> action) {
+  engine::GameObject* o = Node(std::move(name), parent, position, size);
+  o->AddComponent<engine::Image>(fill, engine::Image::Shape::Rounded, size.y * 0.3f);
+  engine::Text* text = Label("Caption", o->transform(), {0, 0}, {size.x - 40, size.y - 16},
+                             std::move(caption), font_size, ink);
+  text->bold = true;
+  auto* button = o->AddComponent<engine::Button>();
+  button->AddListener(std::move(action));
+  return button;
 }
 
 }  // namespace scene::kit

@@ -1,7 +1,8 @@
 // Small building blocks the scene builders share: a UI node with its
-// rectangle, and a text label on a node of its own.
+// rectangle, a text label on a node of its own, and a button with a caption.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/math/Vector.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -30,5 +32,10 @@ engine::Image* Fill(engine::GameObject* o, engine::Color color, float radius);
 engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 position,
                     engine::Vec2 size, std::string text, float font_size, engine::Color color,
                     engine::Text::Align align = engine::Text::Align::Center);
+
+// A rounded button of `fill` colour with a bold caption; its click runs `action`.
+engine::Button* TextButton(std::string name, engine::Transform* parent, engine::Vec2 position,
+                           engine::Vec2 size, std::string caption, float font_size,
+                           engine::Color fill, engine::Color ink, std::function<void()> action);
 
 }  // namespace scene::kit

@@ -33,15 +33,16 @@ class GameSceneRig {
  public:
   static constexpr double cFrame = 1.0 / 60.0;
 
+  // `platform`: a platform of the test's own to install instead of the rig's.
   explicit GameSceneRig(bool tutorial_finished = false, std::uint64_t seed = 7, int width = 540,
-                        int height = 960)
+                        int height = 960, engine::Platform* platform = nullptr)
       : prefs_(engine::Prefs::InMemory()) {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(seed);
     engine::Screen::SetSize(width, height);
     engine::PlayerPrefs::Install(prefs_.get());
-    engine::Platform::Install(&platform_);
+    engine::Platform::Install(platform ? platform : &platform_);
     engine::Audio::Install(&audio_);
     if (tutorial_finished) engine::PlayerPrefs::SetInt("isTutorialFinished", 1);
     BlockController::blockBeginDragged = nullptr;

@@ -15,21 +15,10 @@ namespace engine {
 namespace {
 
 constexpr std::string_view cStoreAppPrefix = "market://details?id=";
-constexpr std::string_view cStoreWebPath = "/store/apps/details?id=";
 
 std::string_view env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string_view(v) : std::string_view();
-}
-
-bool isAppId(std::string_view id) {
-  if (id.empty() || id.size() > 255) return false;
-  for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '.' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -39,14 +28,8 @@ DesktopPlatform::DesktopPlatform() { SetPersistentDataPath(DefaultPersistentData
 std::optional<std::string> DesktopPlatform::UrlToOpen(std::string_view url,
                                                       std::string_view store_web_host) {
   if (IsWebUrl(url)) return std::string(url);
-  if (url.starts_with(cStoreAppPrefix) && isAppId(url.substr(cStoreAppPrefix.size())) &&
-      IsWebUrl(store_web_host)) {
-    std::string host(store_web_host);
-    while (host.ends_with('/')) host.pop_back();
-    std::string web =
-        host + std::string(cStoreWebPath) + std::string(url.substr(cStoreAppPrefix.size()));
-    if (IsWebUrl(web)) return web;
-  }
+  if (url.starts_with(cStoreAppPrefix))
+    return StoreWebPageUrl(store_web_host, url.substr(cStoreAppPrefix.size()));
   return std::nullopt;
 }
 
@@ -62,6 +45,10 @@ bool DesktopPlatform::OpenURL(std::string_view url) {
 
 void DesktopPlatform::Share(std::string_view text, std::string_view image_path,
                             std::string_view link) {
+  if (ShareSheet* sheet = shareSheet()) {
+    sheet->Show(shareContent_(text, image_path, link));
+    return;
+  }
   nlohmann::json entry = {
       {"text", std::string(text)}, {"image", std::string(image_path)}, {"link", std::string(link)}};
   const std::string logFile = PathCombine(PersistentDataPath(), "share.log");
@@ -69,6 +56,40 @@ void DesktopPlatform::Share(std::string_view text, std::string_view image_path,
   out << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   if (!out) Log::Warning("Platform: cannot write " + logFile);
   if (FileExists(image_path)) launcher_.Launch({"xdg-open", std::string(image_path)});
+}
+
+std::vector<std::string> DesktopPlatform::OpenPictureCommand(std::string_view path) {
+  return {"xdg-open", std::string(path)};
+}
+
+std::vector<std::string> DesktopPlatform::ComposeMailCommand(std::string_view subject,
+                                                             std::string_view body,
+                                                             std::string_view attachment) {
+  // Every value follows its option, so none is read as an option whatever it starts with.
+  std::vector<std::string> argv = {"xdg-email",          "--utf8", "--subject",
+                                   std::string(subject), "--body", std::string(body)};
+  if (!attachment.empty()) {
+    argv.emplace_back("--attach");
+    argv.emplace_back(attachment);
+  }
+  return argv;
+}
+
+bool DesktopPlatform::OpenPicture(std::string_view path) {
+  if (!IsOwnDataFile(path)) {
+    Log::Warning("Platform: refused to open a picture that is not the game's own file");
+    return false;
+  }
+  return launcher_.Launch(OpenPictureCommand(path));
+}
+
+bool DesktopPlatform::ComposeMail(std::string_view subject, std::string_view body,
+                                  std::string_view attachment) {
+  if (!attachment.empty() && !IsOwnDataFile(attachment)) {
+    Log::Warning("Platform: refused to attach a file that is not the game's own; sent without it");
+    attachment = {};
+  }
+  return launcher_.Launch(ComposeMailCommand(subject, body, attachment));
 }
 
 bool DesktopPlatform::CountsAsConnection(unsigned int flags, int family) {

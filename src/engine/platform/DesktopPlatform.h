@@ -1,11 +1,14 @@
-// The platform of the desktop build: links open in the browser through xdg-open, shares go to a
-// share log and open the screenshot, the network and language come from the system.
+// The platform of the desktop build: links open in the browser through xdg-open; shares show
+// the game's share panel (without one they go to a share log and open the screenshot); the
+// panel's choices use the clipboard, the desktop's picture viewer and xdg-email; the network
+// and language come from the system.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessLauncher.h"
@@ -19,9 +22,21 @@ class DesktopPlatform : public Platform {
 
   // Opens web links, and store-app links as the store's web page; refuses everything else.
   bool OpenURL(std::string_view url) override;
-  // Appends the share to "share.log" in the data folder and opens the image when it exists.
+  // Shows the share panel; with none set, appends the share to "share.log" in the data folder
+  // and opens the image when it exists.
   void Share(std::string_view text, std::string_view image_path,
              std::string_view link = {}) override;
+  // xdg-open with the picture.
+  bool OpenPicture(std::string_view path) override;
+  // xdg-email with the subject, the body and the attachment.
+  bool ComposeMail(std::string_view subject, std::string_view body,
+                   std::string_view attachment) override;
+
+  // The argument vectors the two start.
+  static std::vector<std::string> OpenPictureCommand(std::string_view path);
+  static std::vector<std::string> ComposeMailCommand(std::string_view subject,
+                                                     std::string_view body,
+                                                     std::string_view attachment);
 
   // The web link that OpenURL hands to xdg-open for `url`, or nullopt to refuse it. A store-app
   // link "market://details?id=ID" becomes `store_web_host` + "/store/apps/details?id=" + ID.

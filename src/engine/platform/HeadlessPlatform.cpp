@@ -27,7 +27,26 @@ bool HeadlessPlatform::OpenURL(std::string_view url) {
 
 void HeadlessPlatform::Share(std::string_view text, std::string_view image_path,
                              std::string_view link) {
-  shares_.push_back({std::string(text), std::string(image_path), std::string(link)});
+  shares_.push_back(shareContent_(text, image_path, link));
+  if (ShareSheet* sheet = shareSheet()) sheet->Show(shares_.back());
+}
+
+bool HeadlessPlatform::SetClipboardText(std::string_view text) {
+  clipboard_ = text;
+  return true;
+}
+
+bool HeadlessPlatform::OpenPicture(std::string_view path) {
+  if (!IsOwnDataFile(path)) return false;
+  openedPictures_.emplace_back(path);
+  return true;
+}
+
+bool HeadlessPlatform::ComposeMail(std::string_view subject, std::string_view body,
+                                   std::string_view attachment) {
+  if (!attachment.empty() && !IsOwnDataFile(attachment)) attachment = {};
+  mails_.push_back({std::string(subject), std::string(body), std::string(attachment)});
+  return true;
 }
 
 std::optional<HeadlessPlatform::ShareRecord> HeadlessPlatform::LastShare() const {
@@ -38,6 +57,9 @@ std::optional<HeadlessPlatform::ShareRecord> HeadlessPlatform::LastShare() const
 void HeadlessPlatform::ClearRecords() {
   openedUrls_.clear();
   shares_.clear();
+  clipboard_.clear();
+  openedPictures_.clear();
+  mails_.clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The platform for tests and the headless driver: links and shares are recorded instead of
-// opened, the network and language come from overrides, and no process is started.
+// The platform for tests and the headless driver: links, shares and the share panel's choices
+// are recorded instead of carried out (a share still shows the share panel when one is set),
+// the network and language come from overrides, and no process is started.
 #pragma once
 
 #include <filesystem>
@@ -13,11 +14,12 @@ namespace engine {
 
 class HeadlessPlatform : public Platform {
  public:
-  struct ShareRecord {
-    std::string text;
-    std::string imagePath;
-    std::string link;
-    bool operator==(const ShareRecord&) const = default;
+  using ShareRecord = ShareContent;
+  struct MailRecord {
+    std::string subject;
+    std::string body;
+    std::string attachment;
+    bool operator==(const MailRecord&) const = default;
   };
 
   // `data_dir` is the persistent data folder; empty picks a folder of its own under the
@@ -28,9 +30,17 @@ class HeadlessPlatform : public Platform {
   bool OpenURL(std::string_view url) override;
   void Share(std::string_view text, std::string_view image_path,
              std::string_view link = {}) override;
+  bool SetClipboardText(std::string_view text) override;
+  // Recorded when the picture is the game's own, refused otherwise (as on the desktop).
+  bool OpenPicture(std::string_view path) override;
+  bool ComposeMail(std::string_view subject, std::string_view body,
+                   std::string_view attachment) override;
 
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
   const std::vector<ShareRecord>& Shares() const { return shares_; }
+  const std::string& ClipboardText() const { return clipboard_; }
+  const std::vector<std::string>& OpenedPictures() const { return openedPictures_; }
+  const std::vector<MailRecord>& Mails() const { return mails_; }
   std::optional<ShareRecord> LastShare() const;
   void ClearRecords();
 
@@ -41,6 +51,9 @@ class HeadlessPlatform : public Platform {
  private:
   std::vector<std::string> openedUrls_;
   std::vector<ShareRecord> shares_;
+  std::string clipboard_;
+  std::vector<std::string> openedPictures_;
+  std::vector<MailRecord> mails_;
 };
 
 }  // namespace engine

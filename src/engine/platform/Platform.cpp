@@ -88,6 +88,15 @@ bool Platform::DeleteFile(std::string_view path) {
   return removed && !ec;
 }
 
+bool Platform::IsOwnDataFile(std::string_view path) {
+  if (path.empty() || path.front() != '/' || !FileExists(path)) return false;
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(std::string(path), ec);
+  if (ec) return false;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(PersistentDataPath(), ec);
+  return !ec && file.parent_path() == folder;
+}
+
 std::string Platform::PathCombine(std::string_view a, std::string_view b) {
   if (b.empty()) return std::string(a);
   if (a.empty() || b.front() == '/') return std::string(b);
@@ -95,6 +104,26 @@ std::string Platform::PathCombine(std::string_view a, std::string_view b) {
   if (out.back() != '/') out += '/';
   out += b;
   return out;
+}
+
+// --- sharing ----------------------------------------------------------------------------------
+
+Platform::ShareContent Platform::shareContent_(std::string_view text, std::string_view image_path,
+                                               std::string_view link) const {
+  return ShareContent{std::string(text), std::string(link), std::string(image_path),
+                      FileExists(image_path)};
+}
+
+bool Platform::SetClipboardText(std::string_view text) {
+  if (!clipboardWriter_) {
+    Log::Warning("Platform: no clipboard to copy to");
+    return false;
+  }
+  return clipboardWriter_(std::string(text));
+}
+
+void Platform::SetClipboardWriter(std::function<bool(const std::string& text)> writer) {
+  clipboardWriter_ = std::move(writer);
 }
 
 // --- network ----------------------------------------------------------------------------------
@@ -190,6 +219,26 @@ std::filesystem::path Platform::DefaultPersistentDataPath() {
 }
 
 // --- links ------------------------------------------------------------------------------------
+
+bool Platform::IsStoreAppId(std::string_view id) {
+  if (id.empty() || id.size() > 255) return false;
+  for (char c : id) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> Platform::StoreWebPageUrl(std::string_view store_web_host,
+                                                     std::string_view app_id) {
+  if (!IsStoreAppId(app_id) || !IsWebUrl(store_web_host)) return std::nullopt;
+  std::string host(store_web_host);
+  while (host.ends_with('/')) host.pop_back();
+  std::string web = host + "/store/apps/details?id=" + std::string(app_id);
+  if (!IsWebUrl(web)) return std::nullopt;
+  return web;
+}
 
 bool Platform::IsWebUrl(std::string_view url) {
   constexpr std::size_t cMaxUrlLength = 4096;

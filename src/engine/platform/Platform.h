@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,23 @@ class Platform {
  public:
   // Frames between a screenshot request and the capture.
   static constexpr int cScreenshotDelayFrames = 2;
+
+  // What a share hands over.
+  struct ShareContent {
+    std::string text;
+    std::string link;  // may be empty
+    std::string imagePath;
+    bool imageExists = false;  // when the share was made
+    bool operator==(const ShareContent&) const = default;
+  };
+  // A panel of the game that stands in for the system's share sheet where there is none.
+  class ShareSheet {
+   public:
+    virtual void Show(const ShareContent& content) = 0;
+
+   protected:
+    ~ShareSheet() = default;
+  };
 
   Platform() = default;
   Platform(const Platform&) = delete;
@@ -30,6 +48,20 @@ class Platform {
   // The share sheet with a text, the screenshot file and a link (may be empty).
   virtual void Share(std::string_view text, std::string_view image_path,
                      std::string_view link = {}) = 0;
+  // The panel that shows shares (none: the platform's own way); the panel outlives its use.
+  void SetShareSheet(ShareSheet* sheet) { shareSheet_ = sheet; }
+  ShareSheet* shareSheet() const { return shareSheet_; }
+
+  // The share sheet's choices. Each says whether it was handed to the system.
+  // Puts `text` on the clipboard, through the writer the front end installed.
+  virtual bool SetClipboardText(std::string_view text);
+  void SetClipboardWriter(std::function<bool(const std::string& text)> writer);
+  // Opens a picture of the game's own (IsOwnDataFile) with the desktop's viewer.
+  virtual bool OpenPicture(std::string_view path) = 0;
+  // Opens a new e-mail with a subject and body, and `attachment` attached when it is one of
+  // the game's own files (IsOwnDataFile); an empty attachment attaches nothing.
+  virtual bool ComposeMail(std::string_view subject, std::string_view body,
+                           std::string_view attachment) = 0;
 
   // Asks for a capture of the screen into `file_name` (a plain file name) in the persistent
   // data folder. A new request replaces one not yet taken.
@@ -41,9 +73,12 @@ class Platform {
   void SetScreenshotDelayFrames(int frames);
 
   // A regular file exists at `path`.
-  bool FileExists(std::string_view path) const;
+  virtual bool FileExists(std::string_view path) const;
   // Deletes the regular file at `path`; false when there was none or it could not go.
   bool DeleteFile(std::string_view path);
+  // An existing regular file directly inside the persistent data folder, named by an
+  // absolute path: what the game may hand to other programs as its own.
+  bool IsOwnDataFile(std::string_view path);
   // Joins two paths: `b` when it is absolute or `a` is empty, `a` when `b` is empty, else
   // a + "/" + b with one separator.
   static std::string PathCombine(std::string_view a, std::string_view b);
@@ -77,10 +112,20 @@ class Platform {
 
   // An http or https URL with a host and no spaces or control characters.
   static bool IsWebUrl(std::string_view url);
+  // A store app id: 1 to 255 letters, digits, '.' and '_'.
+  static bool IsStoreAppId(std::string_view id);
+  // The store's web page for an app: `store_web_host` (an http or https address; trailing
+  // slashes dropped) + "/store/apps/details?id=" + `app_id`, or nullopt when the host or the id
+  // would make anything other than such a web link.
+  static std::optional<std::string> StoreWebPageUrl(std::string_view store_web_host,
+                                                    std::string_view app_id);
 
  protected:
   virtual bool detectNetworkReachable_() = 0;
   virtual std::string detectLanguage_() const = 0;
+  // The content of a share, with whether its picture exists now.
+  ShareContent shareContent_(std::string_view text, std::string_view image_path,
+                             std::string_view link) const;
 
  private:
   struct ScreenshotRequest {
@@ -94,6 +139,8 @@ class Platform {
   std::filesystem::path dataPath_;
   bool dataPathReady_ = false;
   bool quitRequested_ = false;
+  ShareSheet* shareSheet_ = nullptr;
+  std::function<bool(const std::string&)> clipboardWriter_;
 };
 
 }  // namespace engine

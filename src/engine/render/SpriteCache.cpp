@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/render/ImageLibrary.h"
@@ -10,17 +11,51 @@
 
 namespace engine {
 
+namespace {
+
+struct FileStamp {
+  std::filesystem::file_time_type modified{};
+  std::uintmax_t bytes = 0;
+};
+
+// The file's time and size, or nullopt when there is no regular file.
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  FileStamp stamp{std::filesystem::last_write_time(file, ec), std::filesystem::file_size(file, ec)};
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+}  // namespace
+
 SpriteCache::~SpriteCache() {
-  for (auto& [name, sprite] : sprites_) {
-    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
-    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
-  }
+  for (auto& [name, sprite] : sprites_) release_(sprite);
+}
+
+void SpriteCache::release_(Sprite& sprite) {
+  if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+  if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
+  sprite = {};
 }
 
 const SpriteCache::Sprite* SpriteCache::Get(std::string_view name) {
   scratch_.assign(name);
   auto it = sprites_.find(scratch_);
-  if (it == sprites_.end()) it = sprites_.emplace(scratch_, load_(scratch_)).first;
+  if (it == sprites_.end()) {
+    it = sprites_.emplace(scratch_, load_(scratch_)).first;
+  } else if (!scratch_.empty() && scratch_.front() == '/') {
+    // A file outside the assets may be rewritten (a new capture) or removed.
+    const std::optional<FileStamp> now = stampOf(scratch_);
+    Sprite& cached = it->second;
+    const bool changed =
+        now ? (!cached.found || now->modified != cached.modified || now->bytes != cached.bytes)
+            : cached.found;
+    if (changed) {
+      release_(cached);
+      if (now) cached = loadFile_(scratch_, scratch_);
+    }
+  }
   return it->second.texture ? &it->second : nullptr;
 }
 
@@ -30,20 +65,34 @@ SpriteCache::Sprite SpriteCache::load_(const std::string& name) {
     return f && std::filesystem::is_regular_file(*f, ec);
   };
   std::optional<std::filesystem::path> file;
-  if (std::filesystem::path(name).extension().empty()) file = Resources::Resolve(name + ".png");
-  if (!usable(file)) file = Resources::Resolve(name);
+  if (!name.empty() && name.front() == '/') {
+    file = name;
+  } else {
+    if (std::filesystem::path(name).extension().empty()) file = Resources::Resolve(name + ".png");
+    if (!usable(file)) file = Resources::Resolve(name);
+  }
   if (!usable(file)) {
     Log::Warning("Picture not found: " + name);
     return {};
   }
+  return loadFile_(*file, name);
+}
+
+SpriteCache::Sprite SpriteCache::loadFile_(const std::filesystem::path& file,
+                                           const std::string& name) {
+  Sprite sprite;
+  if (const std::optional<FileStamp> stamp = stampOf(file)) {
+    sprite.modified = stamp->modified;
+    sprite.bytes = stamp->bytes;
+    sprite.found = true;
+  }
   const ImageLibrary* images = ImageLibrary::Get();
-  SDL_Surface* surface = images ? images->Load(file->string().c_str()) : nullptr;
+  SDL_Surface* surface = images ? images->Load(file.string().c_str()) : nullptr;
   if (!surface) {
     Log::Warning("Picture cannot be read: " + name + " (" +
                  (images ? IMG_GetError() : "no PNG reader") + ")");
-    return {};
+    return sprite;
   }
-  Sprite sprite;
   sprite.width = surface->w;
   sprite.height = surface->h;
   sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -52,7 +101,9 @@ SpriteCache::Sprite SpriteCache::load_(const std::string& name) {
   SDL_FreeSurface(surface);
   if (!sprite.texture) {
     Log::Warning("Picture texture failed: " + name + " (" + SDL_GetError() + ")");
-    return {};
+    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
+    sprite.pixels = nullptr;
+    return sprite;
   }
   SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);

@@ -34,8 +34,8 @@ TEST(HeadlessPlatform, RecordsLinksAndSharesInOrderAndStartsNothing) {
 
   EXPECT_EQ(platform.OpenedUrls(), urls);
   const std::vector<HeadlessPlatform::ShareRecord> expected = {
-      {"first", "/data/ss.png", "https://example.com/a"},
-      {"【Quolix】で、1234点とりました。#AppQuolix", "/data/ss.png", ""},
+      {"first", "https://example.com/a", "/data/ss.png", false},
+      {"【Quolix】で、1234点とりました。#AppQuolix", "", "/data/ss.png", false},
   };
   EXPECT_EQ(platform.Shares(), expected);
   EXPECT_EQ(platform.LastShare(), expected.back());

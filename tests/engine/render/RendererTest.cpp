@@ -425,6 +425,43 @@ TEST_F(RendererTest, PicturesLoadFromTheAssetRootAndMissingOnesDrawNothing) {
   std::filesystem::remove_all(root);
 }
 
+// A capture shown in a panel is rewritten by the next capture and deleted at the next share: a
+// renderer that lives on draws the file as it is now.
+TEST_F(RendererTest, APictureFileOutsideTheAssetsIsReadAgainWhenItChangesOrGoes) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("quolix-capture-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "capture.png";
+  const auto write = [&](int w, int h, Color32 c) {
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, c.r, c.g, c.b, 255));
+    ASSERT_EQ(IMG_SavePNG(png, file.string().c_str()), 0);
+    SDL_FreeSurface(png);
+  };
+  const Color32 green{10, 160, 90, 255}, red{200, 30, 40, 255};
+  SoftwareTarget t(540, 960);
+  Image* img = t.AddImage({0, 0}, {200, 200}, Color::White());
+  img->shape = Image::Shape::Sprite;
+  img->sprite = file.string();
+  img->preserveAspect = false;
+  const auto shows = [&](Color32 c) {
+    t.Draw();
+    return t.Whole([&](Color32 p) { return near(p, c, 6); }).count;
+  };
+
+  EXPECT_EQ(shows(green), 0) << "no file yet: nothing drawn";
+  write(20, 10, green);
+  EXPECT_GT(shows(green), 0) << "the file appeared";
+  write(30, 10, red);
+  EXPECT_GT(shows(red), 0) << "the file was rewritten";
+  EXPECT_EQ(shows(green), 0);
+  std::filesystem::remove(file);
+  EXPECT_EQ(shows(red), 0) << "the file was deleted";
+  write(20, 10, green);
+  EXPECT_GT(shows(green), 0) << "and written again";
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(RendererTest, GuiOverlaysDrawOnTopInTopLeftPixels) {
   target.AddImage({0, 0}, {1080, 1920}, Color::White());
   Gui::Box({10, 10, 240, 44});
