@@ -70,11 +70,12 @@ KeyCode SdlInput::KeyFromSdl(SDL_Keycode key) {
   }
 }
 
-InputEvent SdlInput::pointer_(InputEvent::Type type, Vec2 position) {
+InputEvent SdlInput::pointer_(InputEvent::Type type, Vec2 position, bool touch) {
   pointerPosition_ = position;
   InputEvent e;
   e.type = type;
   e.position = position;
+  e.touch = touch;
   return e;
 }
 
@@ -102,18 +103,18 @@ bool SdlInput::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
       if (finger_) return false;  // a second finger does not move the pointer
       finger_ = event.tfinger.fingerId;
       out.push_back(pointer_(InputEvent::Type::PointerDown,
-                             FingerToScreen(event.tfinger.x, event.tfinger.y)));
+                             FingerToScreen(event.tfinger.x, event.tfinger.y), true));
       return true;
     case SDL_FINGERMOTION:
       if (!finger_ || *finger_ != event.tfinger.fingerId) return false;
       out.push_back(pointer_(InputEvent::Type::PointerMove,
-                             FingerToScreen(event.tfinger.x, event.tfinger.y)));
+                             FingerToScreen(event.tfinger.x, event.tfinger.y), true));
       return true;
     case SDL_FINGERUP:
       if (!finger_ || *finger_ != event.tfinger.fingerId) return false;
       finger_.reset();
-      out.push_back(
-          pointer_(InputEvent::Type::PointerUp, FingerToScreen(event.tfinger.x, event.tfinger.y)));
+      out.push_back(pointer_(InputEvent::Type::PointerUp,
+                             FingerToScreen(event.tfinger.x, event.tfinger.y), true));
       return true;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;

@@ -36,7 +36,8 @@ class SdlInput {
   bool fingerDown() const { return finger_.has_value(); }
 
  private:
-  engine::InputEvent pointer_(engine::InputEvent::Type type, engine::Vec2 position);
+  engine::InputEvent pointer_(engine::InputEvent::Type type, engine::Vec2 position,
+                              bool touch = false);
 
   int windowWidth_ = 1, windowHeight_ = 1;
   int drawableWidth_ = 1, drawableHeight_ = 1;

@@ -135,10 +135,14 @@ void BlockController::updateDividing_() {
   if (stateTimer > cDivideWaitSec) nextState = number == 1 ? cState_Disappear : cState_Idle;
 }
 
-void BlockController::OnBeginDrag(engine::PointerEventData&) {
+void BlockController::OnBeginDrag(engine::PointerEventData& e) {
   setInputBlocking_(false);
   blockBeginDragged = this;
   startPosition = transform()->position();
+  // World space is screen pixels: the block's place relative to the press.
+  grabOffset_ = e.touch ? sGrabPosOffset
+                        : startPosition - engine::Vec3{e.pressPosition.x, e.pressPosition.y, 0};
+  grabOffset_.z = 0;
   startParent = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
   if (canvas) transform()->SetParent(canvas->transform(), true);
   setFaceColor_(colorDrag());
@@ -147,7 +151,7 @@ void BlockController::OnBeginDrag(engine::PointerEventData&) {
 
 void BlockController::OnDrag(engine::PointerEventData& e) {
   if (!blockBeginDragged) return;
-  const engine::Vec3 screen{e.position.x + sGrabPosOffset.x, e.position.y + sGrabPosOffset.y, 0};
+  const engine::Vec3 screen{e.position.x + grabOffset_.x, e.position.y + grabOffset_.y, 0};
   transform()->SetPosition(engine::Canvas::ScreenToWorldPoint(screen));
   showShadow_(true);
   draggingCheckCounter = 0;

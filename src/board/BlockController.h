@@ -35,7 +35,8 @@ class BlockController : public engine::Component,
   // Shared drag state.
   static inline engine::Ref<BlockController> blockBeginDragged;
   static inline engine::Ref<BlockController> blockInDustbin;
-  // Screen offset (pixels) between the pointer and a dragged block.
+  // Screen offset (pixels) between a finger and the block it drags, so the
+  // block shows above the finger. The mouse keeps the block where it grabbed it.
   static constexpr engine::Vec3 sGrabPosOffset{0, 100, 0};
   // Frames of a drag without any touch; advanced by the stock's watchdog.
   static inline int draggingCheckCounter = 0;
@@ -88,6 +89,7 @@ class BlockController : public engine::Component,
   bool isDragable = true;
   bool requestDragable = true;
   engine::Vec3 startPosition{};
+  engine::Vec3 grabOffset_{};  // from the pointer to the dragged block, screen pixels
   engine::Ref<engine::GameObject> startParent;
   engine::Vec3 dustbinPos{};
   std::function<void()> backFromDustbinFinishCallback;

@@ -79,6 +79,7 @@ TEST(SdlInput, MouseTurnsIntoPointerEventsInPixelsWithYUp) {
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(out[i].type, types[i]);
       EXPECT_EQ(out[i].position, c.expected) << c.x << "," << c.y;
+      EXPECT_FALSE(out[i].touch) << "the mouse";
     }
   }
 }
@@ -115,6 +116,7 @@ TEST(SdlInput, OneFingerAtATimeDrivesThePointer) {
   for (size_t i = 0; i < out.size(); ++i) {
     EXPECT_EQ(out[i].type, expected[i].first) << i;
     EXPECT_EQ(out[i].position, expected[i].second) << i;
+    EXPECT_TRUE(out[i].touch) << i << ": a finger";
   }
   EXPECT_TRUE(input.fingerDown());
 }

@@ -28,8 +28,9 @@ struct InputEvent {
   Vec2 position{};
   Vec2 wheel{};
   KeyCode key = KeyCode::Unknown;
-  std::string text;
+  std::string text{};
   int cursor = 0;
+  bool touch = false;  // pointer events: a finger, not the mouse
 };
 
 // The screen (drawable area) in pixels.

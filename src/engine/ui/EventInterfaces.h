@@ -22,6 +22,7 @@ struct PointerEventData {
   Ref<GameObject> pointerEnter;  // deepest object under the pointer
   bool dragging = false;
   bool eligibleForClick = false;
+  bool touch = false;  // the press came from a finger, not the mouse
 };
 
 struct IPointerDownHandler {

@@ -96,7 +96,7 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.type) {
       case InputEvent::Type::PointerDown:
-        pointerDown_(scene, e.position);
+        pointerDown_(scene, e.position, e.touch);
         break;
       case InputEvent::Type::PointerMove:
         pointerMove_(scene, e.position);
@@ -130,10 +130,11 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
   if (pointerDown_flag_ || !hovered_.empty()) updateHover_(Raycast(scene, pointer_.position));
 }
 
-void EventSystem::pointerDown_(Scene& scene, Vec2 p) {
+void EventSystem::pointerDown_(Scene& scene, Vec2 p, bool touch) {
   // A press whose release was lost ends where the pointer was, so every down
   // gets its up and every begun drag its end.
   if (pointerDown_flag_) pointerUp_(scene, pointer_.position);
+  pointer_.touch = touch;
   pointer_.position = p;
   pointer_.pressPosition = p;
   pointer_.delta = {};

@@ -48,7 +48,7 @@ class EventSystem {
   const PointerEventData& pointer() const { return pointer_; }
 
  private:
-  void pointerDown_(Scene& scene, Vec2 p);
+  void pointerDown_(Scene& scene, Vec2 p, bool touch);
   void pointerMove_(Scene& scene, Vec2 p);
   void pointerUp_(Scene& scene, Vec2 p);
   void updateHover_(GameObject* hit);
