@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/BlockController.h"
 #include "board/MFSlotController.h"
@@ -160,6 +161,7 @@ void MainFieldController::scorePass_() {
   engine::Vec3 sum{};
   bool allOne = true;
   int blocks = 0;
+  std::vector<engine::Vec3> changed;  // where the dividing blocks stand
   auto* combo = ComboEffectManager::Instance();
   for (int x = 0; x < xSlotNum; ++x) {
     for (int y = 0; y < ySlotNum; ++y) {
@@ -170,10 +172,11 @@ void MainFieldController::scorePass_() {
       if (b->IsBeingDivided()) {
         ++j;
         if (combo) sum += combo->GetComboEffectPos(x, y);
+        changed.push_back(b->transform()->position());
       }
     }
   }
-  if (j > 0 && combo) combo->Birth(sum / static_cast<float>(j), currCombo_);
+  if (j > 0 && combo) combo->Birth(sum / static_cast<float>(j), currCombo_, changed);
   score += BoardGrid::PassScore(j, currCombo_);
   if (blocks > 0 && allOne) {
     if (auto* sound = PN::Audio::SoundManager::Instance()) {

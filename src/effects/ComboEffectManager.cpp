@@ -1,10 +1,16 @@
 #include "effects/ComboEffectManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "effects/ComboParticleController.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "pn/utils/Utils.h"
 
 namespace {
@@ -42,12 +48,68 @@ engine::Color ComboEffectManager::GetComboEffectFontColor(int num) const {
   return comboEffectFontColor[entryIndex_(num)];
 }
 
-ComboParticleController* ComboEffectManager::Birth(const engine::Vec3& pos, int number) {
+ComboParticleController* ComboEffectManager::Birth(const engine::Vec3& pos, int number,
+                                                   std::span<const engine::Vec3> changed) {
   if (!particlePrehab) return nullptr;
   engine::GameObject* label = particlePrehab.Instantiate(transform());
   if (!label) return nullptr;
   auto* controller = label->GetComponent<ComboParticleController>();
   if (!controller) controller = label->AddComponent<ComboParticleController>();
   controller->Init(pos, number);
+  const auto* text = label->GetComponentInChildren<engine::Text>(true);
+  if (keepOnScreen && text) {
+    // The label's ink, from its text: bold digits and Latin letters run about
+    // 0.6 em wide and 0.8 em high, and the spring overshoots full size a little.
+    constexpr float cEmWidth = 0.6f, cEmHeight = 0.8f, cOvershoot = 1.06f;
+    const engine::Vec2 size{
+        static_cast<float>(text->text.size()) * cEmWidth * text->fontSize + 2 * text->outlineWidth,
+        cEmHeight * text->fontSize + 2 * text->outlineWidth};
+    label->transform()->SetLocalPosition(keepReadable_(pos, size * (0.5f * cOvershoot), changed));
+  }
   return controller;
+}
+
+engine::Vec3 ComboEffectManager::keepReadable_(engine::Vec3 pos, engine::Vec2 half,
+                                               std::span<const engine::Vec3> changed) const {
+  using engine::Vec2;
+  const engine::Transform* t = transform();
+  // The visible screen (world space is screen pixels) in local units.
+  const Vec2 a = t->InverseTransformPoint({0, 0, 0}).XY();
+  const Vec2 b = t->InverseTransformPoint(
+                      {static_cast<float>(engine::Screen::width()),
+                       static_cast<float>(engine::Screen::height()), 0})
+                     .XY();
+  const Vec2 lo{std::max(labelAreaMin.x, std::min(a.x, b.x) + screenMargin) + half.x,
+                std::max(labelAreaMin.y, std::min(a.y, b.y) + screenMargin) + half.y};
+  const Vec2 hi{std::min(labelAreaMax.x, std::max(a.x, b.x) - screenMargin) - half.x,
+                std::min(labelAreaMax.y, std::max(a.y, b.y) - screenMargin) - half.y};
+  // A label wider than the area stays in its middle.
+  auto clampTo = [](float v, float low, float high) {
+    return low > high ? (low + high) * 0.5f : std::clamp(v, low, high);
+  };
+  pos.x = clampTo(pos.x, lo.x, hi.x);
+  pos.y = clampTo(pos.y, lo.y, hi.y);
+
+  std::vector<std::pair<Vec2, Vec2>> boxes;  // around the changed numbers: min, max
+  for (const engine::Vec3& w : changed) {
+    const Vec2 c = t->InverseTransformPoint(w).XY();
+    boxes.push_back({c - changedNumberSize * 0.5f, c + changedNumberSize * 0.5f});
+  }
+  auto clearAt = [&](float y) {
+    for (const auto& [min, max] : boxes)
+      if (pos.x - half.x < max.x && pos.x + half.x > min.x && y - half.y < max.y &&
+          y + half.y > min.y)
+        return false;
+    return true;
+  };
+  if (clearAt(pos.y)) return pos;
+  // Just above or just below one of the boxes, whichever is nearest and free.
+  std::optional<float> best;
+  for (const auto& [min, max] : boxes)
+    for (const float y : {max.y + half.y, min.y - half.y})
+      if (y >= lo.y && y <= hi.y && clearAt(y) &&
+          (!best || std::fabs(y - pos.y) < std::fabs(*best - pos.y)))
+        best = y;
+  if (best) pos.y = *best;
+  return pos;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,17 @@ class ComboEffectManager : public PN::Scene::SingletonBehaviour<ComboEffectManag
   // The label template: an object with a text and a ComboParticleController.
   engine::Template particlePrehab;
 
+  // Scene settings that keep labels readable. With keepOnScreen set, a new
+  // label is clamped to lie whole inside the label area (this object's local
+  // units) and the visible screen less screenMargin, and is moved up or down,
+  // as little as it takes and as far as the area allows, off the numbers that
+  // just changed (boxes of changedNumberSize around the points Birth is given).
+  bool keepOnScreen = false;
+  engine::Vec2 labelAreaMin{-1e6f, -1e6f};
+  engine::Vec2 labelAreaMax{1e6f, 1e6f};
+  float screenMargin = 16;
+  engine::Vec2 changedNumberSize{0, 0};
+
   // Place of the label for board cell [x, y], in this object's local units; x and y outside
   // 0..2 are clamped to the grid.
   engine::Vec3 GetComboEffectPos(int x, int y) const;
@@ -25,14 +37,19 @@ class ComboEffectManager : public PN::Scene::SingletonBehaviour<ComboEffectManag
   int GetComboEffectFontSize(int num) const;
   engine::Color GetComboEffectFontColor(int num) const;
 
-  // A new label under this object at `pos` (local units) showing `number`; nullptr without a
+  // A new label under this object at `pos` (local units) showing `number`; `changed` are the
+  // world places of the numbers the pass changed (see keepOnScreen). nullptr without a
   // template.
-  ComboParticleController* Birth(const engine::Vec3& pos, int number);
+  ComboParticleController* Birth(const engine::Vec3& pos, int number,
+                                 std::span<const engine::Vec3> changed = {});
 
   void Awake() override;
 
  private:
   static int entryIndex_(int num);
+  // Where a label of half size `half` (local units) at `pos` stays readable.
+  engine::Vec3 keepReadable_(engine::Vec3 pos, engine::Vec2 half,
+                             std::span<const engine::Vec3> changed) const;
 
   std::array<std::array<engine::Vec3, cGridSize>, cGridSize> comboEffectPos{};
   std::array<int, cNumComboEntries> comboEffectFontSize{};

@@ -229,7 +229,14 @@ void BuildGameScene(engine::Engine& engine) {
   GameObject* effectsRoot = rect("EmitterRoot", canvas, {0, 0}, {1080, 1920});
   effectsRoot->AddComponent<EmitterRoot>();
   GameObject* comboRoot = rect("ComboEffect", canvas, {0, 0}, {1080, 1920});
-  comboRoot->AddComponent<ComboEffectManager>()->particlePrehab = EffectTemplates::ComboLabel();
+  auto* combo = comboRoot->AddComponent<ComboEffectManager>();
+  combo->particlePrehab = EffectTemplates::ComboLabel();
+  // Labels stay inside the layout's frame, under the header, and off the
+  // numbers that just changed (a three-digit number at the block's font size).
+  combo->keepOnScreen = true;
+  combo->labelAreaMin = {-540, -960};
+  combo->labelAreaMax = {540, th::cHeaderBottom};
+  combo->changedNumberSize = {th::cBlockFontSize * 1.9f, th::cBlockFontSize * 0.85f};
   GameObject* levelUpRoot = rect("LevelUpRoot", canvas, {0, 0}, {1080, 1920});
   levelUpRoot->GetComponent<engine::RectTransform>()->FillParent();
   LevelUpEffectController* levelUp =

@@ -20,6 +20,9 @@ inline constexpr engine::Color cWarning = engine::Color::FromBytes(0xE4, 0x57, 0
 inline constexpr float cContentWidth = 1040;
 inline constexpr float cContentHeight = 1920;
 
+// The lowest the header's texts reach (the score's glyphs), canvas y.
+inline constexpr float cHeaderBottom = 795;
+
 inline constexpr float cCellPitch = 272;  // distance between cell centres
 inline constexpr float cCellSize = 256;
 inline constexpr float cBlockSize = 232;

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "effects/ComboEffectManager.h"
 #include "effects/ComboParticleController.h"
 #include "effects/EffectTemplates.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "pn/animation/FrameRig.h"
@@ -93,6 +95,48 @@ TEST(ComboEffectManager, AverageOfTwoCellsOfTheTopRowIsItsMiddle) {
   EXPECT_EQ(label->transform()->parent(), cr.manager->transform());
   EXPECT_EQ(label->transform()->localPosition(), avg);
 }
+
+struct ReadableCase {
+  const char* name;
+  Vec3 pos;
+  std::vector<Vec3> changed;  // world points
+  float areaRight;            // labelAreaMax.x
+  Vec3 expected;
+};
+
+class ComboLabelKeptReadable : public ::testing::TestWithParam<ReadableCase> {};
+
+// "1 Combo!" at 100 with a 10-unit outline: about 530 x 106 units at the
+// spring's largest. The manager sits at the screen's corner, one unit a pixel.
+TEST_P(ComboLabelKeptReadable, MovesOnlyAsFarAsTheScreenTheAreaAndTheChangedNumbersAsk) {
+  const ReadableCase& c = GetParam();
+  engine::Screen::SetSize(1080, 1920);
+  ComboRig cr;
+  cr.manager->keepOnScreen = true;
+  cr.manager->labelAreaMax.x = c.areaRight;
+  cr.manager->changedNumberSize = {200, 90};
+  ComboParticleController* label = cr.manager->Birth(c.pos, 1, c.changed);
+  const Vec3 at = label->transform()->localPosition();
+  EXPECT_NEAR(at.x, c.expected.x, 1.0f);
+  EXPECT_NEAR(at.y, c.expected.y, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ComboLabelKeptReadable,
+    ::testing::Values(
+        ReadableCase{"ClearOfEverythingStays", {540, 960, 0}, {{540, 600, 0}}, 1e6f, {540, 960, 0}},
+        ReadableCase{"PastTheRightEdgeComesIn", {1000, 960, 0}, {}, 1e6f, {799, 960, 0}},
+        // Below the number is nearer than above it.
+        ReadableCase{"OverANumberStepsToTheNearerSide", {540, 960, 0}, {{540, 980, 0}}, 1e6f,
+                     {540, 882, 0}},
+        // Below would leave the screen.
+        ReadableCase{"NoRoomBelowStepsUp", {540, 100, 0}, {{540, 100, 0}}, 1e6f, {540, 198, 0}},
+        // Two numbers stacked: the first free place.
+        ReadableCase{"BetweenTwoNumbersGoesPastBoth", {540, 960, 0}, {{540, 960, 0}, {540, 860, 0}},
+                     1e6f, {540, 1058, 0}},
+        // Wider than what the area leaves: its middle.
+        ReadableCase{"WiderThanTheAreaIsCentred", {300, 960, 0}, {}, 400, {208, 960, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComboEffectManager, NoTemplateBirthsNothing) {
   Rig rig(cFrame60);
