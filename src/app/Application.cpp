@@ -27,7 +27,10 @@ namespace app {
 
 Application::Application(const Options& options)
     : options_(options),
-      background_(std::make_unique<engine::BackgroundQueue>()),
+      // SDL keeps its error text per thread and frees it only for threads it
+      // made; the worker gives it back before it ends, or a leak checker sees
+      // it lost (a machine with no sound card sets one while opening audio).
+      background_(std::make_unique<engine::BackgroundQueue>([] { SDL_TLSCleanup(); })),
       previousLanguage_(engine::Text::defaultLanguage),
       previousLogEnabled_(engine::Log::Enabled()) {
   if (options_.log) engine::Log::SetEnabled(true);
@@ -36,7 +39,6 @@ Application::Application(const Options& options)
 
   // Platform and the persistent data folder.
   if (options_.headless) {
-    ownsDataDir_ = !options_.dataDir;
     platform_ = std::make_unique<engine::HeadlessPlatform>(options_.dataDir.value_or(""));
   } else {
     platform_ = std::make_unique<engine::DesktopPlatform>();
@@ -127,11 +129,7 @@ Application::~Application() {
   engine::PlayerPrefs::Install(nullptr);
   prefs_.reset();
   engine::Platform::Install(nullptr);
-  platform_.reset();
-  if (ownsDataDir_) {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
+  platform_.reset();  // a headless run's own data folder goes with it
   engine::Clock::UseSystemTime();
   engine::Text::defaultLanguage = previousLanguage_;
   engine::Log::SetEnabled(previousLogEnabled_);

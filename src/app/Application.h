@@ -78,7 +78,6 @@ class Application {
   std::unique_ptr<engine::BackgroundQueue> background_;
   std::unique_ptr<engine::Platform> platform_;
   std::filesystem::path dataDir_;
-  bool ownsDataDir_ = false;  // a temporary folder removed at exit
   std::unique_ptr<engine::Prefs> prefs_;
   std::future<std::unique_ptr<engine::Prefs>> openingPrefs_;
   engine::Settings settings_;

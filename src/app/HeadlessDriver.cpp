@@ -168,22 +168,47 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
   return cExitOk;
 }
 
+bool HeadlessDriver::ReadLine(std::istream& in, std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < cMaxLineBytes) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      too_long = true;  // the rest of the line is read past, never kept
+    }
+  }
+  return any;
+}
+
 int HeadlessDriver::Run(std::istream& script, std::ostream& out, std::ostream& err) {
   int code = cExitOk;
   std::string line;
+  bool tooLong = false;
   long number = 0;
-  while (!quitting_() && std::getline(script, line)) {
+  while (!quitting_() && ReadLine(script, line, tooLong)) {
     ++number;
-    const ScriptParser::Result parsed = ScriptParser::Parse(line);
     std::string error;
-    if (const auto* bad = std::get_if<ScriptParser::Error>(&parsed)) {
-      error = bad->message;
+    if (tooLong) {
+      error = "the line is longer than " + std::to_string(cMaxLineBytes) + " bytes";
       code = cExitBadScript;
-    } else if (const auto* command = std::get_if<ScriptCommand>(&parsed)) {
-      code = Execute(*command, out, error);
+    } else {
+      const ScriptParser::Result parsed = ScriptParser::Parse(line);
+      if (const auto* bad = std::get_if<ScriptParser::Error>(&parsed)) {
+        error = bad->message;
+        code = cExitBadScript;
+      } else if (const auto* command = std::get_if<ScriptCommand>(&parsed)) {
+        code = Execute(*command, out, error);
+      }
     }
     if (code != cExitOk) {
-      err << "script line " << number << ": " << error << std::endl;
+      // The message quotes the line: shown as text, never as terminal control.
+      err << "script line " << number << ": " << ScriptParser::Printable(error, cMaxEchoChars)
+          << std::endl;
       break;
     }
   }

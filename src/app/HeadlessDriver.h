@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ class HeadlessDriver {
   static constexpr double cFrameSeconds = 1.0 / 60.0;
   // Pointer moves of one scripted drag, one per frame.
   static constexpr int cDragMoves = 10;
+
+  // Longest script line, in bytes; a longer one stops the run (cExitBadScript).
+  static constexpr std::size_t cMaxLineBytes = 64 * 1024;
+  // Most characters of an error message (which quotes the line) written to `err`.
+  static constexpr std::size_t cMaxEchoChars = 200;
 
   static constexpr int cExitOk = 0;
   static constexpr int cExitFailed = 1;     // a command could not be carried out
@@ -47,6 +53,10 @@ class HeadlessDriver {
   // Runs one parsed command. Returns cExitOk, or the exit code with `error`
   // set when it cannot be done.
   int Execute(const ScriptCommand& command, std::ostream& out, std::string& error);
+
+  // Reads one line (without its newline) of at most cMaxLineBytes, reading past the rest of a
+  // longer one with `too_long` set, so no line costs more memory than that. False at the end.
+  static bool ReadLine(std::istream& in, std::string& line, bool& too_long);
 
   // Frames run so far by this driver.
   long framesRun() const { return framesRun_; }

@@ -71,6 +71,74 @@ std::string ScriptPoint::Describe() const {
   return name;
 }
 
+std::string ScriptParser::Printable(std::string_view text, std::size_t max_chars) {
+  // What is shown for each character, and how many characters that takes on screen.
+  std::vector<std::string> chars;
+  std::size_t width = 0;
+  auto show = [&](std::string shown, std::size_t w) {
+    chars.push_back(std::move(shown));
+    width += w;
+  };
+  auto hex = [](const char* prefix, unsigned value, int digits) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
+    return std::string(buf);
+  };
+  for (std::size_t i = 0; i < text.size() && width <= max_chars;) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '\n' || b == '\t' || b == '\r') {
+      show(b == '\n' ? "\\n" : b == '\t' ? "\\t" : "\\r", 2);
+      ++i;
+      continue;
+    }
+    if (b < 0x20 || b == 0x7f) {
+      show(hex("\\x", b, 2), 4);
+      ++i;
+      continue;
+    }
+    if (b < 0x80) {
+      show(std::string(1, static_cast<char>(b)), 1);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence of 2 to 4 bytes, shortest form, no surrogates.
+    const int length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc2 ? 2 : 0;
+    unsigned code = length == 4 ? b & 0x07u : length == 3 ? b & 0x0fu : b & 0x1fu;
+    bool ok = length > 0 && b <= 0xf4 && i + static_cast<std::size_t>(length) <= text.size();
+    for (int k = 1; ok && k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      ok = (c & 0xc0) == 0x80;
+      code = (code << 6) | (c & 0x3fu);
+    }
+    ok = ok && !(length == 3 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) &&
+         !(length == 4 && (code < 0x10000 || code > 0x10ffff));
+    if (!ok) {
+      show(hex("\\x", b, 2), 4);
+      ++i;
+    } else if (code >= 0x80 && code <= 0x9f) {
+      show(hex("\\u", code, 4), 6);  // C1 controls, such as the one-byte CSI
+      i += static_cast<std::size_t>(length);
+    } else {
+      show(std::string(text.substr(i, static_cast<std::size_t>(length))), 1);
+      i += static_cast<std::size_t>(length);
+    }
+  }
+  std::string out;
+  if (width <= max_chars) {
+    for (const std::string& c : chars) out += c;
+    return out;
+  }
+  // Cut whole characters (an escape is never split) to leave room for the ellipsis.
+  std::size_t used = 0;
+  for (const std::string& c : chars) {
+    const std::size_t w = c.size() > 1 && c[0] == '\\' ? c.size() : 1;
+    if (used + w + 3 > max_chars) break;
+    out += c;
+    used += w;
+  }
+  return out + "...";
+}
+
 std::optional<engine::Vec2> ScriptParser::ParseCanvasPoint(std::string_view token) {
   const auto comma = token.find(',');
   if (comma == std::string_view::npos) return std::nullopt;

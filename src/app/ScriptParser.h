@@ -3,6 +3,7 @@
 // "screenshot FILE.png" and "quit"; blank lines and "#" comments are skipped.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ class ScriptParser {
 
   // "X,Y" in canvas units; nullopt if it is not two finite numbers.
   static std::optional<engine::Vec2> ParseCanvasPoint(std::string_view token);
+  // `text` made safe to show on a terminal: control characters (C0, DEL and C1) and bytes
+  // that are not UTF-8 written as \n, \t, \r or \xNN / \u00NN, and cut to at most
+  // `max_chars` characters, ending in "..." when cut.
+  static std::string Printable(std::string_view text, std::size_t max_chars);
+
   // "escape" (or "back"), "return", "backspace", ... ; nullopt if unknown.
   static std::optional<engine::KeyCode> ParseKey(std::string_view name);
 };

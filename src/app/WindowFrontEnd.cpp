@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <fontconfig/fontconfig.h>
@@ -112,6 +113,13 @@ bool WindowFrontEnd::HasGpu() {
 #endif
 }
 
+bool WindowFrontEnd::ShowsOnADisplay(const char* driver, const char* requested) {
+  if (!driver) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  return requested && name == requested;
+}
+
 bool WindowFrontEnd::Open() {
   // Font configuration takes a few milliseconds to load; it loads while SDL
   // connects to the display, so the first frame does not wait for it.
@@ -131,10 +139,17 @@ bool WindowFrontEnd::open_() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    engine::Log::Error(std::string("Window: cannot start the video system: ") + SDL_GetError());
+    failure_ = std::string("cannot start the video system: ") + SDL_GetError();
+    engine::Log::Error("Window: " + failure_);
     return false;
   }
   sdlStarted_ = true;
+  // With no display SDL falls back to a window nobody can see; only ask for one on purpose.
+  if (!ShowsOnADisplay(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+    failure_ = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset?)";
+    engine::Log::Error("Window: " + failure_);
+    return false;
+  }
   app_.BeginOpeningAudio();  // overlaps the window's set-up
 
   SDL_Rect usable{0, 0, 1080, 1920};

@@ -8,6 +8,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Application.h"
@@ -35,9 +36,14 @@ class WindowFrontEnd {
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-  // Opens the window and its renderer; false (with a log line) when there is
-  // no display.
+  // Opens the window and its renderer; false (with a log line and failure())
+  // when there is no display.
   bool Open();
+  // Why Open() failed, for the player.
+  const std::string& failure() const { return failure_; }
+  // Whether SDL's video `driver` shows windows on a display: its offscreen and
+  // dummy drivers count only when SDL_VIDEODRIVER (`requested`) asked for them.
+  static bool ShowsOnADisplay(const char* driver, const char* requested);
   // Builds the scene and runs frames until the window closes or the game
   // quits; the preferences are committed at the end. Returns the exit code.
   int Run(SceneBuilder build);
@@ -73,6 +79,7 @@ class WindowFrontEnd {
   SdlInput input_;
   std::vector<engine::InputEvent> events_;
   bool sdlStarted_ = false;
+  std::string failure_ = "cannot open a window";
   bool quit_ = false;
   bool redraw_ = true;     // exposed or resized: draw even if unchanged
   bool drawn_ = false;     // drawn in this frame, to be presented

@@ -95,7 +95,9 @@ int run(const app::Options& options) {
   if (options.headless) return runHeadless(application);
   app::WindowFrontEnd window(application);
   if (!window.Open()) {
-    std::cerr << "quolix: cannot open a window (no display?); try --headless" << std::endl;
+    std::cerr << "quolix: " << window.failure()
+              << "; run with --headless, or set SDL_VIDEODRIVER=offscreen for a window without one"
+              << std::endl;
     return 1;
   }
   return window.Run(chosenScene(options));

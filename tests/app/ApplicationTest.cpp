@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "app/TestTempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -165,6 +170,107 @@ TEST(Application, SettingsFileAndAssetFolderAreUsed) {
     EXPECT_EQ(engine::Resources::Root(), dir.path());
   }
   engine::Resources::SetRoot({});
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a path is, without following it.
+std::string whatIs(const fs::path& p) {
+  std::error_code ec;
+  const auto s = fs::symlink_status(p, ec);
+  if (fs::is_symlink(s)) return "link to " + fs::read_symlink(p).string();
+  if (fs::is_directory(s)) {
+    std::string out = "folder:";
+    for (const auto& e : fs::directory_iterator(p)) out += " " + e.path().filename().string();
+    return out;
+  }
+  if (fs::is_regular_file(s)) return "file";
+  return "nothing";
+}
+
+TEST(Application, HeadlessDataFolderIsNewAndOwnNeverFollowingOrDeletingWhatIsPlanted) {
+  // What another user might leave at the name the folder once had, /tmp/quolix-headless-<pid>.
+  struct Plant {
+    const char* name;
+    void (*make)(const fs::path& at, const fs::path& victim);
+  };
+  const std::vector<Plant> plants = {
+      {"a symbolic link to someone else's folder",
+       [](const fs::path& at, const fs::path& victim) { fs::create_directory_symlink(victim, at); }},
+      {"a folder holding a foreign file",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directory(at);
+         std::ofstream(at / "theirs.txt") << "not the game's";
+       }},
+  };
+  for (const Plant& plant : plants) {
+    SCOPED_TRACE(plant.name);
+    testing::TestTempDir tmp;
+    const fs::path victim = tmp / "victim";
+    fs::create_directory(victim);
+    std::ofstream(victim / "precious.txt") << "keep";
+    const fs::path oldName = tmp / ("quolix-headless-" + std::to_string(getpid()));
+    plant.make(oldName, victim);
+    const std::string plantedBefore = whatIs(oldName), victimBefore = whatIs(victim);
+
+    const char* previous = std::getenv("TMPDIR");
+    const std::string previousTmp = previous ? previous : "";
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    fs::path used;
+    {
+      Options o;
+      o.headless = true;  // no data folder given
+      Application app(o);
+      app.Start(buildWriterScene, 540, 960);
+      runFrames(app, 3);
+      used = app.dataDir();
+      EXPECT_TRUE(fs::exists(used / Application::cPrefsFileName));
+      EXPECT_EQ(used.parent_path(), tmp.path());
+      EXPECT_NE(used, oldName);
+      EXPECT_FALSE(fs::is_symlink(used));
+      EXPECT_EQ(fs::status(used).permissions() & fs::perms::all, fs::perms::owner_all)
+          << "readable by its owner only";
+    }
+    if (previous) {
+      setenv("TMPDIR", previousTmp.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(used))) << "the run's own folder goes at exit";
+    EXPECT_EQ(whatIs(oldName), plantedBefore) << "what was planted is neither followed nor deleted";
+    EXPECT_EQ(whatIs(victim), victimBefore);
+  }
+}
+
+}  // namespace
+}  // namespace app
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <SDL.h>
+
+namespace app {
+namespace {
+
+TEST(Application, SdlErrorTextOfTheBackgroundThreadIsFreedWhenTheRunEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+  testing::TestTempDir dir;
+  {
+    Application app(headlessIn(dir));
+    // What opening audio does on a machine with no sound card.
+    app.background().Post([] { SDL_SetError("ALSA: Couldn't open audio device"); }).wait();
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report above";
+#else
+  GTEST_SKIP() << "needs the leak checker of the sanitised build";
+#endif
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhy) {
       {{"--headless", "--lang", "fr"}, "--lang"},
       {{"--headless", "--clock", "2018-02-30 00:00:00"}, "YYYY-MM-DD"},
       {{"--headless", "--clock", "tomorrow"}, "YYYY-MM-DD"},
+      // Outside the years the date texts hold.
+      {{"--headless", "--clock", "0000-12-31 23:59:59"}, "YYYY-MM-DD"},
+      {{"--headless", "--clock", "10000-01-01 00:00:00"}, "YYYY-MM-DD"},
       {{"--headless", "--network", "maybe"}, "--network"},
       {{"--headless", "--size", "10x10"}, "WxH"},
       {{"--headless", "--size", "540by960"}, "WxH"},

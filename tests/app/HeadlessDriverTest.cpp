@@ -323,6 +323,50 @@ TEST_F(HeadlessDriverTest, BadLinesStopTheRunWithTheLineNumber) {
   }
 }
 
+TEST_F(HeadlessDriverTest, BadLinesAreEchoedAsTextAndOverlongLinesAreRefused) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string message;  // the whole of stderr
+    long frames;
+  };
+  const std::string longCommand(10'000, 'z');
+  const std::vector<Case> cases = {
+      {"terminal escapes in a command", "\x1b]0;owned\x07\x1b[2J\n",
+       "script line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'\n", 0},
+      {"a long unknown command",
+       longCommand + "\n",
+       "script line 1: " + ("unknown command '" + longCommand).substr(0, 197) + "...\n", 0},
+      {"a line just within the limit",
+       "frames 1\n#" + std::string(HeadlessDriver::cMaxLineBytes - 1, 'c') + "\nframes 2\n", "", 3},
+      {"a line over the limit",
+       "frames 1\n#" + std::string(HeadlessDriver::cMaxLineBytes, 'c') + "\nframes 2\n",
+       "script line 2: the line is longer than 65536 bytes\n", 1},
+      {"a last line over the limit with no newline",
+       "frames 1\n" + std::string(3 * HeadlessDriver::cMaxLineBytes, 'q'),
+       "script line 2: the line is longer than 65536 bytes\n", 1},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(c.script);
+    EXPECT_EQ(r.code, c.message.empty() ? 0 : 2) << c.name;
+    EXPECT_EQ(r.err, c.message) << c.name;
+    EXPECT_EQ(r.frames, c.frames) << c.name;
+  }
+}
+
+TEST(HeadlessDriverLines, AnOverlongLineIsReadPastWithoutKeepingIt) {
+  std::istringstream in(std::string(1 << 22, 'x') + "\nstate\n");
+  std::string line;
+  bool tooLong = false;
+  ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
+  EXPECT_TRUE(tooLong);
+  EXPECT_EQ(line.size(), HeadlessDriver::cMaxLineBytes);
+  ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
+  EXPECT_FALSE(tooLong);
+  EXPECT_EQ(line, "state");
+  EXPECT_FALSE(HeadlessDriver::ReadLine(in, line, tooLong));
+}
+
 TEST_F(HeadlessDriverTest, ScreenshotsOfTheScriptAndOfTheGameAreCaptured) {
   Options o = options();
   o.width = 300;

@@ -195,3 +195,33 @@ TEST(ScriptParser, PointWordsEndWithTheirRegistration) {
 
 }  // namespace
 }  // namespace app
+
+TEST(ScriptParser, PrintableEscapesControlsAndCutsLongText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t max;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"plain text", "unknown command 'xyz'", 200, "unknown command 'xyz'"},
+      {"terminal escape", "\x1b[2J\x1b]0;owned\x07", 200, "\\x1b[2J\\x1b]0;owned\\x07"},
+      {"newline, tab, return, DEL", "a\nb\tc\rd\x7f", 200, "a\\nb\\tc\\rd\\x7f"},
+      {"UTF-8 kept", "\xe7\x9b\xb4\xe9\xaa\xa8 \xf0\x9f\x98\x80", 200,
+       "\xe7\x9b\xb4\xe9\xaa\xa8 \xf0\x9f\x98\x80"},
+      {"C1 control (one-byte CSI)", "\xc2\x9b" "2J", 200, "\\u009b2J"},
+      {"bytes that are not UTF-8", "\xff\xc0\xaf\xed\xa0\x80", 200,
+       "\\xff\\xc0\\xaf\\xed\\xa0\\x80"},
+      {"cut under the limit", std::string(500, 'x'), 200, std::string(197, 'x') + "..."},
+      {"exactly the limit", std::string(200, 'x'), 200, std::string(200, 'x')},
+      {"an escape is never split", std::string(195, 'x') + "\x1b\x1b", 200,
+       std::string(195, 'x') + "..."},
+      {"wide characters count once", std::string(300, 'x').replace(0, 3, "\xe7\x9b\xb4"), 10,
+       "\xe7\x9b\xb4xxxxxx..."},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = app::ScriptParser::Printable(c.text, c.max);
+    EXPECT_EQ(shown, c.shown) << c.name;
+    for (unsigned char ch : shown) EXPECT_FALSE(ch < 0x20 || ch == 0x7f) << c.name;
+  }
+}

@@ -26,3 +26,27 @@ TEST(WindowFrontEnd, InitialSizeIsPortraitAndFitsTheDisplay) {
 
 }  // namespace
 }  // namespace app
+
+TEST(WindowFrontEnd, OnlyARealDisplayOrAnOffscreenDriverAskedForOpensAWindow) {
+  struct Case {
+    const char* driver;
+    const char* requested;  // SDL_VIDEODRIVER, or nullptr when unset
+    bool opens;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, true},
+      {"wayland", nullptr, true},
+      {"x11", "x11", true},
+      {"offscreen", nullptr, false},  // SDL's fallback when there is no display
+      {"dummy", nullptr, false},
+      {"offscreen", "x11", false},
+      {"offscreen", "offscreen", true},
+      {"dummy", "dummy", true},
+      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::WindowFrontEnd::ShowsOnADisplay(c.driver, c.requested), c.opens)
+        << (c.driver ? c.driver : "no driver") << " asked for "
+        << (c.requested ? c.requested : "nothing");
+  }
+}

@@ -187,3 +187,19 @@ TEST(HeadlessE2E, RunsWithTheSameOptionsGiveTheSameStates) {
 }
 
 }  // namespace
+
+TEST(WindowE2E, WithNoDisplayTheWindowModeSaysSoAndExitsOne) {
+  TestTempDir dir;
+  // The child gets this process's environment less the display variables.
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    unsetenv(name);
+  }
+  e2e::ChildProcess child(QUOLIX_BINARY, {"--data-dir", (dir / "data").string()});
+  const int code = child.Wait();
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(child.errors().find("no display"), std::string::npos) << child.errors();
+  EXPECT_NE(child.errors().find("--headless"), std::string::npos) << child.errors();
+}

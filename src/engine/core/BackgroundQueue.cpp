@@ -2,7 +2,8 @@
 
 namespace engine {
 
-BackgroundQueue::BackgroundQueue() : thread_([this] { run_(); }) {}
+BackgroundQueue::BackgroundQueue(std::function<void()> at_end)
+    : atEnd_(std::move(at_end)), thread_([this] { run_(); }) {}
 
 BackgroundQueue::~BackgroundQueue() {
   {
@@ -27,12 +28,13 @@ void BackgroundQueue::run_() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;  // stopping, and nothing left to run
+      if (jobs_.empty()) break;  // stopping, and nothing left to run
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
     job();
   }
+  if (atEnd_) atEnd_();
 }
 
 }  // namespace engine

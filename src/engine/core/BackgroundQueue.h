@@ -17,7 +17,10 @@ namespace engine {
 
 class BackgroundQueue {
  public:
-  BackgroundQueue();
+  // `at_end` runs on the worker after its last job, before the thread ends:
+  // libraries that keep data per thread they did not create (SDL's error
+  // text) are told to free it there.
+  explicit BackgroundQueue(std::function<void()> at_end = {});
   // Runs the jobs still queued, then stops the thread.
   ~BackgroundQueue();
   BackgroundQueue(const BackgroundQueue&) = delete;
@@ -41,6 +44,7 @@ class BackgroundQueue {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
+  std::function<void()> atEnd_;
   std::thread thread_;  // last: starts once the queue is ready
 };
 

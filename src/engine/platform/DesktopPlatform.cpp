@@ -55,7 +55,9 @@ void DesktopPlatform::Share(std::string_view text, std::string_view image_path,
   std::ofstream out(logFile, std::ios::app);
   out << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   if (!out) Log::Warning("Platform: cannot write " + logFile);
-  if (FileExists(image_path)) launcher_.Launch({"xdg-open", std::string(image_path)});
+  // Only the game's own capture goes to the desktop, named by an absolute path (never one
+  // that could read as an option).
+  if (IsOwnCapture(image_path)) launcher_.Launch(OpenPictureCommand(image_path));
 }
 
 std::vector<std::string> DesktopPlatform::OpenPictureCommand(std::string_view path) {
@@ -76,8 +78,8 @@ std::vector<std::string> DesktopPlatform::ComposeMailCommand(std::string_view su
 }
 
 bool DesktopPlatform::OpenPicture(std::string_view path) {
-  if (!IsOwnDataFile(path)) {
-    Log::Warning("Platform: refused to open a picture that is not the game's own file");
+  if (!IsOwnCapture(path)) {
+    Log::Warning("Platform: refused to open a picture that is not the game's own capture");
     return false;
   }
   return launcher_.Launch(OpenPictureCommand(path));
@@ -85,8 +87,8 @@ bool DesktopPlatform::OpenPicture(std::string_view path) {
 
 bool DesktopPlatform::ComposeMail(std::string_view subject, std::string_view body,
                                   std::string_view attachment) {
-  if (!attachment.empty() && !IsOwnDataFile(attachment)) {
-    Log::Warning("Platform: refused to attach a file that is not the game's own; sent without it");
+  if (!attachment.empty() && !IsOwnCapture(attachment)) {
+    Log::Warning("Platform: refused to attach a file that is not the game's own capture; sent without it");
     attachment = {};
   }
   return launcher_.Launch(ComposeMailCommand(subject, body, attachment));

@@ -1,24 +1,18 @@
 #include "engine/platform/HeadlessPlatform.h"
 
-#include <unistd.h>
-
 #include <system_error>
 
 namespace engine {
-namespace {
-
-std::filesystem::path ownTempFolder() {
-  std::error_code ec;
-  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-  if (ec) tmp = "/tmp";
-  return tmp / ("quolix-headless-" + std::to_string(getpid()));
-}
-
-}  // namespace
-
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path data_dir) {
-  SetPersistentDataPath(data_dir.empty() ? ownTempFolder() : std::move(data_dir));
+  if (data_dir.empty()) {
+    ownFolder_ = std::make_unique<TempFolder>("quolix-headless-");
+    // Without a folder of its own the run saves nothing rather than use a guessable one.
+    data_dir = ownFolder_->Made() ? ownFolder_->path() : std::filesystem::path("/dev/null/quolix");
+  }
+  SetPersistentDataPath(std::move(data_dir));
 }
+
+HeadlessPlatform::~HeadlessPlatform() = default;
 
 bool HeadlessPlatform::OpenURL(std::string_view url) {
   openedUrls_.emplace_back(url);
@@ -37,14 +31,14 @@ bool HeadlessPlatform::SetClipboardText(std::string_view text) {
 }
 
 bool HeadlessPlatform::OpenPicture(std::string_view path) {
-  if (!IsOwnDataFile(path)) return false;
+  if (!IsOwnCapture(path)) return false;
   openedPictures_.emplace_back(path);
   return true;
 }
 
 bool HeadlessPlatform::ComposeMail(std::string_view subject, std::string_view body,
                                    std::string_view attachment) {
-  if (!attachment.empty() && !IsOwnDataFile(attachment)) attachment = {};
+  if (!attachment.empty() && !IsOwnCapture(attachment)) attachment = {};
   mails_.push_back({std::string(subject), std::string(body), std::string(attachment)});
   return true;
 }

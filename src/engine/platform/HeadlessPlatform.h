@@ -4,11 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/TempFolder.h"
 
 namespace engine {
 
@@ -22,9 +24,11 @@ class HeadlessPlatform : public Platform {
     bool operator==(const MailRecord&) const = default;
   };
 
-  // `data_dir` is the persistent data folder; empty picks a folder of its own under the
-  // system's temporary folder. Network reachable and "en" until overridden.
+  // `data_dir` is the persistent data folder; empty makes a folder of its own under the
+  // system's temporary folder (TempFolder: new, owner-only), removed with the platform.
+  // Network reachable and "en" until overridden.
   explicit HeadlessPlatform(std::filesystem::path data_dir = {});
+  ~HeadlessPlatform() override;
 
   // Records the link; returns true, as a system would take any link.
   bool OpenURL(std::string_view url) override;
@@ -54,6 +58,7 @@ class HeadlessPlatform : public Platform {
   std::string clipboard_;
   std::vector<std::string> openedPictures_;
   std::vector<MailRecord> mails_;
+  std::unique_ptr<TempFolder> ownFolder_;  // the data folder when none was given
 };
 
 }  // namespace engine

@@ -54,6 +54,7 @@ void Platform::RequestScreenshot(std::string_view file_name) {
     Log::Warning("Platform: screenshot name must be a plain file name; request ignored");
     return;
   }
+  captureNames_.emplace(file_name);
   screenshot_ =
       ScreenshotRequest{PathCombine(PersistentDataPath(), file_name), screenshotDelayFrames_};
 }
@@ -95,6 +96,14 @@ bool Platform::IsOwnDataFile(std::string_view path) {
   if (ec) return false;
   const std::filesystem::path folder = std::filesystem::weakly_canonical(PersistentDataPath(), ec);
   return !ec && file.parent_path() == folder;
+}
+
+bool Platform::IsOwnCapture(std::string_view path) {
+  if (!IsOwnDataFile(path)) return false;
+  const std::filesystem::path file{std::string(path)};
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) &&
+         captureNames_.count(file.filename().string()) > 0;
 }
 
 std::string Platform::PathCombine(std::string_view a, std::string_view b) {

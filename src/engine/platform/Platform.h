@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -56,10 +57,10 @@ class Platform {
   // Puts `text` on the clipboard, through the writer the front end installed.
   virtual bool SetClipboardText(std::string_view text);
   void SetClipboardWriter(std::function<bool(const std::string& text)> writer);
-  // Opens a picture of the game's own (IsOwnDataFile) with the desktop's viewer.
+  // Opens a capture of the game's own (IsOwnCapture) with the desktop's viewer.
   virtual bool OpenPicture(std::string_view path) = 0;
   // Opens a new e-mail with a subject and body, and `attachment` attached when it is one of
-  // the game's own files (IsOwnDataFile); an empty attachment attaches nothing.
+  // the game's own captures (IsOwnCapture); an empty attachment attaches nothing.
   virtual bool ComposeMail(std::string_view subject, std::string_view body,
                            std::string_view attachment) = 0;
 
@@ -79,6 +80,9 @@ class Platform {
   // An existing regular file directly inside the persistent data folder, named by an
   // absolute path: what the game may hand to other programs as its own.
   bool IsOwnDataFile(std::string_view path);
+  // An own data file (above), not a symbolic link, whose name the game asked to capture the
+  // screen into (RequestScreenshot): the only file the game hands to the desktop.
+  bool IsOwnCapture(std::string_view path);
   // Joins two paths: `b` when it is absolute or `a` is empty, `a` when `b` is empty, else
   // a + "/" + b with one separator.
   static std::string PathCombine(std::string_view a, std::string_view b);
@@ -133,6 +137,7 @@ class Platform {
     int framesLeft = 0;
   };
   std::optional<ScreenshotRequest> screenshot_;
+  std::set<std::string> captureNames_;  // every file name asked of RequestScreenshot
   int screenshotDelayFrames_ = cScreenshotDelayFrames;
   std::optional<bool> networkOverride_;
   std::optional<std::string> languageOverride_;

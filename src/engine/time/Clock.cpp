@@ -134,16 +134,29 @@ Clock::DateTime Clock::SystemNow() {
   return t;
 }
 
-Clock::DateTime Clock::Now() {
-  if (!fixed_) return SystemNow();
-  double elapsed = Time::timeAsDouble() - fixed_->gameTimeAtStart;  // seconds
-  if (!(elapsed > 0)) elapsed = 0;                                  // game time was reset under us
-  const auto elapsedMs = static_cast<std::int64_t>(std::floor(elapsed * 1000.0 + 1e-6));
-  return DateTime::FromWallClockMilliseconds(fixed_->startMs + elapsedMs);
+Clock::DateTime Clock::Clamp(const DateTime& t) {
+  if (t < cEarliest) return cEarliest;
+  if (t > cLatest) return cLatest;
+  return t;
 }
 
-void Clock::SetFixedStart(const DateTime& start) {
+Clock::DateTime Clock::Now() {
+  if (!fixed_) return Clamp(SystemNow());
+  double elapsed = Time::timeAsDouble() - fixed_->gameTimeAtStart;  // seconds
+  if (!(elapsed > 0)) elapsed = 0;                                  // game time was reset under us
+  // Past the last date the text can hold, the clock stays on it.
+  const std::int64_t latestMs = cLatest.ToWallClockMilliseconds();
+  const double leftMs = static_cast<double>(latestMs - fixed_->startMs);
+  const double elapsedMs = std::floor(elapsed * 1000.0 + 1e-6);
+  if (!(elapsedMs < leftMs)) return cLatest;
+  return DateTime::FromWallClockMilliseconds(fixed_->startMs +
+                                             static_cast<std::int64_t>(elapsedMs));
+}
+
+bool Clock::SetFixedStart(const DateTime& start) {
+  if (!start.IsValid()) return false;
   fixed_ = Fixed{start.ToWallClockMilliseconds(), Time::timeAsDouble()};
+  return true;
 }
 
 void Clock::UseSystemTime() { fixed_.reset(); }

@@ -41,11 +41,20 @@ class Clock {
   // nullopt for anything else.
   static std::optional<DateTime> Parse(std::string_view text);
 
+  // The span of the date texts (four-digit years): the clock never reads
+  // outside it.
+  static constexpr DateTime cEarliest{1, 1, 1, 0, 0, 0, 0};
+  static constexpr DateTime cLatest{9999, 12, 31, 23, 59, 59, 999};
+  // `t` held within [cEarliest, cLatest].
+  static DateTime Clamp(const DateTime& t);
+
   // The current local time: the system's, or the fixed start plus the game
-  // time that has passed since it was set.
+  // time that has passed since it was set; held at cLatest once it gets there.
   static DateTime Now();
-  // Starts the clock at `start` from the current game time on.
-  static void SetFixedStart(const DateTime& start);
+  // Starts the clock at `start` from the current game time on. A start that
+  // is no valid date and time (IsValid: years 1 to 9999) is refused: false,
+  // and the clock is left as it was.
+  static bool SetFixedStart(const DateTime& start);
   // Back to the system's local time.
   static void UseSystemTime();
   static bool IsFixed() { return fixed_.has_value(); }

@@ -99,6 +99,7 @@ TEST(ShareSheet, AForeignPictureIsNeitherOpenedNorAttached) {
   touch(dir / "ss.png");
   touch(elsewhere / "other.png");
   HeadlessPlatform platform(dir.path());
+  platform.RequestScreenshot("ss.png");  // the game's own capture
   EXPECT_TRUE(platform.OpenPicture((dir / "ss.png").string()));
   EXPECT_FALSE(platform.OpenPicture((elsewhere / "other.png").string()));
   EXPECT_EQ(platform.OpenedPictures(), std::vector<std::string>{(dir / "ss.png").string()});
@@ -112,6 +113,38 @@ TEST(ShareSheet, AForeignPictureIsNeitherOpenedNorAttached) {
   DesktopPlatform desktop;
   desktop.SetPersistentDataPath(dir.path());
   EXPECT_FALSE(desktop.OpenPicture((elsewhere / "other.png").string())) << "refused, not started";
+}
+
+TEST(ShareSheet, OnlyTheGamesOwnCaptureIsHandedOn) {
+  app::testing::TestTempDir dir;
+  touch(dir / "com_pelno_quolix_ss.png");
+  touch(dir / "prefs.sqlite3");
+  touch(dir / "-rf.png");
+  fs::create_symlink(dir / "prefs.sqlite3", dir / "linked.png");
+  HeadlessPlatform platform(dir.path());
+  for (const char* name : {"com_pelno_quolix_ss.png", "-rf.png", "linked.png"})
+    platform.RequestScreenshot(name);
+  const std::string data = dir.path().string();
+  struct Case {
+    std::string path;
+    bool handed;
+  };
+  const std::vector<Case> cases = {
+      {data + "/com_pelno_quolix_ss.png", true},
+      {data + "/-rf.png", true},  // absolute: it starts with '/', never with '-'
+      {"-rf.png", false},
+      {data + "/prefs.sqlite3", false},  // the game's, but no capture
+      {data + "/linked.png", false},     // a capture's name on a link to another file
+      {data + "/share.log", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform.IsOwnCapture(c.path), c.handed) << c.path;
+    platform.ClearRecords();
+    EXPECT_EQ(platform.OpenPicture(c.path), c.handed) << c.path;
+    platform.ComposeMail("s", "b", c.path);
+    ASSERT_EQ(platform.Mails().size(), 1u);
+    EXPECT_EQ(platform.Mails().front().attachment, c.handed ? c.path : "") << c.path;
+  }
 }
 
 TEST(ShareSheet, TheClipboardIsTheFrontEndsAndWithoutOneCopyingFails) {

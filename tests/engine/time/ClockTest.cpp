@@ -111,6 +111,39 @@ TEST_F(FixedClock, StartsAtTheGivenTimeAndAdvancesWithGameTime) {
   }
 }
 
+TEST_F(FixedClock, StopsAtTheLastDateTheTextsHoldAndRefusesStartsOutsideThem) {
+  const DT last{9999, 12, 31, 23, 59, 59, 999};
+  ASSERT_TRUE(Clock::SetFixedStart({9999, 12, 31, 23, 59, 58, 0}));
+  runFrames(60);
+  EXPECT_EQ(Clock::Now(), (DT{9999, 12, 31, 23, 59, 59, 0}));
+  runFrames(120);
+  EXPECT_EQ(Clock::Now(), last) << "not 10000-01-01";
+  runFrames(100'000);
+  EXPECT_EQ(Clock::Now(), last);
+  EXPECT_EQ(Clock::Now().ToString(), "9999-12-31 23:59:59");
+
+  for (const DT& outside : {DT{10000, 1, 1, 0, 0, 0, 0}, DT{0, 12, 31, 23, 59, 59, 0},
+                            DT{2018, 2, 30, 0, 0, 0, 0}}) {
+    EXPECT_FALSE(Clock::SetFixedStart(outside)) << outside.ToString();
+    EXPECT_EQ(Clock::Now(), last) << "a refused start leaves the clock as it was";
+  }
+}
+
+TEST(ClockClamp, HoldsTimesWithinTheYearsOfTheDateTexts) {
+  struct Case {
+    DT in, out;
+  };
+  const Case cases[] = {
+      {{2018, 1, 7, 23, 59, 0, 0}, {2018, 1, 7, 23, 59, 0, 0}},
+      {{1, 1, 1, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0}},
+      {{0, 6, 1, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0}},
+      {{-5, 1, 1, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0}},
+      {{10000, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 23, 59, 59, 999}},
+      {{292277026, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 23, 59, 59, 999}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Clock::Clamp(c.in), c.out) << c.in.ToString();
+}
+
 TEST_F(FixedClock, DoesNotRunBackwardsWhenGameTimeIsReset) {
   runFrames(120);
   Clock::SetFixedStart({2018, 1, 7, 12, 0, 0, 0});
