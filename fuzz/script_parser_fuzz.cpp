@@ -1,5 +1,5 @@
 // Driver script lines: any line parses to a command, a skip or an error without crashing, and
-// an error's message stays one printable line.
+// what is echoed of it is printable text of bounded length.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,6 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const app::ScriptParser::Result result = app::ScriptParser::Parse(line);
   if (const auto* error = std::get_if<app::ScriptParser::Error>(&result)) {
     FUZZ_CHECK(!error->message.empty());
+  }
+  // The echo of a bad line: no control character reaches the terminal, and at most 200
+  // characters (a UTF-8 sequence counts once) are shown.
+  const std::string shown = app::ScriptParser::Printable(line, 200);
+  std::size_t characters = 0;
+  for (unsigned char c : shown) {
+    FUZZ_CHECK(c >= 0x20 && c != 0x7f);
+    characters += (c & 0xc0) != 0x80;
+  }
+  FUZZ_CHECK(characters <= 200);
+  if (line.size() <= 50 && line.find_first_of("\\") == std::string_view::npos) {
+    bool plain = true;
+    for (unsigned char c : line) plain = plain && c >= 0x20 && c < 0x7f;
+    if (plain) FUZZ_CHECK(shown == line);
   }
   if (const auto* command = std::get_if<app::ScriptCommand>(&result)) {
     if (command->kind == app::ScriptCommand::Kind::Frames ||

@@ -31,11 +31,13 @@ constexpr char cSqliteMagic[] = "SQLite format 3";  // 16 bytes with its termina
 // Whether another process holds a lock on [start, start + len) that conflicts with `type`.
 // Reading the lock changes nothing. (Closing the descriptor drops this process's own POSIX
 // locks on the file, so the store is never inspected while this process has it open.)
-// SQLite's answers that mean the bytes are not a sound database, as opposed to a machine that
-// could not read them.
-bool isDamageCode(int rc) {
+// Whether an error reading the private copy says something about the machine (memory, the
+// temporary folder's disk) rather than about the bytes. Anything else a copy answers with ("not
+// a database", "malformed", "unsupported file format", ...) is the file's own damage.
+bool isMachineFault(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+  return (primary == SQLITE_IOERR && rc != SQLITE_IOERR_SHORT_READ) || primary == SQLITE_NOMEM ||
+         primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || primary == SQLITE_INTERRUPT;
 }
 
 bool conflictingLock(const fs::path& file, short type, off_t start, off_t len) {
@@ -236,7 +238,7 @@ StoreInspection::Health StoreInspection::Examine(sqlite3* db) {
   int rc = eachRow(db, "PRAGMA integrity_check",
                    [&](sqlite3_stmt* s) { integrity.push_back(columnText(s, 0)); });
   if (rc != SQLITE_OK) {
-    health.examined = isDamageCode(rc);
+    health.examined = !isMachineFault(rc);
     health.reason = sqlite3_errmsg(db);
     return health;
   }
@@ -250,7 +252,7 @@ StoreInspection::Health StoreInspection::Examine(sqlite3* db) {
     rc = eachRow(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
                  [&](sqlite3_stmt* s) { columns.push_back(columnText(s, 0)); });
   if (rc != SQLITE_OK) {
-    health.examined = isDamageCode(rc);
+    health.examined = !isMachineFault(rc);
     health.reason = sqlite3_errmsg(db);
     return health;
   }

@@ -539,6 +539,14 @@ const std::vector<FileCase> kDamageCases = {
      }},
     {"another program's database",
      [](const fs::path& file) { rawExec(file, "CREATE TABLE scores (name TEXT, points INT)"); }},
+    {"schema of a format SQLite does not know",  // found by the store_file fuzz target
+     [](const fs::path& file) {
+       makeValidStore(file);
+       std::string bytes = readBytes(file);
+       bytes[44] = bytes[45] = bytes[46] = 0;
+       bytes[47] = 9;
+       writeBytes(file, bytes);
+     }},
     {"table of the wrong layout",
      [](const fs::path& file) { rawExec(file, "CREATE TABLE prefs (k TEXT, v TEXT)"); }},
 };
