@@ -17,9 +17,11 @@
 #include <unistd.h>
 #endif
 
+#include "app/WindowIcon.h"
 #include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -99,6 +101,23 @@ SDL_Point WindowFrontEnd::InitialSize(int usable_width, int usable_height) {
   return {std::max(w, 90), std::max(h, 160)};
 }
 
+SDL_Rect WindowFrontEnd::RestoredRect(std::optional<SDL_Rect> saved,
+                                       std::span<const SDL_Rect> displays, SDL_Point fallback) {
+  const SDL_Rect centred{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fallback.x, fallback.y};
+  if (!saved || saved->w < cMinimumSize.x || saved->h < cMinimumSize.y) return centred;
+  const SDL_Point middle{saved->x + saved->w / 2, saved->y + saved->h / 2};
+  for (const SDL_Rect& d : displays) {
+    if (!SDL_PointInRect(&middle, &d)) continue;
+    SDL_Rect r = *saved;
+    r.w = std::min(r.w, d.w);
+    r.h = std::min(r.h, d.h);
+    r.x = std::clamp(r.x, d.x, d.x + d.w - r.w);
+    r.y = std::clamp(r.y, d.y, d.y + d.h - r.h);
+    return r;
+  }
+  return centred;  // its display is gone
+}
+
 bool WindowFrontEnd::HasGpu() {
 #ifdef __linux__
   // GL drivers need a render node (Mesa) or the NVIDIA device; without one,
@@ -152,16 +171,29 @@ bool WindowFrontEnd::open_() {
   }
   app_.BeginOpeningAudio();  // overlaps the window's set-up
 
-  SDL_Rect usable{0, 0, 1080, 1920};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const SDL_Point size = InitialSize(usable.w, usable.h);
-  window_ = SDL_CreateWindow("Quolix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                             size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  std::vector<SDL_Rect> displays;
+  for (int i = 0; i < std::max(SDL_GetNumVideoDisplays(), 0); ++i) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) SDL_GetDisplayBounds(i, &usable);
+    displays.push_back(usable);
+  }
+  const SDL_Rect first = displays.empty() ? SDL_Rect{0, 0, 1080, 1920} : displays.front();
+  // The place and size of the last run (the preference file opened meanwhile).
+  engine::Prefs& prefs = app_.prefs();
+  std::optional<SDL_Rect> saved;
+  if (prefs.HasKey(cPrefWidth))
+    saved = SDL_Rect{prefs.GetInt(cPrefX), prefs.GetInt(cPrefY), prefs.GetInt(cPrefWidth),
+                     prefs.GetInt(cPrefHeight)};
+  const SDL_Rect r = RestoredRect(saved, displays, InitialSize(first.w, first.h));
+  window_ = SDL_CreateWindow("Quolix", r.x, r.y, r.w, r.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     engine::Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
+  SDL_SetWindowMinimumSize(window_, cMinimumSize.x, cMinimumSize.y);
+  noteNormalRect_();
+  if (saved && prefs.GetInt(cPrefMaximized) != 0) SDL_MaximizeWindow(window_);
 
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
     // SDL_RENDER_DRIVER in the environment picks the renderer.
@@ -208,10 +240,17 @@ void WindowFrontEnd::handle_(SDL_Event& event) {
     case SDL_QUIT:
       quit_ = true;
       break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) toggleFullscreen_();
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           refreshSizes_();
+          noteNormalRect_();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          noteNormalRect_();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           redraw_ = true;
@@ -245,6 +284,38 @@ void WindowFrontEnd::handle_(SDL_Event& event) {
     default:
       break;
   }
+}
+
+void WindowFrontEnd::toggleFullscreen_() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    engine::Log::Warning(std::string("Window: cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  // Back in a window: the place and size it had (not every window system
+  // puts them back by itself).
+  if (full && normalRect_.w > 0 && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+    SDL_SetWindowSize(window_, normalRect_.w, normalRect_.h);
+    SDL_SetWindowPosition(window_, normalRect_.x, normalRect_.y);
+  }
+  refreshSizes_();
+}
+
+void WindowFrontEnd::noteNormalRect_() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &normalRect_.x, &normalRect_.y);
+  SDL_GetWindowSize(window_, &normalRect_.w, &normalRect_.h);
+}
+
+void WindowFrontEnd::saveRect_() {
+  if (!window_ || normalRect_.w <= 0) return;
+  engine::Prefs& prefs = app_.prefs();
+  prefs.SetInt(cPrefX, normalRect_.x);
+  prefs.SetInt(cPrefY, normalRect_.y);
+  prefs.SetInt(cPrefWidth, normalRect_.w);
+  prefs.SetInt(cPrefHeight, normalRect_.h);
+  prefs.SetInt(cPrefMaximized, (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) ? 1 : 0);
 }
 
 void WindowFrontEnd::updateTextInput_() {
@@ -285,6 +356,8 @@ void WindowFrontEnd::present_() {
   if (!presentedOnce_) {
     presentedOnce_ = true;
     stampFirstFrame();
+    // Drawn once the game shows, so the first frame does not wait for it.
+    WindowIcon::Apply(window_);
   }
 }
 
@@ -342,7 +415,10 @@ bool WindowFrontEnd::Step() {
   return !quit_;
 }
 
-void WindowFrontEnd::End() { app_.Shutdown(); }
+void WindowFrontEnd::End() {
+  saveRect_();
+  app_.Shutdown();  // commits the preferences
+}
 
 int WindowFrontEnd::Run(SceneBuilder build) {
   Begin(build);

@@ -8,6 +8,8 @@
 
 #include <future>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,22 @@ class WindowFrontEnd {
   // The initial window size in points for a usable display area: 9:16,
   // `cDisplayShare` of the height, narrowed to fit the width.
   static SDL_Point InitialSize(int usable_width, int usable_height);
+
+  // Smallest window, in points.
+  static constexpr SDL_Point cMinimumSize{180, 320};
+  // Preference keys of the window's place and size in points (the last
+  // normal, not maximised or full-screen, one) and of whether it was maximised.
+  static constexpr const char* cPrefX = "windowX";
+  static constexpr const char* cPrefY = "windowY";
+  static constexpr const char* cPrefWidth = "windowWidth";
+  static constexpr const char* cPrefHeight = "windowHeight";
+  static constexpr const char* cPrefMaximized = "windowMaximized";
+  // Where the window opens: the saved place and size when they are whole and
+  // their middle lies on a display (shrunk and moved to lie inside it), else
+  // `fallback` centred on the first display. x and y may be
+  // SDL_WINDOWPOS_CENTERED.
+  static SDL_Rect RestoredRect(std::optional<SDL_Rect> saved, std::span<const SDL_Rect> displays,
+                               SDL_Point fallback);
   // Whether the machine has a graphics device its GL drivers can use; without
   // one the window draws with SDL's software renderer.
   static bool HasGpu();
@@ -66,6 +84,9 @@ class WindowFrontEnd {
  private:
   bool open_();
   void handle_(SDL_Event& event);
+  void toggleFullscreen_();
+  void noteNormalRect_();
+  void saveRect_();
   void refreshSizes_();
   void updateTextInput_();
   void present_();
@@ -89,6 +110,7 @@ class WindowFrontEnd {
   double frequency_ = 1;  // performance counter ticks per second
   Uint64 last_ = 0;       // counter at the last frame
   int stillFrames_ = 0;   // frames in a row that drew nothing new
+  SDL_Rect normalRect_{};  // the last place and size neither maximised nor full screen
   SDL_Rect textInputRect_{};
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace app {
 namespace {
 
@@ -21,6 +23,33 @@ TEST(WindowFrontEnd, InitialSizeIsPortraitAndFitsTheDisplay) {
     if (!widthBound) {
       EXPECT_NEAR(p.y, c.usableH * WindowFrontEnd::cDisplayShare, 2);
     }
+  }
+}
+
+TEST(WindowFrontEnd, RestoredRectKeepsTheSavedPlaceOnlyWhereADisplayStillShowsIt) {
+  constexpr int C = SDL_WINDOWPOS_CENTERED;
+  const SDL_Rect displays[] = {{0, 0, 1920, 1050}, {1920, 0, 1280, 1000}};
+  const SDL_Point fallback{540, 960};
+  struct Case {
+    const char* what;
+    std::optional<SDL_Rect> saved;
+    SDL_Rect expected;
+  };
+  const Case cases[] = {
+      {"nothing saved", std::nullopt, {C, C, 540, 960}},
+      {"on the first display", SDL_Rect{100, 50, 600, 900}, {100, 50, 600, 900}},
+      {"on the second display", SDL_Rect{2000, 20, 500, 800}, {2000, 20, 500, 800}},
+      {"hanging over the edge: moved in", SDL_Rect{1500, 300, 600, 900}, {1320, 150, 600, 900}},
+      {"taller than its display: shrunk", SDL_Rect{2100, 0, 500, 1400}, {2100, 0, 500, 1000}},
+      {"on a display that is gone", SDL_Rect{4000, 100, 500, 800}, {C, C, 540, 960}},
+      {"smaller than the smallest window", SDL_Rect{100, 100, 50, 900}, {C, C, 540, 960}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = WindowFrontEnd::RestoredRect(c.saved, displays, fallback);
+    EXPECT_EQ(r.x, c.expected.x) << c.what;
+    EXPECT_EQ(r.y, c.expected.y) << c.what;
+    EXPECT_EQ(r.w, c.expected.w) << c.what;
+    EXPECT_EQ(r.h, c.expected.h) << c.what;
   }
 }
 

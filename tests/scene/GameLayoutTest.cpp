@@ -110,7 +110,9 @@ TEST(PreviewRow, IsCentredUnderTheBoardWithoutOverlapsAndEveryPreviewLegibleAt54
     const float pixelsPerUnit = text->transform()->WorldMatrix().ScaleY();
     EXPECT_GE(text->fontSize * pixelsPerUnit, 11.0f) << name << "'s number is readable";
     EXPECT_GE(engine::CanvasGroup::AlphaAt(preview), 0.5f) << name << " is not too faint";
-    if (i > 0) EXPECT_LE(previews[i - 1].max.x, p.min.x) << name << " overlaps the one before";
+    if (i > 0) {
+      EXPECT_LE(previews[i - 1].max.x, p.min.x) << name << " overlaps the one before";
+    }
   }
   const float rowLeft = previews.front().min.x, rowRight = previews.back().max.x;
   EXPECT_GE(rowLeft, board.min.x);

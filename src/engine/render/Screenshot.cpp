@@ -74,34 +74,41 @@ bool WritePngAtomically(SDL_Surface* surface, const std::filesystem::path& png_f
   return true;
 }
 
-bool SaveScreenshot(Scene& scene, int width, int height, const std::filesystem::path& png_file,
-                    Color background) {
+SDL_Surface* DrawScene(Scene& scene, int width, int height, Color background) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     Log::Error("Screenshot size out of range: " + std::to_string(width) + "x" +
                std::to_string(height));
-    return false;
+    return nullptr;
   }
   SDL_Init(0);  // the software renderer needs no video subsystem
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     Log::Error(std::string("Screenshot surface failed: ") + SDL_GetError());
-    return false;
+    return nullptr;
   }
-  bool ok = false;
-  if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
-    {
-      CanvasFit fit(scene, width, height);
-      Renderer renderer(sdl);
-      renderer.background = background;
-      renderer.Draw(scene);
-      SDL_RenderFlush(sdl);
-    }
-    SDL_DestroyRenderer(sdl);
-    ok = WritePngAtomically(surface, png_file);
-  } else {
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  if (!sdl) {
     Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
   }
+  {
+    CanvasFit fit(scene, width, height);
+    Renderer renderer(sdl);
+    renderer.background = background;
+    renderer.Draw(scene);
+    SDL_RenderFlush(sdl);
+  }
+  SDL_DestroyRenderer(sdl);
+  return surface;
+}
+
+bool SaveScreenshot(Scene& scene, int width, int height, const std::filesystem::path& png_file,
+                    Color background) {
+  SDL_Surface* surface = DrawScene(scene, width, height, background);
+  if (!surface) return false;
+  const bool ok = WritePngAtomically(surface, png_file);
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -20,6 +20,11 @@ class Scene;
 bool SaveScreenshot(Scene& scene, int width, int height, const std::filesystem::path& png_file,
                     Color background = Color::Black());
 
+// Draws `scene` the same way into a new 32-bit ARGB surface, which the caller
+// frees; nullptr (with a log line) on failure. A transparent background
+// leaves the pixels nothing covers transparent (icons).
+SDL_Surface* DrawScene(Scene& scene, int width, int height, Color background = Color::Black());
+
 // Writes what `renderer` has drawn so far this frame; call it after drawing
 // and before presenting.
 bool SaveWindowScreenshot(SDL_Renderer* renderer, const std::filesystem::path& png_file);

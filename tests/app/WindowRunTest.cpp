@@ -1,5 +1,7 @@
-// The game in a real window on SDL's offscreen video driver: resized to
-// shapes far from the layout's 9:16, it shows the whole game at once.
+// The game in a real window on SDL's offscreen video driver (one 1024 x 768
+// display): resized to shapes far from the layout's 9:16 it shows the whole
+// game at once, F11 switches full screen, and a second run opens where the
+// first was left.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -40,9 +42,12 @@ class ScopedEnv {
   std::optional<std::string> previous_;
 };
 
-class WindowLayout : public ::testing::Test {
+class WindowRun : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open(); }
+  void TearDown() override { close(); }
+
+  void open() {
     Options o;
     o.dataDir = dir_.path();
     app_.emplace(o);
@@ -51,10 +56,30 @@ class WindowLayout : public ::testing::Test {
     window_->Begin(scene::BuildGameScene);
     for (int i = 0; i < 3; ++i) window_->Step();
   }
-  void TearDown() override {
+  void close() {
     if (window_) window_->End();
     window_.reset();
     app_.reset();
+  }
+  SDL_Window* window() { return window_->window(); }
+  SDL_Rect placeAndSize() {
+    SDL_Rect r;
+    SDL_GetWindowPosition(window(), &r.x, &r.y);
+    SDL_GetWindowSize(window(), &r.w, &r.h);
+    return r;
+  }
+  void pressF11() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window());
+    e.key.keysym.sym = SDLK_F11;
+    e.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&e);
+    window_->Step();
+  }
+  bool fullScreen() {
+    return (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
 
   testing::TestTempDir dir_;
@@ -64,14 +89,14 @@ class WindowLayout : public ::testing::Test {
   std::optional<WindowFrontEnd> window_;
 };
 
-TEST_F(WindowLayout, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce) {
+TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce) {
   struct Size {
     int w, h;
   };
   for (const Size s : {Size{1200, 700}, Size{1920, 1059}, Size{1920, 1080}, Size{800, 1000},
                        Size{300, 900}, Size{180, 320}, Size{540, 960}}) {
     const std::string label = std::to_string(s.w) + "x" + std::to_string(s.h);
-    SDL_SetWindowSize(window_->window(), s.w, s.h);
+    SDL_SetWindowSize(window(), s.w, s.h);
     window_->Step();  // the frame right after the resize event
     ASSERT_EQ(engine::Screen::width(), s.w) << label;
     ASSERT_EQ(engine::Screen::height(), s.h) << label;
@@ -104,6 +129,39 @@ TEST_F(WindowLayout, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOn
         << label << ": the keep slot shows empty";
     SDL_FreeSurface(shot);
   }
+}
+
+TEST_F(WindowRun, F11SwitchesFullScreenOnAndOffAndTheGameFollows) {
+  SDL_SetWindowSize(window(), 400, 700);
+  window_->Step();
+  pressF11();
+  EXPECT_TRUE(fullScreen());
+  EXPECT_EQ(engine::Screen::width(), 1024);
+  EXPECT_EQ(engine::Screen::height(), 768);
+  EXPECT_EQ(game_test::ObjectsOutside(1024, 768), std::vector<std::string>{});
+  pressF11();
+  EXPECT_FALSE(fullScreen());
+  const SDL_Rect back = placeAndSize();
+  EXPECT_EQ(back.w, 400);
+  EXPECT_EQ(back.h, 700);
+  EXPECT_EQ(engine::Screen::width(), 400);
+}
+
+TEST_F(WindowRun, ASecondRunOpensWhereAndAsLargeAsTheFirstWasLeft) {
+  SDL_SetWindowPosition(window(), 120, 40);
+  SDL_SetWindowSize(window(), 420, 700);
+  window_->Step();
+  pressF11();  // left full screen: the normal place and size are what count
+  ASSERT_TRUE(fullScreen());
+  close();
+  open();
+  const SDL_Rect r = placeAndSize();
+  EXPECT_FALSE(fullScreen());
+  EXPECT_EQ(r.x, 120);
+  EXPECT_EQ(r.y, 40);
+  EXPECT_EQ(r.w, 420);
+  EXPECT_EQ(r.h, 700);
+  EXPECT_EQ(engine::Screen::width(), 420) << "the game is laid out for it";
 }
 
 }  // namespace
