@@ -94,10 +94,7 @@ void Application::BeginOpeningAudio() {
   holdsSdlAudio_ = true;
   openingAudio_ = background_->Post([] {
     SDL_InitSubSystem(SDL_INIT_AUDIO);
-    auto device = engine::Audio::OpenDevice(false);
-    // SDL keeps per-thread data (its error text) that only its own threads free.
-    SDL_TLSCleanup();
-    return device;
+    return engine::Audio::OpenDevice(false);
   });
 }
 
