@@ -124,9 +124,13 @@ void ResumeManager::Update() {
   auto* stock = StockFieldController::InstanceOrNull();
   if (!board || !stock || !board->IsStableIdle() || !stock->IsStable()) return;
   record = takeFromGame_();
-  // All keys of a step are set in this frame, so they reach the disk in one commit.
-  PlayerPrefs::SetInt(cCurrStepIndexKey, currStepIndex);
-  StoreSlot(SlotOf(currStepIndex), record);
+  // All keys of a step are set in this frame, so they reach the disk in one commit; the batch
+  // keeps a Save() from elsewhere from ever splitting them.
+  {
+    PlayerPrefs::Batch step;
+    PlayerPrefs::SetInt(cCurrStepIndexKey, currStepIndex);
+    StoreSlot(SlotOf(currStepIndex), record);
+  }
   isRequestUpdate = false;
   currStepIndex = std::min(currStepIndex + 1, cMaxStepIndex);
 }

@@ -342,7 +342,8 @@ TEST(StoreDamageE2E, EveryRowStartsTheGameKeepsWhatItMovesAndLeavesHealthyDataAl
       case EExpect::eLogKept:
         EXPECT_EQ(survivingRows(data / cStore), cRows);
         for (const auto& [name, what] : before) {
-          if (name != cStore) EXPECT_TRUE(keptByteForByte(name)) << name;
+          if (name == cStore) continue;
+          EXPECT_TRUE(keptByteForByte(name)) << name;
         }
         EXPECT_EQ(aside.size(), before.size() - 1);
         EXPECT_NE(run.err.find("not replayed"), std::string::npos) << run.err;

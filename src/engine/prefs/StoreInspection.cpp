@@ -159,6 +159,8 @@ std::string withCopy(const fs::path& file, ECopy what, std::uintmax_t wal_bytes,
     sqlite3_close_v2(db);
     return reason;
   }
+  // A copy thrown away after the look: nothing of it needs to reach the disk.
+  sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   use(db);
   sqlite3_close_v2(db);
   return {};
