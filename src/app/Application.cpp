@@ -148,7 +148,8 @@ void Application::Start(SceneBuilder build, int width, int height) {
   });
   engine_->onFrameEnd.push_back([this] {
     if (!shutDown_) audio_->Advance(engine::Time::DeltaTime());
-    prefs_->Commit();
+    // The frame's writes go to the disk on the store's writer thread.
+    prefs_->CommitInBackground();
   });
   engine::Scene::BuildScope scope(engine_->scene());
   if (build) build(*engine_);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 
 namespace app {
 
@@ -156,6 +157,9 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
       return cExitOk;
     }
     case ScriptCommand::Kind::State:
+      // What a state line reports is on the disk: a program that ends the game after reading
+      // it (even with SIGKILL) finds the same at the next launch.
+      app_.prefs().WaitForBackgroundCommits();
       out << StateReport::Build(engine.scene()).dump() << '\n';
       out.flush();
       return cExitOk;

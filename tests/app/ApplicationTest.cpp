@@ -60,7 +60,9 @@ TEST(Application, PreferencesReachTheFileAtEveryFrameEndAndAtQuit) {
     app.Start(buildWriterScene, 540, 960);
     EXPECT_EQ(engine::PlayerPrefs::Installed(), &app.prefs());
     runFrames(app, 7);
-    // Another reader of the file sees the last frame's write while the game runs.
+    // Another reader of the file sees the last frame's write while the game runs, once the
+    // store's writer thread has put it there.
+    app.prefs().WaitForBackgroundCommits();
     EXPECT_EQ(engine::Prefs::Open(file)->GetInt("frame", -1), 7);
     EXPECT_EQ(engine::Prefs::Open(file)->GetString("quit"), "");
     app.Shutdown();

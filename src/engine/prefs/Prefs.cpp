@@ -242,6 +242,7 @@ Prefs::Prefs(sqlite3* db, fs::path file, Options options)
     : db_(db), file_(std::move(file)), options_(std::move(options)) {}
 
 Prefs::~Prefs() {
+  stopWriter_();
   commit_(true);
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
@@ -490,6 +491,8 @@ bool Prefs::Commit() { return commit_(false); }
 
 bool Prefs::commit_(bool force) {
   if (batchDepth_ > 0 && !force) return false;
+  WaitForBackgroundCommits();
+  takeBackFailed_();
   const bool onDisk = !file_.empty();
   if (onDisk && !db_) {
     const TimePoint now = now_();
@@ -521,9 +524,31 @@ bool Prefs::commit_(bool force) {
   }
 
   std::string error;
-  bool ok = exec(db_, "BEGIN IMMEDIATE", &error);
-  if (ok && pendingDeleteAll_) ok = exec(db_, "DELETE FROM prefs", &error);
-  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+  Writes writes{std::move(pending_), pendingDeleteAll_};
+  pending_.clear();
+  const bool ok = write_(writes, &error);
+  if (!ok) {
+    pending_ = std::move(writes.entries);
+    if (!commitFailing_) {
+      Log::Warning("Prefs: commit to " + (onDisk ? file_.string() : std::string("memory")) +
+                   " failed (" + error + "); will retry");
+    }
+    commitFailing_ = true;
+    if (onDisk) noteFailure_(now_());
+    return false;
+  }
+  if (commitFailing_) Log::Info("Prefs: commits to " + file_.string() + " work again");
+  commitFailing_ = false;
+  failingSince_.reset();
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  return true;
+}
+
+bool Prefs::write_(const Writes& writes, std::string* error) {
+  bool ok = exec(db_, "BEGIN IMMEDIATE", error);
+  if (ok && writes.deleteAll) ok = exec(db_, "DELETE FROM prefs", error);
+  for (auto it = writes.entries.begin(); ok && it != writes.entries.end(); ++it) {
     const std::string& key = it->first;
     sqlite3_stmt* stmt = it->second ? upsert_ : erase_;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -543,30 +568,110 @@ bool Prefs::commit_(bool force) {
     }
     if (sqlite3_step(stmt) != SQLITE_DONE) {
       ok = false;
-      error = sqlite3_errmsg(db_);
+      *error = sqlite3_errmsg(db_);
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
   }
   // Every transaction carries the store's identity row, so a log can be told to be ours.
-  if (ok) ok = exec(db_, StoreInspection::cBumpSeq, &error);
-  if (ok) ok = exec(db_, "COMMIT", &error);
-  if (!ok) {
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-    if (!commitFailing_) {
-      Log::Warning("Prefs: commit to " + (onDisk ? file_.string() : std::string("memory")) +
-                   " failed (" + error + "); will retry");
-    }
-    commitFailing_ = true;
-    if (onDisk) noteFailure_(now_());
-    return false;
+  if (ok) ok = exec(db_, StoreInspection::cBumpSeq, error);
+  if (ok) ok = exec(db_, "COMMIT", error);
+  if (!ok && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+  return ok;
+}
+
+// --- committing in the background ---------------------------------------------------------
+
+namespace {
+
+// `newer` over `older`: a delete-all in `newer` wipes what came before it.
+void mergeWrites(auto& older, auto&& newer) {
+  if (newer.deleteAll) {
+    older = std::move(newer);
+    return;
   }
-  if (commitFailing_) Log::Info("Prefs: commits to " + file_.string() + " work again");
-  commitFailing_ = false;
-  failingSince_.reset();
+  for (auto& [key, value] : newer.entries) older.entries.insert_or_assign(key, std::move(value));
+}
+
+}  // namespace
+
+void Prefs::CommitInBackground() {
+  if (batchDepth_ > 0) return;
+  takeBackFailed_();
+  // Opening, retrying and a store in memory stay on this thread: they are rare or cheap.
+  if (!IsOpen() || failingSince_ || commitFailing_) {
+    commit_(false);
+    return;
+  }
+  if (!HasPendingWrites()) return;
+  {
+    std::lock_guard lock(writerMutex_);
+    jobs_.push_back(Writes{std::move(pending_), pendingDeleteAll_});
+    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop_(); });
+  }
   pending_.clear();
   pendingDeleteAll_ = false;
-  return true;
+  writerWake_.notify_one();
+}
+
+void Prefs::writerLoop_() {
+  std::unique_lock lock(writerMutex_);
+  for (;;) {
+    if (jobs_.empty()) writerIdle_.notify_all();
+    writerWake_.wait(lock, [&] { return writerStop_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;  // stopping with nothing left
+    Writes job = std::move(jobs_.front());
+    jobs_.pop_front();
+    if (failed_) {
+      // A failed commit waits to be taken back; later ones join it, so the order holds.
+      mergeWrites(*failed_, std::move(job));
+      continue;
+    }
+    writerBusy_ = true;
+    lock.unlock();
+    std::string error;
+    const bool ok = write_(job, &error);
+    lock.lock();
+    writerBusy_ = false;
+    if (!ok) {
+      failed_ = std::move(job);
+      failedError_ = error;
+    }
+  }
+}
+
+void Prefs::WaitForBackgroundCommits() {
+  std::unique_lock lock(writerMutex_);
+  writerIdle_.wait(lock, [&] { return jobs_.empty() && !writerBusy_; });
+}
+
+void Prefs::takeBackFailed_() {
+  std::optional<Writes> back;
+  std::string error;
+  {
+    std::lock_guard lock(writerMutex_);
+    back.swap(failed_);
+    error.swap(failedError_);
+  }
+  if (!back) return;
+  // What was written since goes over the writes that failed.
+  Writes since{std::move(pending_), pendingDeleteAll_};
+  mergeWrites(*back, std::move(since));
+  pending_ = std::move(back->entries);
+  pendingDeleteAll_ = back->deleteAll;
+  if (!commitFailing_)
+    Log::Warning("Prefs: commit to " + file_.string() + " failed (" + error + "); will retry");
+  commitFailing_ = true;
+  noteFailure_(now_());
+}
+
+void Prefs::stopWriter_() {
+  {
+    std::lock_guard lock(writerMutex_);
+    writerStop_ = true;
+  }
+  writerWake_.notify_all();
+  if (writer_.joinable()) writer_.join();
 }
 
 }  // namespace engine

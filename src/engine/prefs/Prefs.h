@@ -1,15 +1,20 @@
 // The persistent preference store: integers, floats and strings under string keys, read from an
-// in-memory map and written to SQLite in one transaction per frame.
+// in-memory map and written to SQLite in one transaction per frame, by a writer thread of its
+// own so that no frame waits for the disk.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -67,8 +72,18 @@ class Prefs {
   // none of it does. On failure (disk full, the file locked by another process, the file not
   // open yet) the writes stay pending and false is returned; the next try waits its turn.
   // Inside a Batch the commit waits for the batch's end.
+  // First waits for the writer thread (below).
   bool Commit();
   bool HasPendingWrites() const;
+
+  // Hands the writes since the last commit to the store's writer thread, which puts them in one
+  // transaction while the caller goes on: a frame never waits for the disk. Commits keep their
+  // order. One that fails comes back as pending writes, and the next commit takes them with
+  // its retries. While the file is not open, or writes are failing, this commits here instead,
+  // as Commit() does. Inside a Batch it waits for the batch's end.
+  void CommitInBackground();
+  // Until the writer thread has written (or given back) everything handed to it.
+  void WaitForBackgroundCommits();
 
   // Keeps the writes made while it lives in one commit: a Commit() called meanwhile (a
   // PlayerPrefs::Save() from another component) waits for the batch to end. Batches nest.
@@ -99,6 +114,11 @@ class Prefs {
  private:
   using Value = std::variant<int, float, std::string>;
   using Values = std::map<std::string, Value, std::less<>>;
+  // Writes by key; nullopt means deleted. `deleteAll` came before them.
+  struct Writes {
+    std::map<std::string, std::optional<Value>, std::less<>> entries;
+    bool deleteAll = false;
+  };
 
   Prefs(sqlite3* db, std::filesystem::path file, Options options);
   TimePoint now_() const;
@@ -110,6 +130,12 @@ class Prefs {
   template <typename T>
   const T* find_(std::string_view key) const;
   bool commit_(bool force);
+  // The transaction itself: every write or none.
+  bool write_(const Writes& writes, std::string* error);
+  void writerLoop_();
+  // Takes back writes the writer thread could not make, under what was written since.
+  void takeBackFailed_();
+  void stopWriter_();
   void noteFailure_(TimePoint now);  // schedules the next try
   void checkCannotSave_(TimePoint now);
 
@@ -124,6 +150,17 @@ class Prefs {
   // Writes since the last commit, by key; nullopt means deleted.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool pendingDeleteAll_ = false;
+  // The writer thread: it alone uses the connection while it has work, and the commits of
+  // this thread wait for it. The fields below the mutex are shared with it.
+  std::thread writer_;
+  std::mutex writerMutex_;
+  std::condition_variable writerWake_;
+  std::condition_variable writerIdle_;
+  std::deque<Writes> jobs_;
+  bool writerBusy_ = false;
+  bool writerStop_ = false;
+  std::optional<Writes> failed_;  // what it could not write, with the error
+  std::string failedError_;
   int batchDepth_ = 0;
   bool commitFailing_ = false;  // so a failing disk logs once, not once per frame
   // Retrying: when writes first failed to reach the disk, when to try next, and the wait.
