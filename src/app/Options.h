@@ -15,27 +15,27 @@ struct Options {
   bool headless = false;
   // Persistent data folder (preferences, screenshots); nullopt for the
   // platform's default (headless: a temporary folder removed at exit).
-  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> dataDir{};
   // Seed of the random source; nullopt seeds from the system.
-  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> seed{};
   // "ja", "en", "ko", "zh-Hans" or "zh-Hant"; nullopt for the system's.
-  std::optional<std::string> language;
+  std::optional<std::string> language{};
   // Start of the local clock; nullopt for the system's local time.
-  std::optional<engine::Clock::DateTime> clock;
+  std::optional<engine::Clock::DateTime> clock{};
   // Network reachability override; nullopt detects it.
-  std::optional<bool> network;
+  std::optional<bool> network{};
   // Script file, or "-" for standard input; nullopt for an empty script.
-  std::optional<std::string> script;
-  std::optional<std::filesystem::path> assets;
-  std::optional<std::filesystem::path> settings;
+  std::optional<std::string> script{};
+  std::optional<std::filesystem::path> assets{};
+  std::optional<std::filesystem::path> settings{};
   bool log = false;
   // Headless screen size in pixels.
   int width = 540;
   int height = 960;
   // Which of the program's scenes to build; nullopt for the default one.
-  std::optional<std::string> scene;
+  std::optional<std::string> scene{};
   // Headless: a bot plays this many normal games and reports each.
-  std::optional<int> bot;
+  std::optional<int> bot{};
 };
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "board/KFSlotController.h"
 
 #include "board/BlockController.h"
+#include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
-#include "flow/ResumeManager.h"
 
 void KFSlotController::Awake() {
   SlotController::Awake();
@@ -12,7 +12,7 @@ void KFSlotController::Awake() {
 void KFSlotController::OnDrop(engine::PointerEventData&) {
   if (!block() && BlockController::blockBeginDragged) {
     if (auto* stock = StockFieldController::Instance()) stock->FillStocks();
-    if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
+    if (auto* board = MainFieldController::Instance()) board->events.stepToSave.Raise();
   }
   baseDrop_();
 }

@@ -4,7 +4,6 @@
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
 #include "board/rules/BoardGrid.h"
-#include "flow/ResumeManager.h"
 
 void MFSlotController::OnDrop(engine::PointerEventData&) {
   BlockController* dragged = BlockController::blockBeginDragged.Get();
@@ -15,5 +14,5 @@ void MFSlotController::OnDrop(engine::PointerEventData&) {
   dragged->RequestDragable(false);
   if (auto* board = MainFieldController::Instance())
     board->SetScore(board->Score() + BoardGrid::PlacementScore(dragged->number));
-  if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
+  if (auto* board = MainFieldController::Instance()) board->events.stepToSave.Raise();
 }

@@ -11,8 +11,6 @@
 #include "effects/ComboEffectManager.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
-#include "flow/GameSceneManager.h"
-#include "flow/ResumeManager.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/utils/Utils.h"
 
@@ -207,7 +205,7 @@ void MainFieldController::enterState_() {
       break;
     case eStateDividing:
       SetDroppable(false);
-      if (auto* flow = GameSceneManager::Instance()) flow->PauseTimer();
+      events.chainStarted.Raise();
       InvalidateDividableColor();
       break;
     case eStateReady:
@@ -218,7 +216,7 @@ void MainFieldController::enterState_() {
       for (int x = 0; x < xSlotNum; ++x)
         for (int y = 0; y < ySlotNum; ++y)
           if (BlockController* b = BlockAt(x, y)) engine::Destroy(b->gameObject());
-      if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
+      events.stepToSave.Raise();
       break;
     default:
       break;
@@ -259,7 +257,7 @@ void MainFieldController::updateIdle_() {
   SetDroppable(false);
   if (auto* stock = StockFieldController::Instance()) stock->SetDraggable(false);
   if (engine::Time::time() - SlotController::lastDroppedTime > cGameEndWaitSec) {
-    if (auto* flow = GameSceneManager::Instance()) flow->GoToResult();
+    events.gameOver.Raise();
     nextState = eStateResult;
   }
 }
@@ -274,7 +272,7 @@ void MainFieldController::updateDividing_() {
   if (check_()) {
     ++currCombo_;
   } else {
-    if (auto* flow = GameSceneManager::Instance()) flow->ResumeTimer();
+    events.chainEnded.Raise();
     nextState = eStateIdle;
   }
 }

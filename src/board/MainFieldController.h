@@ -2,6 +2,7 @@
 // neighbouring blocks after a drop, lets blocks divide their neighbours in
 // chained passes (each pass a combo), scores them, colours dividing pairs,
 // ends a game when the board is full, and writes and reads its save text.
+// It calls nothing of the game flow: it raises events that the scene wires.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "board/rules/BoardGrid.h"
+#include "engine/core/Event.h"
 #include "engine/ui/CanvasGroup.h"
 #include "pn/collections/Tuple.h"
 #include "pn/scene/SingletonBehaviour.h"
@@ -32,6 +34,15 @@ class MainFieldController : public PN::Scene::SingletonBehaviour<MainFieldContro
     eStateReady = 3,
     eStateResult = 4,
   };
+
+  // What the board tells the game around it.
+  struct Events {
+    engine::Event<> chainStarted;  // a drop set off divisions: the board enters Dividing
+    engine::Event<> chainEnded;    // the last pass of the chain found nothing more to divide
+    engine::Event<> gameOver;      // the full board has stood a second after the last drop
+    engine::Event<> stepToSave;    // a move was made or the board was made ready: store a step
+  };
+  Events events;
 
   void Ready() { nextState = eStateReady; }
   void GoToIdle() { nextState = eStateIdle; }

@@ -10,21 +10,12 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
-#include "flow/GameSceneManager.h"
 
 StockFieldController::StockFieldController()
     : supply_(NumberSupply::Environment{
           .range = [](int a, int b) { return engine::Random::Range(a, b); },
-          .isTimeLimit =
-              [] {
-                auto* flow = GameSceneManager::Instance();
-                return flow && flow->IsTimeLimit();
-              },
-          .isTutorialFinished =
-              [] {
-                auto* flow = GameSceneManager::Instance();
-                return !flow || flow->isTutorialFinished();
-              },
+          .isTimeLimit = [this] { return isTimeLimit && isTimeLimit(); },
+          .isTutorialFinished = [this] { return !isTutorialFinished || isTutorialFinished(); },
           .getDividableNumbers =
               [](const std::vector<int>& candidates) {
                 auto* board = MainFieldController::Instance();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   engine::Ref<engine::Text> levelText;
   engine::Ref<LevelUpEffectController> levelUpEffect;
   bool isDebugMode = false;
+  // What the stock asks of the game flow, wired by the scene: the mode of the current game
+  // (normal when unset) and whether the tutorial is finished (finished when unset).
+  std::function<bool()> isTimeLimit;
+  std::function<bool()> isTutorialFinished;
 
   StockFieldController();
 

@@ -26,12 +26,13 @@
 #include "engine/ui/Text.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
+#include "flow/TimeBarController.h"
 #include "pn/animation/AnimationManager.h"
 #include "pn/audio/SoundButtonController.h"
 #include "pn/audio/SoundManager.h"
 #include "ranking/RankingSceneManager.h"
-#include "flow/TimeBarController.h"
 #include "scene/FlowScreens.h"
+#include "scene/FlowWiring.h"
 #include "scene/GameDriverHooks.h"
 #include "scene/SaveNoticeController.h"
 #include "scene/SceneKit.h"
@@ -83,7 +84,7 @@ engine::Template blockTemplate(engine::Template effect) {
   });
 }
 
-void buildBoard(GameObject* game) {
+MainFieldController* buildBoard(GameObject* game) {
   GameObject* board = rect("MainField", game, {0, GameSceneManager::cBoardYNormal},
                            {th::cCellPitch * 3 + 40, th::cCellPitch * 3 + 40});
   rounded(board, th::cPanel, 48)->raycastTarget = false;
@@ -101,12 +102,12 @@ void buildBoard(GameObject* game) {
       hit->AddComponent<RaycastExtender>();
     }
   }
-  board->AddComponent<MainFieldController>();
+  return board->AddComponent<MainFieldController>();
 }
 
 // The stock slot, and the 14 previews in a row under the board (see theme).
-void buildStock(GameObject* game, const engine::Template& block, Text* levelText,
-                LevelUpEffectController* levelUp) {
+StockFieldController* buildStock(GameObject* game, const engine::Template& block, Text* levelText,
+                                 LevelUpEffectController* levelUp) {
   GameObject* stock = rect("StockField", game, {-th::cFieldsX, GameSceneManager::cFieldsYNormal},
                            {th::cSlotSize, th::cSlotSize});
   stock->AddComponent<engine::CanvasGroup>();
@@ -151,6 +152,7 @@ void buildStock(GameObject* game, const engine::Template& block, Text* levelText
   controller->blockPrehab = block;
   controller->levelText = levelText;
   controller->levelUpEffect = levelUp;
+  return controller;
 }
 
 void buildKeep(GameObject* game) {
@@ -220,7 +222,7 @@ void BuildGameScene(engine::Engine& engine) {
   label(game, "BestCaption", {300, 905}, {200, 50}, "BEST", 36, th::cInkSoft, true);
   label(game, "BestText", {300, 845}, {220, 80}, "0", 60, th::cInk, true);
 
-  buildBoard(game);
+  MainFieldController* board = buildBoard(game);
 
   const engine::Template divisionEffect = EffectTemplates::DivisionEffect();
   const engine::Template block = blockTemplate(divisionEffect);
@@ -241,7 +243,8 @@ void BuildGameScene(engine::Engine& engine) {
   levelUpRoot->GetComponent<engine::RectTransform>()->FillParent();
   LevelUpEffectController* levelUp =
       EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
-  buildStock(game, block, levelText, levelUp);
+  StockFieldController* stock = buildStock(game, block, levelText, levelUp);
+  WireBoardToFlow(*board, *stock);
   flow_screens::BuildDustbin(game);
   managers->GetComponent<GameSceneManager>()->timeBar = flow_screens::BuildTimeBar(game);
 

@@ -19,7 +19,16 @@
 
 #include "engine/log/Log.h"
 
+// GCC says a build is sanitised with a macro, Clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define QUOLIX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOLIX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(QUOLIX_ADDRESS_SANITIZER)
 // fontconfig 2.14 loses a few bytes of its parsed configuration for good; keep
 // the leak checker of sanitised builds quiet about that one library.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

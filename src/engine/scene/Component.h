@@ -67,7 +67,7 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnGUI() {}
 

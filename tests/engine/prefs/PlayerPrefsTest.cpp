@@ -17,7 +17,7 @@ class PlayerPrefsTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetSink(
-        [](std::string_view level, std::string_view line, void* user) {
+        [](std::string_view level, std::string_view, void* user) {
           static_cast<std::vector<std::string>*>(user)->push_back(std::string(level));
         },
         &logLevels);

@@ -250,7 +250,7 @@ TEST_F(DrawListTest, MasksClipTheirDescendantsToTheIntersection) {
 
 TEST_F(DrawListTest, ShapesAndWorldPlacement) {
   GameObject* root = canvas("Canvas");
-  Image* rect = image("rect", root, red(1), {100, -200}, {300, 100});
+  image("rect", root, red(1), {100, -200}, {300, 100});
   Image* rounded = image("rounded", root, red(2), {}, {300, 100});
   rounded->shape = Image::Shape::Rounded;
   rounded->cornerRadius = 500;  // more than half the short side

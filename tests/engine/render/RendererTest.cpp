@@ -106,8 +106,9 @@ TEST_F(RendererTest, CurvedAndTurnedEdgesAreSmoothUprightRectanglesCrisp) {
           : c.shape == Image::Shape::Rect
               ? 2 * std::min(halfW / 0.866, halfH / 0.5)
               : 2 / std::sqrt(0.866 * 0.866 / (halfW * halfW) + 0.25 / (halfH * halfH));
-      if (c.shape != Image::Shape::Rounded || c.rotation == 0)
+      if (c.shape != Image::Shape::Rounded || c.rotation == 0) {
         EXPECT_NEAR(row.width(), across * 0.5, 3) << c.name;
+      }
     }
 }
 
@@ -323,7 +324,9 @@ TEST_F(RendererTest, TextIsRenderedAtItsSizeOnScreen) {
     const Ink ink = t.Whole(SoftwareTarget::Dark);
     // A capital H is about 0.71 em tall in the Latin face.
     EXPECT_NEAR(ink.height(), 100 * t.scale() * 0.71, 100 * t.scale() * 0.08) << c.width;
-    if (previous) EXPECT_NEAR(ink.height(), 2 * previous, 3) << "twice the scale, twice the glyph";
+    if (previous) {
+      EXPECT_NEAR(ink.height(), 2 * previous, 3) << "twice the scale, twice the glyph";
+    }
     previous = ink.height();
     // Sharp, not a magnified small rendering: most of the H's stems are solid black.
     const Ink solid = t.Whole([](Color32 p) { return p.r < 40; });

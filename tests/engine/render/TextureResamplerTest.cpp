@@ -161,9 +161,11 @@ TEST(TextureResampler, TransparentTexelsLendNoColour) {
   const Vec2 wide[4] = {{0, 0}, {8, 0}, {8, 1}, {0, 1}};
   const SDL_Rect box = TextureResampler::Resample(s, wide, kScreen, kWhite, out);
   ASSERT_EQ(box.w, 8);
-  for (int x = 0; x < 8; ++x)
-    if (out[static_cast<size_t>(x)] >> 24)
+  for (int x = 0; x < 8; ++x) {
+    if (out[static_cast<size_t>(x)] >> 24) {
       EXPECT_EQ(out[static_cast<size_t>(x)] & 0xFFFFFFu, 0xFFFFFFu) << x;
+    }
+  }
   EXPECT_GT(out[3] >> 24, out[5] >> 24) << "fading towards the transparent texel";
   SDL_FreeSurface(s);
 }

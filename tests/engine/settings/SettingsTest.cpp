@@ -24,7 +24,7 @@ class SettingsTest : public testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::Log::SetSink(
-        [](std::string_view level, std::string_view line, void* user) {
+        [](std::string_view, std::string_view line, void* user) {
           static_cast<std::vector<std::string>*>(user)->push_back(std::string(line));
         },
         &logLines);

@@ -71,8 +71,8 @@ TEST(ClockDateTime, WallClockMillisecondsRoundTrip) {
   for (const DT& d : dates) {
     EXPECT_EQ(DT::FromWallClockMilliseconds(d.ToWallClockMilliseconds()), d) << d.ToString();
   }
-  EXPECT_EQ(DT(1970, 1, 2).ToWallClockMilliseconds(), 86'400'000);
-  EXPECT_EQ(DT(1969, 12, 31, 23, 59, 59, 999).ToWallClockMilliseconds(), -1);
+  EXPECT_EQ((DT{1970, 1, 2}).ToWallClockMilliseconds(), 86'400'000);
+  EXPECT_EQ((DT{1969, 12, 31, 23, 59, 59, 999}).ToWallClockMilliseconds(), -1);
 }
 
 class FixedClock : public ::testing::Test {

@@ -382,8 +382,11 @@ TEST_F(ScrollRectTest, RowsGetClicksUnlessThePointerMovesPastTheThreshold) {
     EXPECT_EQ(std::count(got.begin(), got.end(), "Up"), 1);
     EXPECT_EQ(Offset() > kTolerance, !c.clicked) << "only the drag scrolls";
     EXPECT_FALSE(rows[3]->GetComponent<engine::Button>()->isPressed());
-    for (size_t i = 0; i < clicks.size(); ++i)
-      if (i != 3) EXPECT_EQ(clicks[i], 0) << "row " << i;
+    for (size_t i = 0; i < clicks.size(); ++i) {
+      if (i != 3) {
+        EXPECT_EQ(clicks[i], 0) << "row " << i;
+      }
+    }
   }
 }
 

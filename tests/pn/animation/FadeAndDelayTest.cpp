@@ -163,7 +163,9 @@ TEST_P(DelayMethod, RunsOnceInTheFrameItsDelayEndsAndNeverDuringTheCall) {
   };
   for (; frame < 8; ++frame) {
     rig.Frame();
-    if (frame == 0) EXPECT_TRUE(ranIn.empty()) << "not in the frame that started it";
+    if (frame == 0) {
+      EXPECT_TRUE(ranIn.empty()) << "not in the frame that started it";
+    }
   }
   ASSERT_EQ(ranIn.size(), 1u);
   EXPECT_EQ(ranIn[0], c.frame);

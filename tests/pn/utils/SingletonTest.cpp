@@ -33,7 +33,9 @@ class Other : public PN::Utils::Singleton<Other> {
 
 TEST(Singleton, NotBuiltBeforeFirstUse) {
   static bool ranBefore = false;  // the suite may be repeated in one run
-  if (!ranBefore) EXPECT_EQ(gLazyBuilt, 0);
+  if (!ranBefore) {
+    EXPECT_EQ(gLazyBuilt, 0);
+  }
   ranBefore = true;
   Lazy::Instance();
   Lazy::Instance();

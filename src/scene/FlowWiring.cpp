@@ -1,0 +1,35 @@
+#include "scene/FlowWiring.h"
+
+#include "board/MainFieldController.h"
+#include "board/StockFieldController.h"
+#include "flow/GameSceneManager.h"
+#include "flow/ResumeManager.h"
+
+namespace scene {
+
+void WireBoardToFlow(MainFieldController& board, StockFieldController& stock) {
+  // The flow's singletons are looked up when the news comes, so the wiring holds no pointer
+  // that could outlive them.
+  board.events.chainStarted.Subscribe([] {
+    if (auto* flow = GameSceneManager::Instance()) flow->PauseTimer();
+  });
+  board.events.chainEnded.Subscribe([] {
+    if (auto* flow = GameSceneManager::Instance()) flow->ResumeTimer();
+  });
+  board.events.gameOver.Subscribe([] {
+    if (auto* flow = GameSceneManager::Instance()) flow->GoToResult();
+  });
+  board.events.stepToSave.Subscribe([] {
+    if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
+  });
+  stock.isTimeLimit = [] {
+    auto* flow = GameSceneManager::Instance();
+    return flow && flow->IsTimeLimit();
+  };
+  stock.isTutorialFinished = [] {
+    auto* flow = GameSceneManager::Instance();
+    return !flow || flow->isTutorialFinished();
+  };
+}
+
+}  // namespace scene
