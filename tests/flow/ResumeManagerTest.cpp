@@ -226,9 +226,13 @@ TEST(ResumeRing, ADamagedBoardTextResumesWhatCanBeReadAndNoNumberBelowTwo) {
   resume().ReadLatest();
   rig.Frames(2);
   EXPECT_EQ(rig.board().GetSaveData(), ",,,,12,,,5,9,");
-  for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 3; ++y)
-      if (const BlockController* b = rig.board().BlockAt(x, y)) EXPECT_GE(b->number, 2);
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      if (const BlockController* b = rig.board().BlockAt(x, y)) {
+        EXPECT_GE(b->number, 2);
+      }
+    }
+  }
 }
 
 }  // namespace
