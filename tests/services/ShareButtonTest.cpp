@@ -144,8 +144,11 @@ TEST(ShareButton, TheStoreWebHostComesFromTheSettingsAndABadOneLeavesTheLinkOut)
       ASSERT_EQ(rig.platform().Shares().size(), 1u) << "the share goes ahead";
       EXPECT_EQ(rig.platform().Shares().front().link, c.link);
       EXPECT_EQ(log.lines.size(), c.refused ? 1u : 0u);
-      for (const std::string& line : log.lines)
-        if (*c.host) EXPECT_EQ(line.find(c.host), std::string::npos) << "settings are not logged";
+      for (const std::string& line : log.lines) {
+        if (*c.host) {
+          EXPECT_EQ(line.find(c.host), std::string::npos) << "settings are not logged";
+        }
+      }
     }
     engine::Settings::Install(nullptr);
   }
