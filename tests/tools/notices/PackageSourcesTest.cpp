@@ -113,7 +113,7 @@ TEST(NoticeWriter, TextsBecomeLiteralsThatReadBackAsThemselves) {
       {"plain", "\"plain\""},
       {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
       {"\xc2\xa9 1", "\"\\302\\251 1\""},
-      {"tri??=graph", "\"tri\\077\\077=graph\""},
+      {"tri?" "?=graph", "\"tri\\077\\077=graph\""},  // split, so it stays two question marks
       {"line\nbreak", "\"line\\012break\""},
   };
   for (const Case& c : cases) EXPECT_EQ(notices::NoticeWriter::Literal(c.text), c.literal);
