@@ -13,6 +13,7 @@ void MFSlotController::OnDrop(engine::PointerEventData&) {
   baseDrop_();
   dragged->RequestDragable(false);
   if (auto* board = MainFieldController::Instance())
-    board->SetScore(board->Score() + BoardGrid::PlacementScore(dragged->number));
+    board->SetScore(
+        BoardGrid::AddScore(board->Score(), BoardGrid::PlacementScore(dragged->number)));
   if (auto* board = MainFieldController::Instance()) board->events.stepToSave.Raise();
 }

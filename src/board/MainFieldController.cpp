@@ -138,12 +138,12 @@ void MainFieldController::SetSaveData(const std::string& str) {
   }
 }
 
-// One pass of division requests over the board as it stands.
+// One pass of division requests over the board as it stands. The rules play the pass; each block
+// is sent the divisors the rules sent it, so it divides itself to the number the rules reached.
 bool MainFieldController::check_() {
   isRequestAddScore = true;
-  const BoardGrid grid = Grid();
-  const BoardGrid::CheckResult result = grid.Check();
-  for (const BoardGrid::Request& r : result.requests) {
+  pass_ = MoveSimulator::PlayPass(Grid(), currCombo_ + 1);
+  for (const BoardGrid::Request& r : pass_.check.requests) {
     BlockController* b = BlockAt(r.cell.x, r.cell.y);
     if (!b) continue;
     if (r.disappear)
@@ -151,38 +151,31 @@ bool MainFieldController::check_() {
     else
       b->RequestDivide(r.divisor);
   }
-  return result.any;
+  return pass_.check.any;
 }
 
+// Scores the pass of the latest check as the rules scored it, and shows its combo label at the
+// average place of the cells it divided.
 void MainFieldController::scorePass_() {
-  int j = 0;
-  engine::Vec3 sum{};
-  bool allOne = true;
-  int blocks = 0;
-  std::vector<engine::Vec3> changed;  // where the dividing blocks stand
-  auto* combo = ComboEffectManager::Instance();
-  for (int x = 0; x < xSlotNum; ++x) {
-    for (int y = 0; y < ySlotNum; ++y) {
-      const BlockController* b = BlockAt(x, y);
-      if (!b) continue;
-      ++blocks;
-      if (b->number != 1) allOne = false;
-      if (b->IsBeingDivided()) {
-        ++j;
-        if (combo) sum += combo->GetComboEffectPos(x, y);
+  if (auto* combo = ComboEffectManager::Instance(); combo && pass_.dividedCount > 0) {
+    engine::Vec3 sum{};
+    std::vector<engine::Vec3> changed;  // where the dividing blocks stand
+    for (int index = 0; index < BoardGrid::cCellCount; ++index) {
+      if (pass_.check.divisors[index].empty()) continue;
+      const BoardGrid::Cell c = BoardGrid::CellAt(index);
+      sum += combo->GetComboEffectPos(c.x, c.y);
+      if (const BlockController* b = BlockAt(c.x, c.y))
         changed.push_back(b->transform()->position());
-      }
     }
+    combo->Birth(sum / static_cast<float>(pass_.dividedCount), pass_.combo, changed);
   }
-  if (j > 0 && combo) combo->Birth(sum / static_cast<float>(j), currCombo_, changed);
-  score += BoardGrid::PassScore(j, currCombo_);
-  if (blocks > 0 && allOne) {
+  if (pass_.allClear) {
     if (auto* sound = PN::Audio::SoundManager::Instance()) {
       sound->ClearAllSeRequest();
       sound->PlaySe("allDisappear");
     }
-    score += cAllDisappearBonus;
   }
+  score = BoardGrid::AddScore(score, pass_.points);
 }
 
 bool MainFieldController::allBlocksIdle_() const {

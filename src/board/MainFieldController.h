@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/rules/BoardGrid.h"
+#include "board/rules/MoveSimulator.h"
 #include "engine/core/Event.h"
 #include "engine/ui/CanvasGroup.h"
 #include "pn/collections/Tuple.h"
@@ -94,5 +95,6 @@ class MainFieldController : public PN::Scene::SingletonBehaviour<MainFieldContro
   int currCombo_ = 0;
   bool isCheckRequested = false;
   bool isRequestAddScore = false;
+  MoveSimulator::PassResult pass_;  // the pass of the latest check, as the rules play it
   engine::Ref<engine::CanvasGroup> group;
 };

@@ -148,3 +148,10 @@ int BoardGrid::PassScore(int j, int combo) {
 }
 
 int BoardGrid::PlacementScore(int number) { return number / 10; }
+
+int BoardGrid::AddScore(int total, int points) {
+  const long long sum = static_cast<long long>(total) + points;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}

@@ -94,6 +94,8 @@ class BoardGrid {
   static int PassScore(int j, int combo);
   // Score of placing a block: its number divided by 10, rounded toward zero.
   static int PlacementScore(int number);
+  // A running score plus points, held at the largest integer instead of overflowing.
+  static int AddScore(int total, int points);
 
   bool operator==(const BoardGrid&) const = default;
 

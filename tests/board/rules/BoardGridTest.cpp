@@ -152,6 +152,23 @@ TEST(BoardGridScore, PlacementScoresATenthOfTheNumber) {
   }
 }
 
+TEST(BoardGridScore, AddScoreHoldsAtTheIntegerLimitsInsteadOfWrapping) {
+  struct Case {
+    int total;
+    int points;
+    int expected;
+  };
+  const Case cases[] = {{0, 0, 0},
+                        {426, 9, 435},
+                        {INT_MAX - 5, 9, INT_MAX},
+                        {INT_MAX, INT_MAX, INT_MAX},
+                        {INT_MIN + 1, -5, INT_MIN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.total) + " + " + std::to_string(c.points));
+    EXPECT_EQ(BoardGrid::AddScore(c.total, c.points), c.expected);
+  }
+}
+
 TEST(BoardGridColor, DividableCellsAroundACell) {
   // Around (1,1): 3 left, 12 right, 5 below, 1 above.
   const BoardGrid grid = makeGrid({{0, 1, 3}, {2, 1, 12}, {1, 0, 5}, {1, 2, 1}, {0, 0, 6}});
