@@ -70,6 +70,7 @@ Application::Application(const Options& options)
 
   settings_ =
       options_.settings ? engine::Settings::LoadFile(*options_.settings) : engine::Settings::Load();
+  if (options_.backendUrl) settings_.Set(engine::Settings::cBackendServerUrl, *options_.backendUrl);
   engine::Settings::Install(&settings_);
 
   if (options_.assets) engine::Resources::SetRoot(*options_.assets);

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ranking/HttpClient.h"
+
 #ifndef QUOLIX_VERSION
 #define QUOLIX_VERSION "0.0.0"
 #endif
@@ -42,7 +44,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   CLI::App cli{"Quolix, a number puzzle: divide the blocks on a 3 by 3 board.", "quolix"};
   cli.set_version_flag("--version", std::string("quolix ") + QUOLIX_VERSION);
 
-  std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName;
+  std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName,
+      backend;
   int bot = 0;
 
   auto* headless = cli.add_flag("--headless", options.headless,
@@ -76,6 +79,14 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
       cli.add_option("--assets", assets, "Asset folder")->check(CLI::ExistingDirectory);
   auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (settings.json)")
                           ->check(CLI::ExistingFile);
+  auto* backendOpt =
+      cli.add_option("--backend", backend, "Ranking backend URL (over the settings' backendServerUrl)")
+          ->check(CLI::Validator(
+              [](std::string& s) -> std::string {
+                std::string why;
+                return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + s;
+              },
+              "URL"));
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");
   auto* sceneOpt = cli.add_option("--scene", sceneName, "Scene to build (default: the first)")
                        ->check(CLI::IsMember(scene_names));
@@ -110,6 +121,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   if (*scriptOpt) options.script = script;
   if (*assetsOpt) options.assets = std::filesystem::path(assets);
   if (*settingsOpt) options.settings = std::filesystem::path(settings);
+  if (*backendOpt) options.backendUrl = backend;
   if (*sizeOpt) ParseSize(size, options.width, options.height);
   if (*botOpt) options.bot = bot;
   if (*sceneOpt) options.scene = sceneName;

@@ -28,6 +28,8 @@ struct Options {
   std::optional<std::string> script{};
   std::optional<std::filesystem::path> assets{};
   std::optional<std::filesystem::path> settings{};
+  // The ranking backend's URL, over the settings file's; nullopt keeps the settings'.
+  std::optional<std::string> backendUrl{};
   bool log = false;
   // Headless screen size in pixels.
   int width = 540;

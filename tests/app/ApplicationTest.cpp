@@ -174,6 +174,20 @@ TEST(Application, SettingsFileAndAssetFolderAreUsed) {
   engine::Resources::SetRoot({});
 }
 
+TEST(Application, BackendOptionWinsOverTheSettingsFile) {
+  testing::TestTempDir dir;
+  const auto settings = dir / "settings.json";
+  std::ofstream(settings) << R"({"backendServerUrl": "https://ranking.example.com/parse",
+                                 "backendApplicationId": "other"})";
+  Options o = headlessIn(dir);
+  o.settings = settings;
+  o.backendUrl = "http://127.0.0.1:40001/parse";
+  Application app(o);
+  EXPECT_EQ(engine::Settings::Current().Get(engine::Settings::cBackendServerUrl),
+            "http://127.0.0.1:40001/parse");
+  EXPECT_EQ(engine::Settings::Current().Get(engine::Settings::cBackendApplicationId), "other");
+}
+
 }  // namespace
 }  // namespace app
 

@@ -54,7 +54,7 @@ TEST(CommandLine, HeadlessOptionsAreTakenAsGiven) {
                           script,       "--assets",   dir.path().string(),
                           "--settings", script,       "--log",
                           "--size",     "320x480",    "--bot",
-                          "3"});
+                          "3",          "--backend",  "http://127.0.0.1:21337/parse"});
   ASSERT_FALSE(p.exit.has_value()) << p.err;
   const Options& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -70,6 +70,7 @@ TEST(CommandLine, HeadlessOptionsAreTakenAsGiven) {
   EXPECT_EQ(o.width, 320);
   EXPECT_EQ(o.height, 480);
   EXPECT_EQ(o.bot, 3);
+  EXPECT_EQ(o.backendUrl, "http://127.0.0.1:21337/parse");
 }
 
 TEST(CommandLine, ScriptFromStandardInputAndNetworkOn) {
@@ -116,6 +117,8 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhy) {
       {{"--script", "-"}, "--headless"},  // driver options need the driver
       {{"--size", "540x960"}, "--headless"},
       {{"--bot", "1"}, "--headless"},
+      {{"--headless", "--backend", "http://ranking.example.com/parse"}, "https"},
+      {{"--headless", "--backend", "ftp://127.0.0.1/parse"}, "http"},
       {{"--frobnicate"}, "frobnicate"},
   };
   for (const Case& c : cases) {
@@ -132,7 +135,7 @@ TEST(CommandLine, HelpAndVersionExitWithZero) {
   const Parsed help = parse({"--help"});
   ASSERT_EQ(help.exit, 0);
   for (const char* option : {"--headless", "--data-dir", "--seed", "--lang", "--clock", "--network",
-                             "--script", "--assets", "--settings", "--log", "--size"})
+                             "--script", "--assets", "--settings", "--backend", "--log", "--size"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   const Parsed version = parse({"--version"});
