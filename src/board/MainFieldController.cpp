@@ -64,6 +64,18 @@ bool MainFieldController::IsFull() const {
   return true;
 }
 
+void MainFieldController::Ready() {
+  destroyBlocks_();
+  nextState = eStateReady;
+}
+
+// Destroyed blocks count as gone at once: a slot no longer reports them.
+void MainFieldController::destroyBlocks_() {
+  for (int x = 0; x < xSlotNum; ++x)
+    for (int y = 0; y < ySlotNum; ++y)
+      if (BlockController* b = BlockAt(x, y)) engine::Destroy(b->gameObject());
+}
+
 void MainFieldController::SetDroppable(bool enable) {
   for (auto& area : hitAreas)
     if (area) area->raycastTarget = enable;
@@ -206,9 +218,7 @@ void MainFieldController::enterState_() {
       stateCounter = 0;
       currCombo_ = 0;
       isCheckRequested = false;
-      for (int x = 0; x < xSlotNum; ++x)
-        for (int y = 0; y < ySlotNum; ++y)
-          if (BlockController* b = BlockAt(x, y)) engine::Destroy(b->gameObject());
+      destroyBlocks_();
       events.stepToSave.Raise();
       break;
     default:

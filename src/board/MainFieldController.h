@@ -45,7 +45,9 @@ class MainFieldController : public PN::Scene::SingletonBehaviour<MainFieldContro
   };
   Events events;
 
-  void Ready() { nextState = eStateReady; }
+  // A new game: the blocks go at once (so numbers produced next see an empty board) and the
+  // board waits in Ready.
+  void Ready();
   void GoToIdle() { nextState = eStateIdle; }
   void RequestCheck() { isCheckRequested = true; }
   bool IsStableIdle() const { return state == eStateIdle && nextState == eStateIdle; }
@@ -53,7 +55,11 @@ class MainFieldController : public PN::Scene::SingletonBehaviour<MainFieldContro
   void SetScore(int value) { score = value; }
   int currCombo() const { return currCombo_; }
   int State() const { return state; }
+  // All nine cells hold a block (counting blocks at 1 that are about to vanish).
   bool IsFull() const;
+  // The full-board test of the game's end: the board is idle with no check pending and all nine
+  // cells hold a block. A drop that fills the ninth cell and divides is not full by this test.
+  bool IsFullAtRest() const { return IsStableIdle() && !isCheckRequested && IsFull(); }
 
   void SetDroppable(bool enable);
   void SetDroppableXY(bool enable, int x, int y);
@@ -85,6 +91,7 @@ class MainFieldController : public PN::Scene::SingletonBehaviour<MainFieldContro
   void updateIdle_();
   void updateDividing_();
   bool allBlocksIdle_() const;
+  void destroyBlocks_();
 
   int score = 0;
   std::array<engine::Ref<MFSlotController>, xSlotNum * ySlotNum> slots;

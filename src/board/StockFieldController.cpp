@@ -160,12 +160,22 @@ void StockFieldController::Update() {
     updateWatchdog_();
 
   auto* board = MainFieldController::Instance();
-  if (board && supply_.UpdateReservedLevelUpEffect(board->IsFull(), board->IsStableIdle()))
-    if (levelUpEffect) levelUpEffect->StartLargeEffect(supply_.CurrLevel());
+  if (!board || !supply_.IsReserveLevelUpEffect()) return;
+  if (supply_.UpdateReservedLevelUpEffect(board->IsFullAtRest(), board->IsStableIdle())) {
+    if (levelUpEffect)
+      levelUpEffect->StartLargeEffect(supply_.CurrLevel());  // it shows the level on the label
+    else
+      showLevel_();
+  } else if (!supply_.IsReserveLevelUpEffect()) {
+    showLevel_();  // dropped on a full board: no effect, but the label keeps up
+  }
 }
 
 void StockFieldController::updateChangeToNext_() {
   if (slot_ && slot_->block()) {
+    // The slot was filled during the slide (the kept block was dropped on it): the previews go
+    // back to their places instead of staying over the block the slot now holds.
+    resetPreviews_();
     nextState = cStateIdle;
     return;
   }

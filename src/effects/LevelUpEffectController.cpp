@@ -60,10 +60,9 @@ void LevelUpEffectController::StartLargeEffect(int level) {
     showLevel_(level);
   }));
   if (confetti) confetti->SetActive(true);
-  // A second rise within the confetti time keeps it going for the full time again.
-  const unsigned round = ++confettiRound;
-  StartCoroutine(BehaviourExtensions::DelayMethod(this, cConfettiTime, [this, round] {
-    if (round != confettiRound) return;
+  // Each rise has its own timer: a second rise within the five seconds does not lengthen the
+  // first one's confetti, and each writes its line.
+  StartCoroutine(BehaviourExtensions::DelayMethod(this, cConfettiTime, [this] {
     if (confetti) confetti->SetActive(false);
     engine::Log::Info("confetti, level up");
   }));

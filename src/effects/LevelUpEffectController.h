@@ -42,5 +42,4 @@ class LevelUpEffectController : public engine::Component {
   static void playSound_();
 
   bool bannerHooked = false;
-  unsigned confettiRound = 0;  // the latest large effect's confetti timer
 };

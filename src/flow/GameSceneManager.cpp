@@ -197,13 +197,14 @@ void GameSceneManager::ApplyModeLayout() {
 
 void GameSceneManager::StartNewGame(bool is_time_limit) {
   isTimeLimit_ = is_time_limit;
+  // The board first: the stock's new numbers (its primes) are chosen against the empty board.
+  if (auto* board = MainFieldController::Instance()) board->Ready();
   if (auto* keep = KeepFieldController::Instance()) keep->ResetParams();
   if (auto* stock = StockFieldController::Instance()) {
     stock->ResetParams();
     stock->FillStocksImidiately();
   }
   if (scoreText_) scoreText_->text = "0";
-  if (auto* board = MainFieldController::Instance()) board->Ready();
   currScore = 0;
   isBestScoreUpdated = false;
   MFSlotController::ClearDropCounter();

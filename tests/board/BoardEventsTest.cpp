@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct MoveCase {
   int x, y;
   std::vector<std::string> events;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class BoardEvents : public ::testing::TestWithParam<MoveCase> {};
 

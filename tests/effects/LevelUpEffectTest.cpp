@@ -240,18 +240,23 @@ TEST(LevelUpEffectController, LevelRiseBeforeItsFirstFrameKeepsTheBanner) {
   EXPECT_TRUE(w.banner->activeSelf());
 }
 
-TEST(LevelUpLargeEffect, SecondRiseDuringTheConfettiKeepsItForItsOwnFiveSeconds) {
+TEST(LevelUpLargeEffect, ASecondRiseWithinFiveSecondsKeepsEachRisesOwnTimer) {
   frame_rig::LogLines log;
   LevelUpRig r;
   r.rig.Frame();
   r.controller->StartLargeEffect(1);
   r.rig.Frames(64);  // 2 s
   r.controller->StartLargeEffect(2);
-  r.rig.Frames(159);
-  EXPECT_TRUE(r.confetti->activeSelf()) << "the first timer does not cut the second short";
-  r.rig.Frame();
-  EXPECT_FALSE(r.confetti->activeSelf());
+  r.rig.Frames(95);  // just under 5 s after the first rise
+  EXPECT_TRUE(r.confetti->activeSelf());
+  r.rig.Frame();  // 5 s after the first rise
+  EXPECT_FALSE(r.confetti->activeSelf()) << "the second rise does not lengthen the confetti";
   EXPECT_EQ(log.Count("confetti, level up"), 1);
+  r.rig.Frames(63);  // just under 5 s after the second rise
+  EXPECT_EQ(log.Count("confetti, level up"), 1);
+  r.rig.Frame();
+  EXPECT_EQ(log.Count("confetti, level up"), 2) << "one line for each rise";
+  EXPECT_FALSE(r.confetti->activeSelf());
   EXPECT_EQ(r.levelText->text, "3");
 }
 

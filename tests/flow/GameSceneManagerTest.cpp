@@ -3,6 +3,7 @@
 // and the stock at its own heights.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "../board/GameSceneRig.h"
@@ -18,6 +19,7 @@ struct ModeCase {
   bool timeLimit;
   float boardY, fieldsY;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class GameFlowMode : public ::testing::TestWithParam<ModeCase> {};
 

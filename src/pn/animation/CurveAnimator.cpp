@@ -31,6 +31,12 @@ void CurveAnimator::Awake() {
 }
 
 void CurveAnimator::OnEnable() {
+  // Switching the object off dropped the timers of pending starts; those not yet due wait on.
+  const double now = engine::Time::timeAsDouble();
+  std::vector<double> due;
+  due.swap(pendingStarts);
+  for (double at : due)
+    if (at > now) scheduleStart_(at);
   if (playOnAwake) Play();
 }
 
@@ -38,10 +44,22 @@ void CurveAnimator::OnDisable() { Stop(); }
 
 void CurveAnimator::Play() {
   if (delay > 0.0f) {
-    Invoke(delay, [this] { play_(); });
+    scheduleStart_(engine::Time::timeAsDouble() + delay);
   } else {
     play_();
   }
+}
+
+void CurveAnimator::scheduleStart_(double due) {
+  pendingStarts.push_back(due);
+  const double wait = due - engine::Time::timeAsDouble();
+  Invoke(static_cast<float>(wait), [this, due] {
+    // A start counts once, even if a disable and enable scheduled it twice.
+    const auto it = std::find(pendingStarts.begin(), pendingStarts.end(), due);
+    if (it == pendingStarts.end()) return;
+    pendingStarts.erase(it);
+    play_();
+  });
 }
 
 void CurveAnimator::Stop() {

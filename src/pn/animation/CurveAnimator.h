@@ -64,7 +64,9 @@ class CurveAnimator : public engine::Component {
   // Called, in order, when a play completes.
   std::vector<std::function<void()>> OnComplete;
 
-  // Starts at once, or after `delay` seconds of game time. Stop() does not cancel a pending start.
+  // Starts at once, or after `delay` seconds of game time. Stop() does not cancel a pending start,
+  // and neither does switching the object off and on again before it is due; an object that is
+  // off when the start is due does not play.
   void Play();
   // Ends the running play; the object keeps its last pose.
   void Stop();
@@ -92,6 +94,7 @@ class CurveAnimator : public engine::Component {
   // The pose of the current counter (or the end pose of an instant pass).
   void showCounter_();
   void complete_();
+  void scheduleStart_(double due);
   engine::Routine once_(std::uint64_t play_id);
   engine::Routine loop_(std::uint64_t play_id);
   bool stale_(std::uint64_t play_id) const { return play_id != playId; }
@@ -107,6 +110,7 @@ class CurveAnimator : public engine::Component {
   bool isPlaying = false;
   bool isStopOnLoopEnd = false;
   bool isPaused = false;
+  std::vector<double> pendingStarts;  // game times at which delayed starts are due
 };
 
 }  // namespace PN

@@ -309,6 +309,23 @@ TEST(CurveAnimator, DelayedStartSurvivesStopButNotDeactivation) {
   EXPECT_FLOAT_EQ(dropped.t(), 0.0f);
 }
 
+TEST(CurveAnimator, DelayedStartPlaysWhenItsObjectWasSwitchedOffAndOnDuringTheDelay) {
+  Rig rig(cQuarter);
+  Animated a(rig);
+  a.animator->delay = 0.75f;
+  a.animator->Play();
+  rig.Frame();  // 0.25 s
+  a.object->SetActive(false);
+  rig.Frame();  // 0.5 s
+  a.object->SetActive(true);
+  EXPECT_FALSE(a.animator->IsPlaying()) << "not yet: the delay runs";
+  rig.Frame();  // 0.75 s: the delay ends
+  EXPECT_TRUE(a.animator->IsPlaying());
+  EXPECT_FLOAT_EQ(a.t(), 0.25f);
+  rig.Frames(4);
+  EXPECT_EQ(a.completions, 1) << "it played once";
+}
+
 TEST(CurveAnimator, PlayOnAnInactiveObjectDoesNothing) {
   Rig rig(cQuarter);
   Animated a(rig);
