@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 
 #include <SDL.h>
@@ -139,6 +140,10 @@ void Application::Start(SceneBuilder build, int width, int height) {
     installAudio_(openingAudio_.get());
   else if (!audio_)
     installAudio_(engine::Audio::OpenDevice(options_.headless));
+  // A window that cannot make a sound says so once, in plain words (the
+  // diagnostics, when on, have said why).
+  if (!options_.headless && audio_->Name() == "silent" && !engine::Log::Enabled())
+    std::fprintf(stderr, "%s\n", cNoSoundLine);
   engine::Screen::SetSize(width, height);
   engine_ = std::make_unique<engine::Engine>();
   engine_->onEndOfFrame.push_back([this] {

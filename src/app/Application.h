@@ -29,6 +29,8 @@ class Application {
  public:
   // The preference file inside the data folder.
   static constexpr const char* cPrefsFileName = "prefs.sqlite3";
+  // Written to stderr when a windowed run finds no sound output.
+  static constexpr const char* cNoSoundLine = "quolix: no sound output found; playing without sound";
 
   // Windowed runs open the preference file and load SDL_mixer on the
   // background queue, alongside the window; Start() and prefs() wait for them.

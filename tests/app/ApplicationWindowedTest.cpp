@@ -9,18 +9,20 @@
 
 #include "app/Application.h"
 #include "app/TestTempDir.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 
 namespace app {
 namespace {
 
-// Sound on SDL's silent driver for the test's length.
+// Sound on one SDL driver (by default the silent one) for the test's length.
 class DummyAudioDriver {
  public:
-  DummyAudioDriver() {
+  explicit DummyAudioDriver(const char* driver = "dummy") {
     if (const char* v = getenv("SDL_AUDIODRIVER")) previous_ = v;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", driver, 1);
   }
   ~DummyAudioDriver() {
     if (previous_)
@@ -65,6 +67,26 @@ TEST(ApplicationWindowed, ARunThatNeverStartsStillKeepsItsWrites) {
     app.prefs().SetString("name", "Quolix");
   }
   EXPECT_EQ(engine::Prefs::Open(dir / Application::cPrefsFileName)->GetString("name"), "Quolix");
+}
+
+TEST(ApplicationWindowed, WithNoSoundOutputOnePlainLineSaysSoAndNothingElse) {
+  // ALSA printed a screen of its own errors on a machine with no sound card.
+  testing::TestTempDir dir;
+  DummyAudioDriver alsa("alsa");
+  const bool logWasOn = engine::Log::Enabled();
+  engine::Log::SetEnabled(false);
+  ::testing::internal::CaptureStderr();
+  bool silent = false;
+  {
+    Application app(windowedIn(dir));
+    app.BeginOpeningAudio();
+    app.Start([](engine::Engine&) {}, 540, 960);
+    silent = app.audio().Name() == "silent";
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  engine::Log::SetEnabled(logWasOn);
+  if (!silent) GTEST_SKIP() << "this machine has a sound output";
+  EXPECT_EQ(err, std::string(Application::cNoSoundLine) + "\n");
 }
 
 }  // namespace

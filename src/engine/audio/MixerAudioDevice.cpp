@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -13,6 +14,26 @@
 namespace engine {
 namespace {
 bool gOpen = false;  // SDL_mixer has one global output
+
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine with no sound card, ALSA's library prints a screen of its own
+// errors while SDL looks for an output. Unless diagnostics are on, they go
+// nowhere: the game says in one line that it plays without sound. SDL loads
+// the same library later, so the handler holds for it.
+void quietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return false;  // no ALSA: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&ignoreAlsaError);
+    return true;  // the library stays loaded, with its handler
+  }();
+  (void)done;
+}
+
 constexpr int cChunkFrames = 1024;
 // A device exists only once the library has loaded.
 const MixerLibrary& mixer() { return *MixerLibrary::Get(); }
@@ -25,6 +46,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string_view driver
   }
   const MixerLibrary* mix = MixerLibrary::Get();
   if (!mix) return nullptr;
+  if (!Log::Enabled()) quietAlsa();
   // Override priority: a plain hint would lose to an SDL_AUDIODRIVER environment variable.
   if (!driver.empty())
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, std::string(driver).c_str(), SDL_HINT_OVERRIDE);
