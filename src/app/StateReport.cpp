@@ -6,12 +6,38 @@
 #include "engine/core/DebugHooks.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
+
+namespace {
+
+// The buttons of a panel a player can press now, in draw order: active,
+// interactable, and the topmost hit at their centre.
+void addPressable(engine::Scene& scene, engine::GameObject& panel, nlohmann::json& out) {
+  std::vector<engine::Button*> found;
+  panel.GetComponentsInChildren<engine::Button>(found);
+  engine::EventSystem* events = engine::EventSystem::Current();
+  for (engine::Button* b : found) {
+    if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+    if (events) {
+      engine::GameObject* hit =
+          events->Raycast(scene, engine::DebugHooks::ScreenCentreOf(*b->gameObject()));
+      if (!hit || (hit != b->gameObject() && !hit->transform()->IsChildOf(b->transform())))
+        continue;
+    }
+    out.push_back(b->gameObject()->name());
+  }
+}
+
+}  // namespace
 
 nlohmann::json StateReport::Build(engine::Scene& scene) {
   nlohmann::json state;
@@ -28,11 +54,29 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
   nlohmann::json panels = nlohmann::json::array();
-  for (engine::Canvas* c : canvases)
-    for (engine::Transform* child : c->transform()->children())
-      if (child->gameObject()->activeSelf() && !child->gameObject()->isPendingDestroy())
-        panels.push_back(child->gameObject()->name());
+  nlohmann::json buttons = nlohmann::json::array();
+  for (engine::Canvas* c : canvases) {
+    for (engine::Transform* child : c->transform()->children()) {
+      engine::GameObject* panel = child->gameObject();
+      if (!panel->activeSelf() || panel->isPendingDestroy()) continue;
+      // A panel faded out to nothing is not open.
+      const auto* group = panel->GetComponent<engine::CanvasGroup>();
+      if (group && group->enabled() && group->alpha <= 0) continue;
+      panels.push_back(panel->name());
+      addPressable(scene, *panel, buttons);
+    }
+  }
   state["panels"] = std::move(panels);
+  state["buttons"] = std::move(buttons);
+
+  // What a player reads: the canvases' visible texts in draw order.
+  engine::DrawList drawn;
+  drawn.Build(scene, engine::Screen::width(), engine::Screen::height(), false);
+  nlohmann::json texts = nlohmann::json::array();
+  for (const engine::DrawCommand& cmd : drawn.commands())
+    if (cmd.kind == engine::DrawCommand::Kind::Text && cmd.stringLength > 0)
+      texts.push_back(std::string(drawn.StringOf(cmd)));
+  state["texts"] = std::move(texts);
 
   // Headless runs carry out no share: the calls are reported instead.
   if (engine::Platform::IsInstalled())

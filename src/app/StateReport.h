@@ -16,9 +16,12 @@ class StateReport {
   // Fields: "frame" (frames run), "time" (game seconds), "realtime" (seconds),
   // "clock" (local "YYYY-MM-DD HH:MM:SS"), "screen" {"width", "height"} in
   // pixels, "panels" (names of the active top-level children of each active
-  // canvas, in draw order), on the headless platform "shared" (every share
-  // call: "text", "link", "imagePath", "imageExisted"), then the providers'
-  // fields.
+  // canvas that are not faded out to nothing, in draw order), "buttons" (names
+  // of the buttons of those panels a player can press now: active,
+  // interactable and not covered at their centre, in draw order), "texts"
+  // (the canvases' visible texts in draw order, as drawn), on the headless
+  // platform "shared" (every share call: "text", "link", "imagePath",
+  // "imageExisted"), then the providers' fields.
   static nlohmann::json Build(engine::Scene& scene);
 };
 

@@ -16,11 +16,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "scene/GameScene.h"
 
 namespace app {
@@ -104,6 +106,39 @@ void buildProbeScene(engine::Engine& engine) {
   engine::GameObject* overlay = engine::CreateGameObject("Overlay");
   overlay->AddComponent<engine::Canvas>()->sortingOrder = -1;
   box("Toast", overlay, {0, -800}, {400, 80});
+}
+
+// Canvas: Hud { texts }, Faded (opacity 0) { a text and a button }, Menu {
+// Play, Locked (not interactable), Covered (under Cover) }; canvas Top above
+// it: a text.
+void buildPanelScene(engine::Engine& engine) {
+  engine::Scene::BuildScope scope(engine.scene());
+  engine::GameObject* canvas = engine::CreateGameObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* hud = box("Hud", canvas, {0, 800}, {1000, 200});
+  box("Score", hud, {0, 0}, {400, 80})->AddComponent<engine::Text>("SCORE", 40);
+  box("Empty", hud, {0, -50}, {400, 80})->AddComponent<engine::Text>("", 40);
+  box("Clear", hud, {0, -90}, {400, 80})
+      ->AddComponent<engine::Text>("see-through", 40, engine::Color(0, 0, 0, 0));
+  engine::GameObject* faded = box("Faded", canvas, {0, 0}, {1080, 1920});
+  faded->AddComponent<engine::CanvasGroup>()->alpha = 0;
+  box("Ghost", faded, {0, 0}, {400, 80})->AddComponent<engine::Text>("hidden", 40);
+  engine::GameObject* ghostButton = box("GhostButton", faded, {0, -300}, {300, 100});
+  ghostButton->AddComponent<engine::Image>();
+  ghostButton->AddComponent<engine::Button>();
+  engine::GameObject* menu = box("Menu", canvas, {0, 0}, {1080, 1200});
+  for (const auto& [name, y] :
+       {std::pair{"Play", 300.0f}, {"Locked", 0.0f}, {"Covered", -300.0f}}) {
+    engine::GameObject* b = box(name, menu, {0, y}, {300, 100});
+    b->AddComponent<engine::Image>();
+    b->AddComponent<engine::Button>()->interactable = std::string(name) != "Locked";
+    box("Label", b, {0, 0}, {280, 80})->AddComponent<engine::Text>(name, 40);
+  }
+  box("Cover", menu, {0, -300}, {400, 200})->AddComponent<engine::Image>();
+
+  engine::GameObject* top = engine::CreateGameObject("Top");
+  top->AddComponent<engine::Canvas>()->sortingOrder = 5;
+  box("Banner", top, {0, 0}, {600, 100})->AddComponent<engine::Text>("On top", 40);
 }
 
 struct RunResult {
@@ -192,6 +227,18 @@ TEST_F(HeadlessDriverTest, StateReportsFramesTimesScreenAndOpenPanels) {
   EXPECT_EQ(last["screen"]["height"], 640);
   // Lower sorting order first; switched-off panels are not open.
   EXPECT_EQ(last["panels"], nlohmann::json({"Toast", "Title", "Game"}));
+}
+
+TEST_F(HeadlessDriverTest, StateListsTheVisibleTextsAndPressableButtonsInDrawOrder) {
+  const RunResult r = run("frames 2\nstate\n", buildPanelScene);
+  ASSERT_EQ(r.states.size(), 1u) << r.err;
+  const auto& state = r.states[0];
+  EXPECT_EQ(state["panels"], nlohmann::json({"Hud", "Menu", "Banner"}))
+      << "a panel at opacity 0 is not open";
+  EXPECT_EQ(state["texts"], nlohmann::json({"SCORE", "Play", "Locked", "Covered", "On top"}))
+      << "empty, transparent and faded-out texts are not seen";
+  EXPECT_EQ(state["buttons"], nlohmann::json({"Play"}))
+      << "not the one that does not react, nor the one under another picture";
 }
 
 TEST_F(HeadlessDriverTest, StateProvidersAddTheirFields) {

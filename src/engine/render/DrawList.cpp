@@ -42,7 +42,7 @@ void DrawList::Clear() {
   strings_.clear();
 }
 
-void DrawList::Build(Scene& scene, int screen_width, int screen_height) {
+void DrawList::Build(Scene& scene, int screen_width, int screen_height, bool include_gui) {
   Clear();
   canvases_.clear();
   tints_.clear();
@@ -60,7 +60,7 @@ void DrawList::Build(Scene& scene, int screen_width, int screen_height) {
   });
   for (const Root& root : canvases_) visit_(root.canvas->gameObject(), 1.0f, false, {});
   (void)screen_width;
-  addGui_(screen_height);
+  if (include_gui) addGui_(screen_height);
 }
 
 const DrawList::Roles& DrawList::rolesOf_(const Component* c) {

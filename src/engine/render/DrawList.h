@@ -25,8 +25,9 @@ class RectTransform;
 class DrawList {
  public:
   // Rebuilds the list; reuses its storage, so a steady scene allocates nothing.
-  // The screen height places the GUI items, which use a top-left origin.
-  void Build(Scene& scene, int screen_width, int screen_height);
+  // The screen height places the GUI items, which use a top-left origin;
+  // with include_gui false the list holds the canvases' graphics only.
+  void Build(Scene& scene, int screen_width, int screen_height, bool include_gui = true);
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
   // The sprite name or text of a command.

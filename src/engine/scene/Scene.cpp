@@ -226,12 +226,20 @@ void Scene::DestroyPhase() {
 
 namespace engine {
 
+void Scene::SetInstantiateHook(const std::string& key, InstantiateHook hook) {
+  auto it = std::find_if(instantiateHooks_.begin(), instantiateHooks_.end(),
+                         [&](const auto& h) { return h.first == key; });
+  if (it != instantiateHooks_.end()) instantiateHooks_.erase(it);
+  if (hook) instantiateHooks_.emplace_back(key, std::move(hook));
+}
+
 GameObject* Template::Instantiate(Transform* parent) const {
   Scene* scene = Scene::Current();
   if (!scene || !build_) return nullptr;
   Scene::BuildScope scope(*scene);
   GameObject* root = scene->CreateObject(name_ + "(Clone)", parent);
   build_(root);
+  for (const auto& [key, hook] : scene->instantiateHooks_) hook(root);
   return root;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -50,6 +51,21 @@ class Scene {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
+  // Every component of type T, on inactive objects too (not those being destroyed).
+  template <class T>
+  std::vector<T*> FindObjectsOfTypeAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (!c->beingDestroyed_())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  // Runs on every tree a template builds in this scene, after the template's
+  // builder and before the tree awakes; one hook per key, a later one with the
+  // same key replaces it (an empty function removes it).
+  using InstantiateHook = std::function<void(GameObject* root)>;
+  void SetInstantiateHook(const std::string& key, InstantiateHook hook);
 
   // Objects with no parent, in creation order (canvases draw in this order).
   const std::vector<Transform*>& roots() const { return roots_; }
@@ -88,6 +104,7 @@ class Scene {
   friend class GameObject;
   friend class Component;
   friend class Transform;
+  friend class Template;
 
   void beginBuild_() { ++buildDepth_; }
   void endBuild_();
@@ -108,6 +125,7 @@ class Scene {
   std::vector<GameObject*> pendingAwake_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::pair<std::string, InstantiateHook>> instantiateHooks_;
   int buildDepth_ = 0;
   bool tearingDown_ = false;
   bool destroyingObjects_ = false;  // inside DestroyPhase
