@@ -1,7 +1,8 @@
 // Base of the scene components that serve as the one instance of their type:
 // found from anywhere as T::Instance(). The shared reference is weak, so a
 // destroyed instance reads as empty; a second component of the same type
-// removes itself when it is created.
+// removes itself when it is created. A family of singletons that share
+// behaviour names its common component base as `Base`.
 #pragma once
 
 #include <string>
@@ -17,8 +18,8 @@ namespace PN::Scene {
 // The qualified name used in the "is nothing" line, e.g. "PN::Audio::SoundManager".
 std::string DemangledTypeName(const std::type_info& type);
 
-template <class T>
-class SingletonBehaviour : public engine::Component {
+template <class T, class Base = engine::Component>
+class SingletonBehaviour : public Base {
  public:
   // The instance, found in the scene on first use; logs "<Type>is nothing"
   // and returns nullptr when the scene has no active component of type T.
@@ -34,8 +35,14 @@ class SingletonBehaviour : public engine::Component {
     return instance_.Get();
   }
 
-  void Awake() override { CheckInstance(); }
-  void OnDestroy() override { instance_.Reset(); }
+  void Awake() override {
+    CheckInstance();
+    Base::Awake();
+  }
+  void OnDestroy() override {
+    instance_.Reset();
+    Base::OnDestroy();
+  }
 
  protected:
   // Registers this component, or removes it when another one already serves.

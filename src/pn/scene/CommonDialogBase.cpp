@@ -1,0 +1,87 @@
+#include "pn/scene/CommonDialogBase.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "pn/audio/SoundManager.h"
+#include "pn/scene/SlideInSceneObjController.h"
+
+namespace PN::Scene {
+
+void CommonDialogBase::Start() {
+  if (sceneObj) sceneObj->Init(false, false);
+}
+
+void CommonDialogBase::SetDialog(std::string message, Action yes_button_action,
+                                 Action no_button_action) {
+  if (text) text->text = std::move(message);
+  yesButtonCallback = std::move(yes_button_action);
+  noButtonCallback = std::move(no_button_action);
+}
+
+std::string CommonDialogBase::Message() const { return text ? text->text : std::string(); }
+
+void CommonDialogBase::show_(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void CommonDialogBase::playSe_() {
+  if (seName.empty()) return;
+  if (auto* sound = PN::Audio::SoundManager::Instance()) sound->PlaySe(seName);
+}
+
+void CommonDialogBase::open_() {
+  openedSinceExit_ = true;
+  playSe_();
+  if (sceneObj) sceneObj->SlideIn();
+}
+
+// The exit action belongs to the close that was asked for while it was set:
+// it is taken out of the field now, so an action set for the next dialog
+// (opened while this one is still sliding out) waits for that dialog's close.
+void CommonDialogBase::ExitDialog(bool is_enable_se) {
+  if (is_enable_se) playSe_();
+  onExit_();
+  openedSinceExit_ = false;
+  if (exitCompleteCallback) pendingExits_.push_back(std::move(exitCompleteCallback));
+  exitCompleteCallback = nullptr;
+  if (!sceneObj) {
+    closeFinished_();
+    return;
+  }
+  sceneObj->SlideOut().OnComplete([this] { closeFinished_(); });
+}
+
+// Runs when the panel's slide after a close ends (a slide-in, if the dialog
+// was opened again meanwhile). An action set after the close was asked, with
+// no dialog opened since, belongs to this close too.
+void CommonDialogBase::closeFinished_() {
+  std::vector<Action> exits = std::move(pendingExits_);
+  pendingExits_.clear();
+  if (!openedSinceExit_ && exitCompleteCallback) {
+    exits.push_back(std::move(exitCompleteCallback));
+    exitCompleteCallback = nullptr;
+  }
+  for (Action& exit : exits) exit();
+}
+
+void CommonDialogBase::SetExitCompleteCallback(Action complete_callback) {
+  exitCompleteCallback = std::move(complete_callback);
+}
+
+void CommonDialogBase::YesButtonCallback() {
+  if (yesButtonCallback) {
+    Action action = yesButtonCallback;  // it may set the next dialog's actions
+    action();
+  }
+}
+
+void CommonDialogBase::NoButtonCallback() {
+  if (noButtonCallback) {
+    Action action = noButtonCallback;
+    action();
+  } else {
+    ExitDialog(true);
+  }
+}
+
+}  // namespace PN::Scene
