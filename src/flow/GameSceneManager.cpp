@@ -10,8 +10,12 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
+#include "flow/DialogSceneManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
+#include "pn/audio/SoundManager.h"
+#include "pn/translate/TagProcessor.h"
+#include "pn/translate/TranslateManager.h"
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
 #include "ranking/WeekId.h"
@@ -62,6 +66,8 @@ std::string_view GameSceneManager::StateName(int state) {
       return "game";
     case eStateResult:
       return "result";
+    case eStateConfirmQuit:
+      return "confirmQuit";
     default:
       return "none";
   }
@@ -98,6 +104,23 @@ void GameSceneManager::Start() {
   isBestScoreUpdated = false;
   if (scoreText_) scoreText_->text = std::to_string(currScore);
   if (bestText_) bestText_->text = std::to_string(bestScore);
+  // Labels are substituted before the tag processor exists, so they keep any
+  // placeholder as written; every later lookup fills them.
+  auto& texts = PN::Translate::TranslateManager::Instance();
+  texts.Read(PN::Translate::TranslateManager::cTablePath);
+  texts.ApplyAllUIText();
+  texts.SetTagProcessor(
+      std::make_shared<PN::Translate::TagProcessor>(std::to_string(RecieveRankingSpan / 3600)));
+}
+
+void GameSceneManager::BackToTheGameFromDialog() {
+  if (auto* sound = PN::Audio::SoundManager::Instance()) sound->PlaySe("click");
+  if (auto* dialog = DialogSceneManager::Instance()) {
+    engine::Ref<GameSceneManager> self(this);
+    dialog->Exit([self] {
+      if (self) self->nextState = self->prevStateForDialog;
+    });
+  }
 }
 
 bool GameSceneManager::isTutorialFinished() const {
@@ -247,4 +270,15 @@ void GameSceneManager::Update() {
     }
   }
   if (state == eStateGame) updateGame_();
+  // The back key asks whether to quit, or closes that question again.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+    if (state == eStateConfirmQuit) {
+      BackToTheGameFromDialog();
+    } else {
+      if (auto* sound = PN::Audio::SoundManager::Instance()) sound->PlaySe("click");
+      if (auto* dialog = DialogSceneManager::Instance()) dialog->EnterConfirmQuit();
+      prevStateForDialog = state;
+      nextState = eStateConfirmQuit;
+    }
+  }
 }

@@ -1,7 +1,8 @@
 // Drives the game from launch to result: owns the mode of the current game,
 // starts new games with the mode's layout, keeps the score and best-score
 // labels, the best scores of each mode and of the current week, notices the
-// end of a game and fills the result with its rank letter.
+// end of a game and fills the result with its rank letter, loads the text table and
+// opens the quit question with the back key.
 #pragma once
 
 #include <array>
@@ -16,7 +17,11 @@ class TimeBarController;
 
 class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> {
  public:
-  enum : int { eStateGame = 1, eStateResult = 2 };
+  enum : int { eStateGame = 1, eStateResult = 2, eStateConfirmQuit = 11 };
+
+  // Least time between two downloads of the ranking, seconds; its whole hours
+  // fill the texts' "#{hour}".
+  int RecieveRankingSpan = 10800;
 
   // Layout heights (local y) of the board and of the keep field and stock.
   static constexpr float cBoardYNormal = 360, cFieldsYNormal = -620;
@@ -52,6 +57,9 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   // and the stock, refills the stock and lays out the mode.
   void StartNewGame(bool is_time_limit);
   void ApplyModeLayout();
+  // The no button of the quit question (and the back key while it is open):
+  // plays "click" and closes it; once it has slid out the state before it returns.
+  void BackToTheGameFromDialog();
 
   // The current week id: whole weeks since Monday 1 January 2018, local time.
   int CalcWeekId() const;
@@ -85,6 +93,7 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   int state = eStateGame;
   int nextState = eStateGame;
   int stateCounter = 0;
+  int prevStateForDialog = eStateGame;  // the state the quit question returns to
   int gamesFinished_ = 0;
   int currScore = 0;
   int bestScore = 0;

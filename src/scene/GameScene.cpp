@@ -31,6 +31,7 @@
 #include "pn/audio/SoundButtonController.h"
 #include "pn/audio/SoundManager.h"
 #include "ranking/RankingSceneManager.h"
+#include "scene/DialogBuilder.h"
 #include "scene/FlowScreens.h"
 #include "scene/FlowWiring.h"
 #include "scene/GameDriverHooks.h"
@@ -127,7 +128,7 @@ StockFieldController* buildStock(GameObject* game, const engine::Template& block
   // The board's centre is at x = cFieldsX in the stock's space.
   const float rowLeft = th::cFieldsX - rowWidth * 0.5f;
   label(stock, "NextLabel", {rowLeft + 150, th::cPreviewRowY + th::cPreviewFirstSize * 0.5f + 40},
-        {300, 56}, "NEXT", 36, th::cInkSoft, true, Text::Align::Left);
+        {300, 56}, "$$1203", 36, th::cInkSoft, true, Text::Align::Left);
   float left = rowLeft;
   for (int i = 0; i < n; ++i) {
     const float x = left + sizes[i] * 0.5f;
@@ -162,7 +163,7 @@ void buildKeep(GameObject* game) {
   GameObject* slot = rect("KFSlot", keep, {0, 0}, {th::cSlotSize, th::cSlotSize});
   rounded(slot, th::cCell, th::cCellRadius);
   slot->AddComponent<KFSlotController>()->colorMouseOver = th::cCellHover;
-  label(keep, "KeepLabel", {0, -th::cSlotSize * 0.5f - 40}, {th::cSlotSize, 56}, "KEEP", 36,
+  label(keep, "KeepLabel", {0, -th::cSlotSize * 0.5f - 40}, {th::cSlotSize, 56}, "$$1204", 36,
         th::cInkSoft, true);
   keep->AddComponent<KeepFieldController>();
 }
@@ -215,11 +216,11 @@ void BuildGameScene(engine::Engine& engine) {
   game->AddComponent<engine::RectMask>();
 
   // Header: level, score and best.
-  label(game, "LevelCaption", {-370, 905}, {220, 50}, "LEVEL", 36, th::cInkSoft, true);
+  label(game, "LevelCaption", {-370, 905}, {220, 50}, "$$1200", 36, th::cInkSoft, true);
   Text* levelText = label(game, "LevelText", {-370, 845}, {220, 80}, "1", 68, th::cInk, true);
-  label(game, "ScoreCaption", {0, 905}, {400, 50}, "SCORE", 36, th::cInkSoft, true);
+  label(game, "ScoreCaption", {0, 905}, {400, 50}, "$$1201", 36, th::cInkSoft, true);
   label(game, "ScoreText", {0, 838}, {480, 100}, "0", 92, th::cInk, true);
-  label(game, "BestCaption", {300, 905}, {200, 50}, "BEST", 36, th::cInkSoft, true);
+  label(game, "BestCaption", {300, 905}, {200, 50}, "$$1202", 36, th::cInkSoft, true);
   label(game, "BestText", {300, 845}, {220, 80}, "0", 60, th::cInk, true);
 
   MainFieldController* board = buildBoard(game);
@@ -270,6 +271,7 @@ void BuildGameScene(engine::Engine& engine) {
 
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();
+  BuildDialogs();
 }
 
 }  // namespace scene

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "pn/translate/TranslateManager.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
 
@@ -13,7 +14,7 @@ namespace scene {
 namespace th = theme;
 
 std::string CannotSaveNoticeText() {
-  return "The game cannot save right now: your progress is kept until it can.";
+  return PN::Translate::TranslateManager::Instance().GetText("2900");
 }
 
 void SaveNoticeController::Update() {

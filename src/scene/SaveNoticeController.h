@@ -14,7 +14,7 @@ class GameObject;
 
 namespace scene {
 
-// The text of the notice. One place, so it can come from the text table by id later.
+// The text of the notice: text "2900" of the table, in the player's language.
 std::string CannotSaveNoticeText();
 
 class SaveNoticeController : public engine::Component {

@@ -19,6 +19,8 @@ inline constexpr engine::Color cWarning = engine::Color::FromBytes(0xE4, 0x57, 0
 // header, the board, the fields and the dustbin where it slides in.
 inline constexpr float cContentWidth = 1040;
 inline constexpr float cContentHeight = 1920;
+// The dimmed backdrop behind a dialog.
+inline constexpr engine::Color cScrim = engine::Color::FromBytes(0x1F, 0x31, 0x40, 0x8C);
 
 // The lowest the header's texts reach (the score's glyphs), canvas y.
 inline constexpr float cHeaderBottom = 795;

@@ -1,0 +1,92 @@
+// The game binary run headless on a copy of the assets whose text table is
+// replaced: what `state` reports as shown comes from that table, and a table
+// that cannot be read leaves every label showing its id.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/TestTempDir.h"
+#include "e2e/ChildProcess.h"
+
+namespace {
+
+using app::testing::TestTempDir;
+using Texts = std::vector<std::string>;
+
+// A copy of the source assets with `table` as Text/texts.xml.
+std::filesystem::path assetsWith(const TestTempDir& dir, const std::string& table) {
+  const auto assets = dir / "assets";
+  std::filesystem::copy(QUOLIX_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+  std::ofstream(assets / "Text" / "texts.xml", std::ios::trunc) << table;
+  return assets;
+}
+
+std::string row(const std::string& id, const std::string& text) {
+  std::string s = "<Row><Cell><Data ss:Type=\"Number\">" + id + "</Data></Cell>";
+  for (int i = 0; i < 5; ++i) s += "<Cell><Data ss:Type=\"String\">" + text + "</Data></Cell>";
+  return s + "</Row>\n";
+}
+
+struct Played {
+  int code = -1;
+  std::vector<nlohmann::json> states;
+  std::string errors;
+};
+
+Played play(const TestTempDir& dir, const std::filesystem::path& assets) {
+  const auto script = dir / "script.txt";
+  std::ofstream(script) << "frames 2\nstate\nkey escape\nframes 40\nstate\n";
+  e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--lang", "en", "--seed", "1", "--data-dir",
+                                          (dir / "data").string(), "--assets", assets.string(),
+                                          "--script", script.string()});
+  Played r;
+  if (!child.started()) return r;
+  while (auto line = child.ReadLine()) r.states.push_back(nlohmann::json::parse(*line));
+  r.code = child.Wait();
+  r.errors = child.errors();
+  return r;
+}
+
+bool has(const nlohmann::json& state, const std::string& text) {
+  const Texts texts = state["texts"].get<Texts>();
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(TextTableE2E, ReplacedTableShowsInTheLabelsAndTheQuitQuestion) {
+  TestTempDir dir;
+  const std::string table =
+      "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet "
+      "ss:Name=\"T\"><Table>\n" +
+      row("1200", "NIVEAU") + row("1201", "POINTS") + row("1202", "RECORD") +
+      row("1203", "SUIVANT") + row("1204", "RÉSERVE") + row("50000", "Quitter le jeu ?") +
+      row("50001", "Quitter") + row("50002", "Continuer") + row("1903", "Échap : continuer") +
+      "</Table></Worksheet></Workbook>\n";
+  const Played r = play(dir, assetsWith(dir, table));
+  ASSERT_EQ(r.code, 0) << r.errors;
+  ASSERT_EQ(r.states.size(), 2u) << r.errors;
+  for (const char* label : {"NIVEAU", "POINTS", "RECORD", "SUIVANT", "RÉSERVE"})
+    EXPECT_TRUE(has(r.states[0], label)) << label << " in " << r.states[0]["texts"].dump();
+  EXPECT_FALSE(has(r.states[0], "Quitter le jeu ?")) << "the question is closed";
+  for (const char* text : {"Quitter le jeu ?", "Quitter", "Continuer", "Échap : continuer"})
+    EXPECT_TRUE(has(r.states[1], text)) << text << " in " << r.states[1]["texts"].dump();
+  EXPECT_EQ(r.states[1]["buttons"], nlohmann::json({"QuitYesButton", "QuitNoButton"}));
+}
+
+TEST(TextTableE2E, UnreadableTableStillStartsWithEveryLabelShowingItsId) {
+  TestTempDir dir;
+  const Played r = play(dir, assetsWith(dir, "<Workbook><Row>not closed"));
+  ASSERT_EQ(r.code, 0) << r.errors;
+  ASSERT_EQ(r.states.size(), 2u) << r.errors;
+  EXPECT_TRUE(has(r.states[0], "[1201]"));
+  EXPECT_TRUE(has(r.states[1], "[50000]"));
+  EXPECT_EQ(r.states[1]["buttons"], nlohmann::json({"QuitYesButton", "QuitNoButton"}))
+      << "the question can still be answered";
+}
+
+}  // namespace
