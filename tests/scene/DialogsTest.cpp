@@ -141,6 +141,24 @@ TEST_F(Dialogs, NoticeOpenedWhileAnotherClosesKeepsBothExitActionsApart) {
   EXPECT_EQ(ran, (Names{"first", "second"}));
 }
 
+// The panel drops a slide asked from inside its own completion; a dialog
+// opened by an exit action must still show.
+TEST_F(Dialogs, NoticeOpenedByTheExitActionOfTheLastOneShows) {
+  dialog().SetDialog("first", nullptr, nullptr);
+  dialog().EnterNotationDialog();
+  FramesUntil([&] { return open(dialog()); });
+  dialog().SetExitCompleteCallback([&] {
+    dialog().SetDialog("next", nullptr, nullptr);
+    dialog().EnterNotationDialog();
+  });
+  Click("DialogCloseButton");
+  FramesUntil([&] { return hidden(dialog()); });
+  FramesUntil([&] { return open(dialog()); });
+  EXPECT_TRUE(open(dialog()));
+  EXPECT_EQ(dialog().Message(), "next");
+  EXPECT_EQ(pressable(), Names{"DialogCloseButton"});
+}
+
 TEST_F(Dialogs, TimedQuestionAnswersNoWhenItsBarIsEmpty) {
   int no = 0;
   timed().SetDialog(

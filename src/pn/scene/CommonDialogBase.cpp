@@ -31,6 +31,7 @@ void CommonDialogBase::playSe_() {
 
 void CommonDialogBase::open_() {
   openedSinceExit_ = true;
+  if (inExitActions_) reopen_ = true;
   playSe_();
   if (sceneObj) sceneObj->SlideIn();
 }
@@ -61,7 +62,17 @@ void CommonDialogBase::closeFinished_() {
     exits.push_back(std::move(exitCompleteCallback));
     exitCompleteCallback = nullptr;
   }
+  inExitActions_ = true;
   for (Action& exit : exits) exit();
+  inExitActions_ = false;
+}
+
+// A dialog opened by an exit action asked its panel to slide in from inside
+// the panel's own completion, which the panel drops: ask again now.
+void CommonDialogBase::Update() {
+  if (!reopen_) return;
+  reopen_ = false;
+  if (sceneObj) sceneObj->SlideIn();
 }
 
 void CommonDialogBase::SetExitCompleteCallback(Action complete_callback) {

@@ -52,6 +52,7 @@ class CommonDialogBase : public engine::Component {
   std::string Message() const;
 
   void Start() override;
+  void Update() override;
 
  protected:
   // Plays the sound and slides the panel in.
@@ -71,6 +72,8 @@ class CommonDialogBase : public engine::Component {
   // Exit actions of closes requested and not yet finished, in order.
   std::vector<Action> pendingExits_;
   bool openedSinceExit_ = false;  // a dialog was opened after the last close was asked
+  bool inExitActions_ = false;
+  bool reopen_ = false;  // an exit action opened the dialog again
 };
 
 }  // namespace PN::Scene
