@@ -19,10 +19,11 @@
 
 #include "app/WindowIcon.h"
 #include "engine/core/BackgroundQueue.h"
+#include "engine/core/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
@@ -102,7 +103,7 @@ SDL_Point WindowFrontEnd::InitialSize(int usable_width, int usable_height) {
 }
 
 SDL_Rect WindowFrontEnd::RestoredRect(std::optional<SDL_Rect> saved,
-                                       std::span<const SDL_Rect> displays, SDL_Point fallback) {
+                                      std::span<const SDL_Rect> displays, SDL_Point fallback) {
   const SDL_Rect centred{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fallback.x, fallback.y};
   if (!saved || saved->w < cMinimumSize.x || saved->h < cMinimumSize.y) return centred;
   const SDL_Point middle{saved->x + saved->w / 2, saved->y + saved->h / 2};
@@ -217,6 +218,9 @@ bool WindowFrontEnd::open_() {
     return false;
   }
   renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+    engine::BuildInfo::qualityLevel = (info.flags & SDL_RENDERER_ACCELERATED) ? 1 : 0;
   // SDL starts with text input on; the game turns it on for its input fields.
   SDL_StopTextInput();
   return true;
@@ -386,8 +390,7 @@ bool WindowFrontEnd::Step() {
   engine::Engine& engine = app_.engine();
   hadInput_ = false;
   SDL_Event event;
-  if (stillFrames_ >= cIdleAfterFrames && SDL_WaitEventTimeout(&event, cIdleWaitMs))
-    handle_(event);
+  if (stillFrames_ >= cIdleAfterFrames && SDL_WaitEventTimeout(&event, cIdleWaitMs)) handle_(event);
   while (SDL_PollEvent(&event)) handle_(event);
   if (quit_) return false;
   for (auto& e : events_) engine.QueueInput(std::move(e));

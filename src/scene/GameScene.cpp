@@ -30,6 +30,9 @@
 #include "pn/animation/AnimationManager.h"
 #include "pn/audio/SoundButtonController.h"
 #include "pn/audio/SoundManager.h"
+#include "pn/scene/DebugConsole.h"
+#include "pn/scene/PerfInfo.h"
+#include "pn/scene/VersionObj.h"
 #include "ranking/RankingSceneManager.h"
 #include "scene/DialogBuilder.h"
 #include "scene/FlowScreens.h"
@@ -181,6 +184,21 @@ GameObject* musicNote(GameObject* parent, const std::string& name, Color ink) {
   return note;
 }
 
+// The version label in the bottom-right corner, and the developer overlays of
+// debug builds along the bottom edge of the screen.
+void buildEdgeObjects(GameObject* canvas) {
+  Text* version = label(canvas, "Version", {400, -935}, {240, 40}, "", 26, th::cInkSoft, false,
+                        Text::Align::Right);
+  version->wrap = false;
+  version->gameObject()->AddComponent<PN::Scene::VersionObj>();
+  auto* perf = engine::CreateGameObject("PerfInfo")->AddComponent<PN::Scene::PerfInfo>();
+  perf->fromBottom = true;
+  auto* console = engine::CreateGameObject("DebugConsole")->AddComponent<PN::Scene::DebugConsole>();
+  console->fromBottom = true;
+  console->x = 5 + PN::Scene::PerfInfo::cWidth + 5;
+  console->width = 290;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Engine& engine) {
@@ -272,6 +290,7 @@ void BuildGameScene(engine::Engine& engine) {
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();
   BuildDialogs();
+  buildEdgeObjects(canvas);
 }
 
 }  // namespace scene

@@ -1,6 +1,10 @@
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -12,7 +16,19 @@ bool gEnabled = false;
 Log::Sink gSink = nullptr;
 void* gSinkUser = nullptr;
 
+// Start-up jobs on the background queue may write lines too.
+std::mutex gListenersMutex;
+std::vector<std::pair<Log::Sink, void*>> gListeners;
+
 void write(std::string_view level, std::string_view line) {
+  if (gEnabled) {
+    std::vector<std::pair<Log::Sink, void*>> current;
+    {
+      std::lock_guard<std::mutex> lock(gListenersMutex);
+      current = gListeners;  // a listener may remove itself
+    }
+    for (const auto& [listener, user] : current) listener(level, line, user);
+  }
   if (gSink) {
     gSink(level, line, gSinkUser);
     return;
@@ -31,6 +47,15 @@ void Log::Error(std::string_view line) { write("error", line); }
 void Log::SetSink(Sink sink, void* user) {
   gSink = sink;
   gSinkUser = user;
+}
+void Log::AddListener(Sink listener, void* user) {
+  std::lock_guard<std::mutex> lock(gListenersMutex);
+  gListeners.emplace_back(listener, user);
+}
+void Log::RemoveListener(Sink listener, void* user) {
+  std::lock_guard<std::mutex> lock(gListenersMutex);
+  gListeners.erase(std::remove(gListeners.begin(), gListeners.end(), std::pair{listener, user}),
+                   gListeners.end());
 }
 
 }  // namespace engine

@@ -18,6 +18,12 @@ class Log {
   // Tests capture lines instead of reading stderr. Pass nullptr to stop.
   using Sink = void (*)(std::string_view level, std::string_view line, void* user);
   static void SetSink(Sink sink, void* user);
+
+  // Listeners see every line written while logging is on, besides stderr or
+  // the sink (the debug console shows them), on the thread that wrote it.
+  // Add and remove them on the main thread; remove a listener before it goes.
+  static void AddListener(Sink listener, void* user);
+  static void RemoveListener(Sink listener, void* user);
 };
 
 }  // namespace engine
