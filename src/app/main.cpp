@@ -19,6 +19,7 @@
 #include "scene/DemoScene.h"
 #include "scene/GameBot.h"
 #include "scene/GameScene.h"
+#include "scene/NoticeGallery.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct SceneChoice {
 constexpr SceneChoice cScenes[] = {
     {"game", scene::BuildGameScene},
     {"demo", scene::BuildDemoScene},
+    {"notices", scene::BuildNoticeGalleryScene},
 };
 
 app::SceneBuilder chosenScene(const app::Options& options) {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "board/BlockController.h"
+#include "board/DustbinFieldController.h"
 #include "board/KeepFieldController.h"
 #include "board/MFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/SlotController.h"
 #include "board/StockFieldController.h"
-#include "board/DustbinFieldController.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"

@@ -89,4 +89,26 @@ TEST(TextTableE2E, UnreadableTableStillStartsWithEveryLabelShowingItsId) {
       << "the question can still be answered";
 }
 
+TEST(TextTableE2E, NoticeGalleryOpensEachNoticeInTurn) {
+  TestTempDir dir;
+  const auto script = dir / "script.txt";
+  std::ofstream(script) << "frames 40\nstate\nclick DialogCloseButton\nframes 60\nstate\n";
+  e2e::ChildProcess child(QUOLIX_BINARY,
+                          {"--headless", "--scene", "notices", "--lang", "ko", "--data-dir",
+                           (dir / "data").string(), "--script", script.string()});
+  ASSERT_TRUE(child.started());
+  std::vector<nlohmann::json> states;
+  while (auto line = child.ReadLine()) states.push_back(nlohmann::json::parse(*line));
+  ASSERT_EQ(child.Wait(), 0) << child.errors();
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["notice"], "2100");
+  EXPECT_TRUE(
+      has(states[0],
+          "랭킹 서버에 연결하지 못했어요. 네트워크 상태를 확인한 뒤 잠시 후 다시 시도해 주세요."));
+  EXPECT_EQ(states[0]["buttons"], nlohmann::json({"DialogCloseButton"}));
+  EXPECT_EQ(states[1]["notice"], "2103");
+  EXPECT_TRUE(has(states[1], "랭킹을 갱신했어요. 랭킹은 3시간마다 갱신됩니다."))
+      << "the hour filled";
+}
+
 }  // namespace

@@ -107,6 +107,7 @@ void Renderer::Render(const DrawList& list) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   shapes_.Clear();
+  overflows_.clear();
 
   for (const DrawCommand& cmd : list.commands()) {
     if (!applyClip_(cmd)) continue;
@@ -420,6 +421,13 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   }
   const TextCache::Rendered* r = texts_.Get(req);
   if (!r) return;
+  // One pixel of rounding either way is not an overflow. A single line is as
+  // tall as its font's glyph box, which may stand a little over a snug box
+  // without any ink outside it: only lines that run past the box's height count.
+  const bool tooWide = r->width > req.boxWidth + 2 * r->outline + 1;
+  const bool tooTall = r->lines.size() > 1 && r->height > req.boxHeight + 2 * r->outline + 1;
+  if (tooWide || tooTall)
+    overflows_.push_back({std::string(text), r->width, r->height, req.boxWidth, req.boxHeight});
 
   // The texture's top-left corner in local units; an outline overhangs the box.
   const float margin = r->outline / k;

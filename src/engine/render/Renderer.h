@@ -49,6 +49,15 @@ class Renderer {
   void Render(const DrawList& list);
 
   const DrawList& lastDrawn() const { return drawn_; }
+
+  // A text the last Render drew wider than its box even after shrinking to
+  // fit, or with more lines than its box is tall (pixels; the box grows by
+  // the outline on each side).
+  struct TextOverflow {
+    std::string text;
+    int width, height, boxWidth, boxHeight;
+  };
+  const std::vector<TextOverflow>& lastOverflows() const { return overflows_; }
   // Text textures made since this renderer was created.
   std::size_t textTexturesCreated() const { return texts_.texturesCreated(); }
   std::size_t textTexturesCached() const { return texts_.size(); }
@@ -82,6 +91,7 @@ class Renderer {
   ShapeMesher shapes_;  // untextured geometry waiting for one draw call
   ShapeMesher quad_;    // one textured quad
   DrawList drawn_, next_;
+  std::vector<TextOverflow> overflows_;
   bool hasDrawn_ = false;
   bool software_ = false;                 // SDL's software renderer: no texture filtering
   std::vector<std::uint32_t> resampled_;  // reused pixels of a filtered quad
