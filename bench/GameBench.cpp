@@ -18,6 +18,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
+#include "flow/TitleSceneManager.h"
 #include "scene/GameBot.h"
 #include "scene/GameScene.h"
 
@@ -34,12 +35,20 @@ struct GameWorld {
     engine::Random::Seed(11);
     engine::Screen::SetSize(540, 960);
     engine::PlayerPrefs::Install(prefs.get());
-    engine::PlayerPrefs::SetInt("isTutorialFinished", 1);
+    // A player past the tutorial, on the title.
+    engine::PlayerPrefs::SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+    engine::PlayerPrefs::SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+    engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
     engine::Audio::Install(&audio);
     world = std::make_unique<engine::Engine>();
     world->onFrameEnd.push_back([this] { audio.Advance(engine::Time::DeltaTime()); });
     scene::BuildGameScene(*world);
     Frames(3);
+    // The title's normal-mode button, then the frames until the game is on.
+    TitleSceneManager::Instance()->GoToNormalMode();
+    for (int i = 0; i < 600 && GameSceneManager::Instance()->State() != GameSceneManager::eStateGame;
+         ++i)
+      Frames(1);
   }
   ~GameWorld() {
     world.reset();
@@ -105,7 +114,6 @@ void BM_BotGame(benchmark::State& state) {
     benchmark::DoNotOptimize(reports);
     frames += bot.framesRun() - before;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (auto* flow = GameSceneManager::Instance()) flow->StartNewGame(false);
   }
   state.counters["frames_per_second"] = frames / seconds;
 }

@@ -45,7 +45,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   cli.set_version_flag("--version", std::string("quolix ") + QUOLIX_VERSION);
 
   std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName,
-      backend;
+      backend, mode;
   int bot = 0;
 
   auto* headless = cli.add_flag("--headless", options.headless,
@@ -98,9 +98,12 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
                           },
                           "WxH"))
                       ->needs(headless);
-  auto* botOpt = cli.add_option("--bot", bot, "Let a bot play N whole normal games and report them")
+  auto* botOpt = cli.add_option("--bot", bot, "Let a bot play N whole games and report them")
                      ->check(CLI::PositiveNumber)
                      ->needs(headless);
+  auto* modeOpt = cli.add_option("--mode", mode, "The bot's games: normal (default) or timeLimit")
+                      ->check(CLI::IsMember({"normal", "timeLimit"}))
+                      ->needs(botOpt);
 
   try {
     cli.parse(argc, argv);
@@ -124,6 +127,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   if (*backendOpt) options.backendUrl = backend;
   if (*sizeOpt) ParseSize(size, options.width, options.height);
   if (*botOpt) options.bot = bot;
+  if (*modeOpt) options.botTimeLimit = mode == "timeLimit";
   if (*sceneOpt) options.scene = sceneName;
   return std::nullopt;
 }

@@ -36,8 +36,10 @@ struct Options {
   int height = 960;
   // Which of the program's scenes to build; nullopt for the default one.
   std::optional<std::string> scene{};
-  // Headless: a bot plays this many normal games and reports each.
+  // Headless: a bot plays this many games and reports each.
   std::optional<int> bot{};
+  // The bot's mode: time-limit games instead of normal ones.
+  bool botTimeLimit = false;
 };
 
 }  // namespace app

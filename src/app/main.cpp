@@ -60,18 +60,20 @@ int runHeadless(app::Application& application) {
   return driver.Run(file, std::cout, std::cerr);
 }
 
-// Plays whole games with the bot; one JSON line per game, then the frame rate.
+// Plays whole games with the bot from launch (tutorial and title included); one
+// JSON line per game, then the frame rate.
 int runBot(app::Application& application, int games) {
   const app::Options& options = application.options();
   application.Start(scene::BuildGameScene, options.width, options.height);
   scene::GameBot bot(application.engine());
   const auto start = std::chrono::steady_clock::now();
-  const auto reports = bot.Play(games);
+  const auto reports = bot.Play(games, options.botTimeLimit);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int number = 0;
   for (const auto& r : reports) {
     std::cout << nlohmann::json{{"game", ++number},
+                                {"mode", r.timeLimit ? "timeLimit" : "normal"},
                                 {"score", r.score},
                                 {"moves", r.moves},
                                 {"largestCombo", r.largestCombo},
@@ -86,6 +88,7 @@ int runBot(app::Application& application, int games) {
                    .dump()
             << std::endl;
   application.Shutdown();
+  if (static_cast<int>(reports.size()) < games) return 1;
   for (const auto& r : reports)
     if (!r.finished) return 1;
   return 0;

@@ -23,6 +23,10 @@ void SlotController::SetColorNormal() {
   if (image_) image_->color = colorNormal_;
 }
 
+void SlotController::SetHoverColor() {
+  if (image_) image_->color = colorMouseOver;
+}
+
 bool SlotController::baseDrop_() {
   BlockController* dragged = BlockController::blockBeginDragged.Get();
   if (block() || !dragged) return false;
@@ -38,7 +42,7 @@ void SlotController::OnDrop(engine::PointerEventData&) { baseDrop_(); }
 void SlotController::OnPointerEnter(engine::PointerEventData&) {
   BlockController* dragged = BlockController::blockBeginDragged.Get();
   if (block() || !dragged) return;
-  if (image_) image_->color = colorMouseOver;
+  SetHoverColor();
   if (auto* board = MainFieldController::Instance()) {
     board->ClearDividableColor();
     board->ChangeColorDividable(dragged->number, X(), Y());

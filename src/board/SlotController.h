@@ -29,6 +29,8 @@ class SlotController : public engine::Component,
   // The block this slot holds (its child made from the block template), or nullptr.
   BlockController* block() const;
   void SetColorNormal();
+  // The slot's colour while a dragged block hovers over it.
+  void SetHoverColor();
   engine::Color colorNormal() const { return colorNormal_; }
 
   void Awake() override;

@@ -1,19 +1,34 @@
 #include "flow/GameSceneManager.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
+#include "board/BlockController.h"
 #include "board/DustbinFieldController.h"
 #include "board/KeepFieldController.h"
 #include "board/MFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/settings/Settings.h"
+#include "engine/time/Time.h"
+#include "flow/CountDownSceneManager.h"
 #include "flow/DialogSceneManager.h"
+#include "flow/FinishedSceneManager.h"
+#include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
+#include "flow/TitleSceneManager.h"
 #include "pn/audio/SoundManager.h"
+#include "pn/scene/CommonDialogManager.h"
+#include "pn/scene/ProgressBarCommonDialog.h"
+#include "pn/scene/SimpleSceneObjectController.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "pn/translate/Config.h"
 #include "pn/translate/TagProcessor.h"
 #include "pn/translate/TranslateManager.h"
 #include "ranking/PrefKeys.h"
@@ -21,6 +36,8 @@
 #include "ranking/WeekId.h"
 
 using engine::PlayerPrefs;
+using PN::Scene::CommonDialogManager;
+using PN::Scene::ProgressBarCommonDialog;
 
 namespace {
 
@@ -53,21 +70,46 @@ const GameSceneManager::RankTable cRankInfosTimeLimit = {{
     {"SSS", 2000},
 }};
 
-engine::Text* findText(std::string_view name) {
+constexpr const char* cAndroidAppId = "com.pelno.Quolix";
+
+template <class T>
+T* findComponent(std::string_view name) {
   engine::GameObject* o = engine::Find(name);
-  return o ? o->GetComponent<engine::Text>() : nullptr;
+  return o ? o->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
 
+// --- names and tables -------------------------------------------------------------------------
+
 std::string_view GameSceneManager::StateName(int state) {
   switch (state) {
+    case eStateIntroduction:
+      return "introduction";
     case eStateGame:
       return "game";
     case eStateResult:
       return "result";
+    case eStateMenu:
+      return "menu";
+    case eStateMenuFadeOut:
+      return "menuFadeOut";
+    case eStateDustbinMenuFadeOut:
+      return "dustbinMenuFadeOut";
+    case eStateResultFadeOut:
+      return "resultFadeOut";
     case eStateConfirmQuit:
       return "confirmQuit";
+    case eStateThrowAwayAccepted:
+      return "throwAwayAccepted";
+    case eStateBackStepAccepted:
+      return "backStepAccepted";
+    case eStateTitle:
+      return "title";
+    case eStateLaunch:
+      return "launch";
+    case eStateFinished:
+      return "finished";
     default:
       return "none";
   }
@@ -90,20 +132,63 @@ std::string GameSceneManager::getRankName(int) const {
   return RankNameFor(RankInfos(isTimeLimit_), currScore);
 }
 
+// --- creation and first enable ------------------------------------------------------------------
+
 void GameSceneManager::Awake() {
   SingletonBehaviour::Awake();
+  PN::Scene::Config::androidAppId = cAndroidAppId;
+  PN::Scene::Config::iOSAppId = engine::Settings::Current().Get(engine::Settings::cIosAppId);
+
+  state = -1;
+  nextState = 0;
+  stateCounter = 0;
+  stateTimer = 0;
+
+  version = PlayerPrefs::GetInt(APP_VERSION_KEY, 0);
+  PlayerPrefs::SetInt(APP_VERSION_KEY, cAppVersion);
   isTimeLimit_ = false;
+  isFirstLaunch_ = PlayerPrefs::GetInt(IS_FIRST_KEY, 0) == 0;
+  isReadResumeData = true;
+
+  auto* resume = ResumeManager::Instance();
+  if (version != cReadableOldVersion && version != cAppVersion) {
+    if (version != 0)
+      engine::Log::Info("GameSceneManager: saved steps of app version " + std::to_string(version) +
+                        " are not read");
+    isReadResumeData = false;
+    if (resume) resume->Clear();
+  }
+  if (PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE, 0) != 1) {
+    isReadResumeData = false;
+    if (resume) resume->Clear();
+  }
+  if (version > 0 && version != cAppVersion) SetIsTutorialFinished(true);
+  if (!isTutorialFinished() && resume) resume->Clear();
+
+  isRankingImplemented_ = PlayerPrefs::GetInt(IS_RANKING_IMPLEMENTED_KEY, 0) == 1;
+  PlayerPrefs::SetInt(IS_RANKING_IMPLEMENTED_KEY, 1);
 }
 
 void GameSceneManager::Start() {
-  scoreText_ = findText("ScoreText");
-  bestText_ = findText("BestText");
+  scoreText_ = findComponent<engine::Text>("ScoreText");
+  bestText_ = findComponent<engine::Text>("BestText");
   bestScore = PlayerPrefs::GetInt(BEST_SCORE_KEY);
   bestScoreTimeLimit = PlayerPrefs::GetInt(BEST_SCORE_TIME_LIMIT_KEY);
   currScore = 0;
   isBestScoreUpdated = false;
   if (scoreText_) scoreText_->text = std::to_string(currScore);
   if (bestText_) bestText_->text = std::to_string(bestScore);
+
+  gamePanel_ = findComponent<PN::Scene::SimpleSceneObjectController>("Game");
+  resultPanel_ = findComponent<PN::Scene::SimpleSceneObjectController>("Result");
+  menuPanel_ = findComponent<PN::Scene::SlideInSceneObjController>("Menu");
+  dustbinMenuPanel_ = findComponent<PN::Scene::SlideInSceneObjController>("DustbinMenu");
+  if (gamePanel_) gamePanel_->Init(true, true);
+  if (menuPanel_) menuPanel_->Init(false, false);
+  if (dustbinMenuPanel_) dustbinMenuPanel_->Init(false, false);
+  if (resultPanel_) resultPanel_->Init(false, false);
+  nextState = eStateLaunch;
+
   // Labels are substituted before the tag processor exists, so they keep any
   // placeholder as written; every later lookup fills them.
   auto& texts = PN::Translate::TranslateManager::Instance();
@@ -113,8 +198,141 @@ void GameSceneManager::Start() {
       std::make_shared<PN::Translate::TagProcessor>(std::to_string(RecieveRankingSpan / 3600)));
 }
 
+bool GameSceneManager::isTutorialFinished() const {
+  return PlayerPrefs::GetInt(IS_TUTORIAL_FINISHED_KEY, 0) != 0;
+}
+
+void GameSceneManager::SetIsTutorialFinished(bool finished) {
+  PlayerPrefs::SetInt(IS_TUTORIAL_FINISHED_KEY, finished ? 1 : 0);
+}
+
+// --- the frame step ---------------------------------------------------------------------------
+
+void GameSceneManager::Update() {
+  ++stateCounter;
+  stateTimer += engine::Time::DeltaTime();
+  if (nextState != state) {
+    state = nextState;
+    stateCounter = 0;
+    stateTimer = 0;
+    enterState_();
+  }
+  switch (state) {
+    case eStateIntroduction:
+      updateIntroduction_();
+      break;
+    case eStateGame:
+      updateGame_();
+      break;
+    case eStateMenuFadeOut:
+      returnToPlayWhen_(!menuPanel_ || menuPanel_->IsStateIdle());
+      break;
+    case eStateDustbinMenuFadeOut:
+      returnToPlayWhen_(!dustbinMenuPanel_ || dustbinMenuPanel_->IsStateIdle());
+      break;
+    case eStateResultFadeOut:
+      returnToPlayWhen_(!resultPanel_ || resultPanel_->IsStateIdle());
+      break;
+    case eStateThrowAwayAccepted:
+      updateThrowAwayAccepted_();
+      break;
+    case eStateBackStepAccepted:
+      updateBackStepAccepted_();
+      break;
+    case eStateLaunch:
+      updateLaunch_();
+      break;
+    default:
+      break;
+  }
+  updateBackKey_();
+}
+
+void GameSceneManager::enterState_() {
+  if (state == eStateGame) {
+    if (!isReadResumeData) return;
+    if (auto* resume = ResumeManager::Instance()) resume->ReadLatest();
+    const int stored = PlayerPrefs::GetInt(NUM_USING_BACK_STEP_COUNT_KEY, 0);
+    numUsingBackStepCount = std::clamp(stored, 0, cMaxUsingBackStep);
+    if (numUsingBackStepCount != stored)
+      engine::Log::Warning("GameSceneManager: numUsingBackStepCount holds " +
+                           std::to_string(stored) + ", read as " +
+                           std::to_string(numUsingBackStepCount));
+    isReadResumeData = false;
+  } else if (state == eStateResult) {
+    if (auto* resume = ResumeManager::Instance()) resume->Clear();
+    ++gamesFinished_;
+  }
+}
+
+void GameSceneManager::updateLaunch_() {
+  if (stateCounter != 0) return;
+  auto* title = TitleSceneManager::Instance();
+  auto* tutorial = IntrodcutionManager::InstanceOrNull();
+  if (isFirstLaunch_) {
+    if (tutorial) tutorial->StartIntroduction();
+    if (title) title->Exit(false);
+    applyModeLayout_();
+    nextState = eStateIntroduction;
+    return;
+  }
+  if (tutorial) tutorial->gameObject()->SetActive(false);
+  // Saved steps this build cannot read were cleared at creation: there is no game to resume.
+  if (PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE, 0) == 1 && isReadResumeData) {
+    // A resumed game is always a normal one.
+    if (title) title->Exit(false);
+    applyModeLayout_();
+    nextState = eStateGame;
+  } else {
+    nextState = eStateTitle;
+  }
+}
+
+void GameSceneManager::updateIntroduction_() {
+  updateBestScore_();
+  auto* tutorial = IntrodcutionManager::InstanceOrNull();
+  if (tutorial && !tutorial->IsFinished()) return;
+  isReadResumeData = false;
+  PlayerPrefs::SetInt(IS_FIRST_KEY, 1);
+  isFirstLaunch_ = false;
+  nextState = eStateGame;
+  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 1);
+}
+
+void GameSceneManager::updateGame_() {
+  if (!isTimeLimit_) {
+    if (auto* dustbin = DustbinFieldController::InstanceOrNull()) {
+      const bool appearable = dustbin->IsAppearable();
+      if (appearable && !dustbin->isAppearing()) dustbin->Appear();
+      if (!appearable && dustbin->isAppearing()) dustbin->Disappear();
+    }
+  } else if (timeBar && timeBar->IsFinished()) {
+    if (auto* finished = FinishedSceneManager::Instance()) finished->StartFinished();
+    nextState = eStateFinished;
+  }
+  updateBestScore_();
+}
+
+void GameSceneManager::returnToPlayWhen_(bool panel_idle) {
+  if (!panel_idle) return;
+  nextState = eStateGame;
+  if (auto* board = MainFieldController::Instance()) board->GoToIdle();
+}
+
+void GameSceneManager::updateBackKey_() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (state == eStateConfirmQuit) {
+    BackToTheGameFromDialog();
+    return;
+  }
+  playClick_();
+  if (auto* dialog = DialogSceneManager::Instance()) dialog->EnterConfirmQuit();
+  prevStateForDialog = state;
+  nextState = eStateConfirmQuit;
+}
+
 void GameSceneManager::BackToTheGameFromDialog() {
-  if (auto* sound = PN::Audio::SoundManager::Instance()) sound->PlaySe("click");
+  playClick_();
   if (auto* dialog = DialogSceneManager::Instance()) {
     engine::Ref<GameSceneManager> self(this);
     dialog->Exit([self] {
@@ -123,13 +341,217 @@ void GameSceneManager::BackToTheGameFromDialog() {
   }
 }
 
-bool GameSceneManager::isTutorialFinished() const {
-  return PlayerPrefs::GetInt("isTutorialFinished", 0) != 0;
+// --- starting games -----------------------------------------------------------------------------
+
+void GameSceneManager::playClick_() {
+  if (auto* sound = PN::Audio::SoundManager::Instance()) sound->PlaySe("click");
 }
 
-void GameSceneManager::SetIsTutorialFinished(bool finished) {
-  PlayerPrefs::SetInt("isTutorialFinished", finished ? 1 : 0);
+void GameSceneManager::resetParams_() {
+  playClick_();
+  // The board first: the stock's new numbers (its primes) are chosen against the empty board.
+  if (auto* board = MainFieldController::Instance()) board->Ready();
+  if (auto* keep = KeepFieldController::Instance()) keep->ResetParams();
+  if (auto* stock = StockFieldController::Instance()) {
+    stock->ResetParams();
+    stock->FillStocksImidiately();
+  }
+  if (scoreText_) scoreText_->text = "0";
+  currScore = 0;
+  isBestScoreUpdated = false;
+  numUsingBackStepCount = 0;
+  PlayerPrefs::SetInt(NUM_USING_BACK_STEP_COUNT_KEY, 0);
+  MFSlotController::ClearDropCounter();
+  if (auto* dustbin = DustbinFieldController::Instance()) dustbin->ResetParams();
+  if (auto* resume = ResumeManager::Instance()) resume->Clear();
+  showBest_();
+  applyModeLayout_();
 }
+
+void GameSceneManager::applyModeLayout_() {
+  const float boardY = isTimeLimit_ ? cBoardYTimeLimit : cBoardYNormal;
+  const float fieldsY = isTimeLimit_ ? cFieldsYTimeLimit : cFieldsYNormal;
+  auto place = [](engine::Component* c, float y) {
+    if (!c) return;
+    engine::Vec3 p = c->transform()->localPosition();
+    p.y = y;
+    c->transform()->SetLocalPosition(p);
+  };
+  place(MainFieldController::InstanceOrNull(), boardY);
+  place(KeepFieldController::InstanceOrNull(), fieldsY);
+  place(StockFieldController::InstanceOrNull(), fieldsY);
+  if (timeBar) timeBar->gameObject()->SetActive(isTimeLimit_);
+  if (timeLimitBackground) timeLimitBackground->SetActive(isTimeLimit_);
+}
+
+void GameSceneManager::startCountDown_() {
+  if (timeBar) timeBar->ResetTimer();
+  if (auto* countDown = CountDownSceneManager::Instance()) countDown->StartCountDown();
+}
+
+void GameSceneManager::Restart() {
+  resetParams_();
+  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, isTimeLimit_ ? 0 : 1);
+  if (menuPanel_) menuPanel_->SlideOut();
+  nextState = eStateMenuFadeOut;
+  engine::Log::Info(std::string("Restart time limit : ") + (isTimeLimit_ ? "True" : "False"));
+  if (isTimeLimit_) startCountDown_();
+}
+
+void GameSceneManager::TryAgain() {
+  resetParams_();
+  if (resultPanel_) {
+    engine::Ref<GameSceneManager> self(this);
+    resultPanel_->FadeOut().OnComplete([self] {
+      if (self) self->afterTryAgainFadedOut_();
+    });
+  }
+  nextState = eStateResultFadeOut;
+  if (isTimeLimit_) startCountDown_();
+}
+
+void GameSceneManager::afterTryAgainFadedOut_() {
+  // The review prompt counts one more game here and, in normal mode, asks for a
+  // review when its time has come (AskReviewSceneManager).
+}
+
+void GameSceneManager::GoToTitle() {
+  playClick_();
+  nextState = eStateTitle;
+  if (auto* title = TitleSceneManager::Instance()) {
+    engine::Ref<PN::Scene::SimpleSceneObjectController> result = resultPanel_;
+    title->Enter([result] {
+      if (result) result->SetEnable(false, false);
+    });
+  }
+}
+
+// --- menus and dialogs -------------------------------------------------------------------------
+
+void GameSceneManager::GoToMenu() {
+  nextState = eStateMenu;
+  if (menuPanel_) menuPanel_->SlideIn();
+}
+
+void GameSceneManager::BackToTheGame() {
+  playClick_();
+  if (menuPanel_) menuPanel_->SlideOut();
+  nextState = eStateMenuFadeOut;
+}
+
+void GameSceneManager::GoToDustbinMenu() { nextState = eStateMenu; }
+
+void GameSceneManager::closeCommonDialog_() {
+  if (auto* dialog = CommonDialogManager::Instance()) dialog->ExitDialog();
+}
+
+void GameSceneManager::AcceptThrowAway() {
+  isRequestReward = true;
+  nextState = eStateThrowAwayAccepted;
+}
+
+void GameSceneManager::updateThrowAwayAccepted_() {
+  if (!isRequestReward) return;
+  isRequestReward = false;
+  if (BlockController* block = BlockController::blockInDustbin.Get())
+    engine::Destroy(block->gameObject());
+  BlockController::blockInDustbin = nullptr;
+  BackToTheGameFromDustbinMenu();
+  if (auto* dustbin = DustbinFieldController::Instance()) {
+    dustbin->Disappear();
+    dustbin->ChangeToNextDustbinCount();
+  }
+  if (auto* stock = StockFieldController::Instance()) stock->FillStocks();
+  if (auto* resume = ResumeManager::Instance()) resume->RequestUpdate();
+  closeCommonDialog_();
+}
+
+void GameSceneManager::BackToTheGameFromDustbinMenu() {
+  playClick_();
+  if (BlockController* block = BlockController::blockInDustbin.Get()) {
+    engine::Ref<GameSceneManager> self(this);
+    block->BackFromDustbin([self] {
+      if (self) self->closeCommonDialog_();
+    });
+    BlockController::blockInDustbin = nullptr;
+  } else {
+    closeCommonDialog_();
+  }
+  nextState = eStateDustbinMenuFadeOut;
+}
+
+// --- the end of a game ------------------------------------------------------------------------
+
+void GameSceneManager::GoToResult() {
+  engine::Log::Info("GoToResult:" + std::to_string(numUsingBackStepCount));
+  if (numUsingBackStepCount > 1 || isTimeLimit_) {
+    goToResultImpl_();
+    return;
+  }
+  auto* offer = ProgressBarCommonDialog::Instance();
+  if (!offer) {
+    goToResultImpl_();
+    return;
+  }
+  const std::string message = PN::Translate::TranslateManager::Instance().GetText(
+      std::to_string(cBackStepOfferTextId + numUsingBackStepCount));
+  engine::Ref<GameSceneManager> self(this);
+  offer->SetDialog(
+      message,
+      [self] {
+        if (self) self->AcceptBackSteps();
+      },
+      [self] {
+        engine::Log::Info("ProgressBarCommonDialog.Instance.ExitDialog()");
+        if (auto* dialog = ProgressBarCommonDialog::Instance()) dialog->ExitDialog();
+        if (self) self->goToResultImpl_();
+      });
+  offer->EnterYesNoDialog();
+}
+
+void GameSceneManager::goToResultImpl_() {
+  nextState = eStateResult;
+  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 0);
+  if (auto* ranking = RankingSceneManager::Instance()) ranking->SetScore(isTimeLimit_, currScore);
+  fillResultLabels_();
+  if (resultPanel_) resultPanel_->FadeIn();
+}
+
+void GameSceneManager::AcceptBackSteps() {
+  if (auto* offer = ProgressBarCommonDialog::Instance()) offer->StopBar();
+  isRequestReward = true;
+  nextState = eStateBackStepAccepted;
+}
+
+void GameSceneManager::updateBackStepAccepted_() {
+  if (!isRequestReward) return;
+  isRequestReward = false;
+  if (auto* offer = ProgressBarCommonDialog::Instance()) offer->ExitDialog();
+  goBackStep_(cBackSteps[std::clamp(numUsingBackStepCount, 0, cMaxUsingBackStep - 1)]);
+  nextState = eStateGame;
+}
+
+void GameSceneManager::goBackStep_(int num_back_steps) {
+  if (auto* resume = ResumeManager::Instance()) {
+    resume->ReadOldData(num_back_steps);
+    resume->RequestUpdate();
+  }
+  if (auto* dialog = CommonDialogManager::Instance()) {
+    dialog->SetExitCompleteCallback([] {
+      if (auto* stock = StockFieldController::Instance()) stock->SetDraggable(true);
+      if (auto* board = MainFieldController::Instance()) {
+        board->SetDroppable(true);
+        board->GoToIdle();
+      }
+    });
+    dialog->ExitDialog();
+  }
+  ++numUsingBackStepCount;
+  engine::Log::Info("numUsingBackStepCount++: " + std::to_string(numUsingBackStepCount));
+  PlayerPrefs::SetInt(NUM_USING_BACK_STEP_COUNT_KEY, numUsingBackStepCount);
+}
+
+// --- timer --------------------------------------------------------------------------------------
 
 void GameSceneManager::PauseTimer() {
   if (isTimeLimit_ && timeBar) timeBar->PauseTimer();
@@ -142,6 +564,8 @@ void GameSceneManager::ResumeTimer() {
 void GameSceneManager::StartTimer() {
   if (timeBar) timeBar->StartTimer();
 }
+
+// --- scores -----------------------------------------------------------------------------------
 
 int GameSceneManager::CalcWeekId() const { return WeekId::Current(); }
 
@@ -187,98 +611,17 @@ void GameSceneManager::showBest_() {
 }
 
 void GameSceneManager::fillResultLabels_() {
-  if (engine::Text* label = findText("ResultScoreLabel"))
+  if (auto* label = findComponent<engine::Text>("ResultScoreLabel"))
     label->text = isBestScoreUpdated ? "New Best Score" : "Score";
-  if (engine::Text* mode = findText("ResultModeText"))
-    mode->text = isTimeLimit_ ? "- Time Limit Mode -" : "- Normal Mode -";
-  if (engine::Text* score = findText("ResultScoreText")) score->text = std::to_string(currScore);
-  if (engine::Text* rank = findText("ResultRankText")) rank->text = getRankName(currScore);
-}
-
-void GameSceneManager::GoToResult() {
-  engine::Log::Info("GoToResult:");
-  nextState = eStateResult;
-  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 0);
-  if (auto* ranking = RankingSceneManager::Instance()) ranking->SetScore(isTimeLimit_, currScore);
-  fillResultLabels_();
-}
-
-void GameSceneManager::ApplyModeLayout() {
-  const float boardY = isTimeLimit_ ? cBoardYTimeLimit : cBoardYNormal;
-  const float fieldsY = isTimeLimit_ ? cFieldsYTimeLimit : cFieldsYNormal;
-  auto place = [](engine::Component* c, float y) {
-    if (!c) return;
-    engine::Vec3 p = c->transform()->localPosition();
-    p.y = y;
-    c->transform()->SetLocalPosition(p);
-  };
-  place(MainFieldController::InstanceOrNull(), boardY);
-  place(KeepFieldController::InstanceOrNull(), fieldsY);
-  place(StockFieldController::InstanceOrNull(), fieldsY);
-  if (timeBar) timeBar->gameObject()->SetActive(isTimeLimit_);
-}
-
-void GameSceneManager::StartNewGame(bool is_time_limit) {
-  isTimeLimit_ = is_time_limit;
-  // The board first: the stock's new numbers (its primes) are chosen against the empty board.
-  if (auto* board = MainFieldController::Instance()) board->Ready();
-  if (auto* keep = KeepFieldController::Instance()) keep->ResetParams();
-  if (auto* stock = StockFieldController::Instance()) {
-    stock->ResetParams();
-    stock->FillStocksImidiately();
+  if (resultModeText) resultModeText->text = isTimeLimit_ ? "- Time Limit Mode -" : "- Normal Mode -";
+  if (auto* score = findComponent<engine::Text>("ResultScoreText"))
+    score->text = std::to_string(currScore);
+  if (auto* rank = findComponent<engine::Text>("ResultRankText"))
+    rank->text = getRankName(currScore);
+  if (resultBestText) {
+    const int best = isTimeLimit_ ? bestScoreTimeLimit : bestScore;
+    resultBestText->text = PN::Translate::TranslateManager::Instance().GetText(cBestCaptionId) +
+                           "  " + std::to_string(best);
   }
-  if (scoreText_) scoreText_->text = "0";
-  currScore = 0;
-  isBestScoreUpdated = false;
-  MFSlotController::ClearDropCounter();
-  if (auto* dustbin = DustbinFieldController::InstanceOrNull()) dustbin->ResetParams();
-  if (auto* resume = ResumeManager::Instance()) resume->Clear();
-  showBest_();
-  ApplyModeLayout();
-  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, isTimeLimit_ ? 0 : 1);
-  if (isTimeLimit_ && timeBar) {
-    timeBar->ResetTimer();
-    timeBar->StartTimer();
-  }
-  nextState = eStateGame;
-}
-
-void GameSceneManager::updateGame_() {
-  // A new game's board waits in Ready until the game state lets it go idle.
-  if (auto* board = MainFieldController::Instance())
-    if (board->State() == MainFieldController::eStateReady) board->GoToIdle();
-  if (!isTimeLimit_) {
-    if (auto* dustbin = DustbinFieldController::InstanceOrNull()) {
-      const bool appearable = dustbin->IsAppearable();
-      if (appearable && !dustbin->isAppearing()) dustbin->Appear();
-      if (!appearable && dustbin->isAppearing()) dustbin->Disappear();
-    }
-  } else if (timeBar && timeBar->IsFinished()) {
-    GoToResult();
-  }
-  updateBestScore_();
-}
-
-void GameSceneManager::Update() {
-  ++stateCounter;
-  if (nextState != state) {
-    state = nextState;
-    stateCounter = 0;
-    if (state == eStateResult) {
-      ++gamesFinished_;
-      if (auto* resume = ResumeManager::Instance()) resume->Clear();
-    }
-  }
-  if (state == eStateGame) updateGame_();
-  // The back key asks whether to quit, or closes that question again.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-    if (state == eStateConfirmQuit) {
-      BackToTheGameFromDialog();
-    } else {
-      if (auto* sound = PN::Audio::SoundManager::Instance()) sound->PlaySe("click");
-      if (auto* dialog = DialogSceneManager::Instance()) dialog->EnterConfirmQuit();
-      prevStateForDialog = state;
-      nextState = eStateConfirmQuit;
-    }
-  }
+  if (newBestEffect) newBestEffect->SetActive(isBestScoreUpdated);
 }

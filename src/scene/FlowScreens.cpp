@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "board/DFSlotController.h"
 #include "board/DustbinFieldController.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/GameSceneManager.h"
+#include "flow/IntrodcutionManager.h"
+#include "flow/PauseButtonController.h"
 #include "flow/TimeBarController.h"
 #include "pn/animation/CurveAnimator.h"
+#include "pn/scene/SimpleSceneObjectController.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
 
@@ -59,7 +65,7 @@ TimeBarController* BuildTimeBar(GameObject* game) {
   return bar;
 }
 
-void BuildDustbin(GameObject* game) {
+DFSlotController* BuildDustbin(GameObject* game) {
   constexpr float cSize = 200;
   // Local x of the panel when shown and hidden; its y lies between the board and the previews.
   constexpr float cShownX = 400, cHiddenX = 700, cY = -250;
@@ -83,10 +89,103 @@ void BuildDustbin(GameObject* game) {
   shape(open, th::cAccent, 9);
   shape(Node("Handle", open, {0, 14}, {36, 14}), th::cAccent, 7);
   open->SetActive(false);
+  auto* dfSlot = slot->AddComponent<DFSlotController>();
+  dfSlot->colorMouseOver = th::cCellHover;
+  dfSlot->openSprite = open;
+  dfSlot->closeSprite = closed;
 
   auto* controller = field->AddComponent<DustbinFieldController>();
   controller->appearX = cShownX;
   controller->disappearX = cHiddenX;
+  return dfSlot;
+}
+
+GameObject* BuildTimeLimitBackground(GameObject* canvas) {
+  GameObject* tint = Node("TimeLimitBackground", canvas, {0, 0}, {1080, 1920});
+  tint->GetComponent<engine::RectTransform>()->FillParent();
+  shape(tint, th::cTimeLimitTint, 0);
+  // Faint diagonal stripes: this game runs against the clock.
+  for (int i = 0; i < 9; ++i) {
+    GameObject* stripe =
+        Node("Stripe" + std::to_string(i), tint, {-1200 + i * 300.0f, 0}, {90, 2600});
+    stripe->transform()->SetLocalRotationZ(-30);
+    shape(stripe, engine::Color::FromBytes(0xDC, 0xE7, 0xEC), 0);
+  }
+  tint->SetActive(false);
+  return tint;
+}
+
+void BuildPauseButton(GameObject* game) {
+  GameObject* root = Node("PauseButtonRoot", game, {-436, 880}, {100, 100});
+  root->AddComponent<engine::CanvasGroup>();
+  kit::Fill(root, th::cPanel, 50);
+  auto* button = root->AddComponent<engine::Button>();
+  for (int i = 0; i < 2; ++i)
+    shape(Node("Bar" + std::to_string(i), root, {i == 0 ? -14.0f : 14.0f, 0}, {16, 46}), th::cInk,
+          6);
+  auto* pause = root->AddComponent<PauseButtonController>();
+  engine::Ref<PauseButtonController> ref(pause);
+  button->AddListener([ref] {
+    if (ref) ref->GoToMenu();
+  });
+}
+
+void BuildTutorial(GameObject* canvas) {
+  // Where the board's cells lie in the normal layout (the tutorial's), canvas units.
+  auto cellAt = [](int x, int y) {
+    return engine::Vec2{(y - 1) * th::cCellPitch, GameSceneManager::cBoardYNormal +
+                                                      (1 - x) * th::cCellPitch};
+  };
+  GameObject* root = Node("Introduction", canvas, {0, 0}, {1080, 1920});
+  root->GetComponent<engine::RectTransform>()->FillParent();
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<PN::Scene::SimpleSceneObjectController>();
+  auto* tutorial = root->AddComponent<IntrodcutionManager>();
+
+  // The hint of each drop: the cell to drop on glows, and a line says what to do.
+  const struct {
+    int x, y;
+    const char* text;
+  } hints[] = {{1, 1, "$$1700"}, {1, 2, "$$1701"}, {1, 2, "$$1702"}, {1, 0, "$$1703"}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* hint = Node("Hint" + std::to_string(i), root, {0, 0}, {1080, 1920});
+    GameObject* glow = Node("HintCell", hint, cellAt(hints[i].x, hints[i].y),
+                            {th::cCellSize, th::cCellSize});
+    shape(glow, th::cGlow, th::cCellRadius);
+    auto* pulse = glow->AddComponent<PN::CurveAnimator>();
+    pulse->style = PN::CurveAnimator::EStyle::Loop;
+    pulse->playOnAwake = true;
+    pulse->duration = 1.2f;
+    pulse->enableScale = true;
+    pulse->scaleFrom = 0.92f;
+    pulse->scaleTo = 1.06f;
+    pulse->scaleAnimationCurve = PN::Animation::AnimationCurve{{0, 0}, {0.5f, 1}, {1, 0}};
+    GameObject* pill = Node("HintLine", hint, {0, -118}, {980, 96});
+    shape(pill, th::cInk, 48);
+    kit::Label("HintText", pill->transform(), {0, 2}, {920, 70}, hints[i].text, 40,
+               th::cBackground)
+        ->wrap = false;
+    tutorial->introObjs.push_back(hint);
+  }
+
+  // The explanations, on a layer of their own so they stay while the hints fade.
+  GameObject* layer = Node("IntroTexts", canvas, {0, 0}, {1080, 1920});
+  layer->GetComponent<engine::RectTransform>()->FillParent();
+  const struct {
+    const char* text;
+    float y;
+  } explanations[] = {{"$$1710", -232}, {"$$1711", -110}, {"$$1712", -232}, {"$$1713", -232},
+                      {"$$1714", -232}, {"$$1715", -232}, {"$$1716", -232}, {"$$1717", -232}};
+  int index = 0;
+  for (const auto& e : explanations) {
+    constexpr engine::Vec2 cCard{1000, 128};
+    GameObject* card = Node("Explanation" + std::to_string(index++), layer, {0, e.y}, cCard);
+    shape(Node("Shadow", card, {0, -8}, cCard), th::cShadow, 36);
+    shape(Node("Face", card, {0, 0}, cCard), engine::Color::White(), 36);
+    kit::Label("ExplanationText", card->transform(), {0, 0}, {cCard.x - 60, cCard.y - 20}, e.text,
+               36, th::cInk);
+    tutorial->explainTexts.push_back(card);
+  }
 }
 
 }  // namespace scene::flow_screens

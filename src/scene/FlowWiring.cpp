@@ -1,5 +1,6 @@
 #include "scene/FlowWiring.h"
 
+#include "board/DFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
 #include "flow/GameSceneManager.h"
@@ -29,6 +30,18 @@ void WireBoardToFlow(MainFieldController& board, StockFieldController& stock) {
   stock.isTutorialFinished = [] {
     auto* flow = GameSceneManager::Instance();
     return !flow || flow->isTutorialFinished();
+  };
+}
+
+void WireDustbinToFlow(DFSlotController& slot) {
+  slot.goToDustbinMenu = [] {
+    if (auto* flow = GameSceneManager::Instance()) flow->GoToDustbinMenu();
+  };
+  slot.acceptThrowAway = [] {
+    if (auto* flow = GameSceneManager::Instance()) flow->AcceptThrowAway();
+  };
+  slot.backToTheGameFromDustbinMenu = [] {
+    if (auto* flow = GameSceneManager::Instance()) flow->BackToTheGameFromDustbinMenu();
   };
 }
 

@@ -3,11 +3,14 @@
 // itself never includes the flow; this is the one place that knows both.
 #pragma once
 
+class DFSlotController;
 class MainFieldController;
 class StockFieldController;
 
 namespace scene {
 
 void WireBoardToFlow(MainFieldController& board, StockFieldController& stock);
+// The dustbin slot opens the flow's dustbin menu, and its question's answers are the flow's.
+void WireDustbinToFlow(DFSlotController& slot);
 
 }  // namespace scene

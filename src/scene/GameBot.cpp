@@ -11,7 +11,11 @@
 #include "board/rules/MoveSimulator.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "flow/GameSceneManager.h"
+#include "flow/IntrodcutionManager.h"
+#include "flow/TimeBarController.h"
 
 namespace scene {
 
@@ -69,18 +73,156 @@ void GameBot::frame_() {
     largestCombo_ = std::max(largestCombo_, board->currCombo());
 }
 
+template <class F>
+bool GameBot::waitFor_(F done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    frame_();
+  }
+  return done();
+}
+
+namespace {
+
+int flowState() {
+  auto* flow = GameSceneManager::InstanceOrNull();
+  return flow ? flow->State() : -1;
+}
+
+bool gameOver() {
+  const int s = flowState();
+  return s == GameSceneManager::eStateResult || s == GameSceneManager::eStateFinished;
+}
+
+}  // namespace
+
 // Runs frames until the board and the stock have settled or the game is over.
 bool GameBot::settle_() {
   for (int i = 0; i < cMaxSettleFrames; ++i) {
-    auto* flow = GameSceneManager::InstanceOrNull();
     auto* board = MainFieldController::InstanceOrNull();
     auto* stock = StockFieldController::InstanceOrNull();
-    if (!flow || !board || !stock) return false;
-    if (flow->State() == GameSceneManager::eStateResult) return true;
-    if (board->IsStableIdle() && stock->IsStable() && !board->IsFull()) return true;
+    if (!board || !stock) return false;
+    if (gameOver()) return true;
+    const int state = flowState();
+    const bool playing =
+        state == GameSceneManager::eStateGame || state == GameSceneManager::eStateIntroduction;
+    if (playing && board->IsStableIdle() && stock->IsStable() && !board->IsFull()) return true;
     frame_();
   }
   return false;
+}
+
+// A button takes a click once the panels it lies on have finished sliding in:
+// the bot waits until it is interactable, then presses and releases it.
+bool GameBot::click_(const std::string& name) {
+  auto button = [&]() -> engine::Button* {
+    engine::GameObject* o = engine::Find(name);
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  };
+  if (!waitFor_([&] { return button() && button()->IsInteractable(); })) return false;
+  const auto at = engine::DebugHooks::ScreenCentreOf(name);
+  if (!at) return false;
+  using T = engine::InputEvent::Type;
+  engine_.QueueInput({.type = T::PointerDown, .position = *at});
+  frame_();
+  engine_.QueueInput({.type = T::PointerUp, .position = *at});
+  frame_();
+  return true;
+}
+
+bool GameBot::playTutorial_() {
+  // The cells its four hints name, in order.
+  constexpr int cells[4][2] = {{1, 1}, {1, 2}, {1, 2}, {1, 0}};
+  constexpr int dropStates[4] = {IntrodcutionManager::cStateDrop1, IntrodcutionManager::cStateDrop2,
+                                 IntrodcutionManager::cStateDrop3, IntrodcutionManager::cStateDrop4};
+  auto* tutorial = IntrodcutionManager::InstanceOrNull();
+  if (!tutorial) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (!waitFor_([&] { return tutorial->State() == dropStates[i]; })) return false;
+    if (!settle_()) return false;
+    const int drops = MFSlotController::GetDropCounter();
+    const auto from = point_("stock");
+    const auto to = point_("cell", cells[i][0], cells[i][1]);
+    if (!from || !to) return false;
+    drag_(*from, *to);
+    if (MFSlotController::GetDropCounter() != drops + 1) return false;
+  }
+  return waitFor_([] { return flowState() == GameSceneManager::eStateGame; });
+}
+
+bool GameBot::reachGame_(bool time_limit) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    switch (flowState()) {
+      case GameSceneManager::eStateGame:
+        if (GameSceneManager::Instance()->IsTimeLimit() == time_limit) return true;
+        // A game of the other mode is under way (the tutorial's, say): played to its result,
+        // from where the title leads on.
+        if (!playGame_().finished) return false;
+        break;
+      case GameSceneManager::eStateIntroduction:
+        if (!playTutorial_()) return false;
+        break;
+      case GameSceneManager::eStateTitle:
+        click_(time_limit ? "TimeLimitModeButton" : "NormalModeButton");
+        waitFor_([] { return flowState() != GameSceneManager::eStateTitle; }, 60);
+        break;
+      case GameSceneManager::eStateResult: {
+        auto* flow = GameSceneManager::Instance();
+        // Try again plays the same mode; the other mode is reached through the title.
+        click_(flow->IsTimeLimit() == time_limit ? "TryAgainButton" : "ResultTitleButton");
+        waitFor_([] { return flowState() != GameSceneManager::eStateResult; }, 60);
+        break;
+      }
+      default:
+        if (!waitFor_([] {
+              const int s = flowState();
+              return s == GameSceneManager::eStateGame || s == GameSceneManager::eStateTitle ||
+                     s == GameSceneManager::eStateResult ||
+                     s == GameSceneManager::eStateIntroduction;
+            }))
+          return false;
+        break;
+    }
+  }
+  return flowState() == GameSceneManager::eStateGame;
+}
+
+GameBot::GameReport GameBot::playGame_() {
+  GameReport report;
+  largestCombo_ = 0;
+  while (report.moves < cMaxMovesPerGame) {
+    if (!settle_()) break;
+    if (gameOver()) {
+      // The finished banner of a time-limit game leads to the result.
+      report.finished = waitFor_([] { return flowState() == GameSceneManager::eStateResult; });
+      break;
+    }
+    // A time-limit game starts its timer when the countdown has ended.
+    auto* flow = GameSceneManager::Instance();
+    if (flow->IsTimeLimit() && flow->timeBar &&
+        flow->timeBar->State() == TimeBarController::EState::sleep) {
+      frame_();
+      continue;
+    }
+    auto* board = MainFieldController::Instance();
+    auto* stock = StockFieldController::Instance();
+    auto* keep = KeepFieldController::Instance();
+    const BlockController* current = stock->slot() ? stock->slot()->block() : nullptr;
+    if (!current) break;
+    const Move m = Choose(board->Grid(), current->number, keep->GetSaveData(),
+                          stock->Supply().PreNumbers()[0]);
+    const auto from = point_(m.from == Move::From::Stock ? "stock" : "keep");
+    const auto to = m.to == Move::To::Keep ? point_("keep") : point_("cell", m.x, m.y);
+    if (!from || !to) break;
+    const int dropsBefore = MFSlotController::GetDropCounter();
+    drag_(*from, *to);
+    report.moves += MFSlotController::GetDropCounter() - dropsBefore;
+    // A drop the game did not take (it should always take these) ends the attempt.
+    if (BlockController::blockBeginDragged) break;
+  }
+  if (auto* board = MainFieldController::InstanceOrNull()) report.score = board->Score();
+  report.largestCombo = largestCombo_;
+  return report;
 }
 
 std::optional<engine::Vec2> GameBot::point_(const std::string& word, int x, int y) const {
@@ -91,6 +233,13 @@ std::optional<engine::Vec2> GameBot::point_(const std::string& word, int x, int 
 }
 
 void GameBot::drag_(engine::Vec2 from, engine::Vec2 to) {
+  // A panel sliding away (the title at launch, a dialog closing) covers the block for a moment.
+  waitFor_(
+      [&] {
+        engine::GameObject* hit = engine_.eventSystem().Raycast(engine_.scene(), from);
+        return hit && hit->GetComponentInParent<BlockController>();
+      },
+      cMaxSettleFrames);
   using T = engine::InputEvent::Type;
   engine_.QueueInput({.type = T::PointerDown, .position = from});
   frame_();
@@ -104,41 +253,14 @@ void GameBot::drag_(engine::Vec2 from, engine::Vec2 to) {
   frame_();
 }
 
-std::vector<GameBot::GameReport> GameBot::Play(int games) {
+std::vector<GameBot::GameReport> GameBot::Play(int games, bool time_limit) {
   std::vector<GameReport> reports;
   for (int g = 0; g < games; ++g) {
-    if (g > 0) {
-      if (auto* flow = GameSceneManager::InstanceOrNull()) flow->StartNewGame(false);
-      frame_();
-    }
     GameReport report;
-    largestCombo_ = 0;
-    while (report.moves < cMaxMovesPerGame) {
-      if (!settle_()) break;
-      auto* flow = GameSceneManager::InstanceOrNull();
-      if (flow->State() == GameSceneManager::eStateResult) {
-        report.finished = true;
-        break;
-      }
-      auto* board = MainFieldController::Instance();
-      auto* stock = StockFieldController::Instance();
-      auto* keep = KeepFieldController::Instance();
-      const BlockController* current = stock->slot() ? stock->slot()->block() : nullptr;
-      if (!current) break;
-      const Move m = Choose(board->Grid(), current->number, keep->GetSaveData(),
-                            stock->Supply().PreNumbers()[0]);
-      const auto from = point_(m.from == Move::From::Stock ? "stock" : "keep");
-      const auto to = m.to == Move::To::Keep ? point_("keep") : point_("cell", m.x, m.y);
-      if (!from || !to) break;
-      const int dropsBefore = MFSlotController::GetDropCounter();
-      drag_(*from, *to);
-      report.moves += MFSlotController::GetDropCounter() - dropsBefore;
-      // A drop the game did not take (it should always take these) ends the attempt.
-      if (BlockController::blockBeginDragged) break;
-    }
-    if (auto* board = MainFieldController::InstanceOrNull()) report.score = board->Score();
-    report.largestCombo = largestCombo_;
+    if (reachGame_(time_limit)) report = playGame_();
+    report.timeLimit = time_limit;
     reports.push_back(report);
+    if (!report.finished) break;
   }
   return reports;
 }

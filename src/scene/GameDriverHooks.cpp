@@ -65,14 +65,18 @@ void GameDriverHooks::Awake() {
       state["weekId"] = flow->CalcWeekId();
       state["rank"] = flow->getRankName(flow->GetCurrentScore());
       state["resumable"] = engine::PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE) == 1;
+      state["backStepsUsed"] = flow->NumUsingBackStepCount();
       if (flow->timeBar) state["timeLeft"] = flow->timeBar->TimeLeft();
     }
     if (auto* dustbin = DustbinFieldController::InstanceOrNull()) {
       state["dustbin"] = dustbin->Visibility();
       state["dustbinThreshold"] = dustbin->NextDustbinEnableCount();
     }
-    if (auto* resume = ResumeManager::InstanceOrNull())
+    if (auto* resume = ResumeManager::InstanceOrNull()) {
       state["stepIndex"] = resume->CurrStepIndex();
+      // A move waits to be saved until the board and the stock have settled.
+      state["stepPending"] = resume->IsUpdateRequested();
+    }
     if (board) {
       state["board"] = board->GetSaveData();
       state["score"] = board->Score();

@@ -34,7 +34,10 @@
 #include "pn/scene/PerfInfo.h"
 #include "pn/scene/VersionObj.h"
 #include "ranking/RankingSceneManager.h"
+#include "flow/TimeBarController.h"
+#include "pn/scene/SimpleSceneObjectController.h"
 #include "scene/DialogBuilder.h"
+#include "scene/FlowPanels.h"
 #include "scene/FlowScreens.h"
 #include "scene/FlowWiring.h"
 #include "scene/GameDriverHooks.h"
@@ -166,8 +169,9 @@ void buildKeep(GameObject* game) {
   GameObject* slot = rect("KFSlot", keep, {0, 0}, {th::cSlotSize, th::cSlotSize});
   rounded(slot, th::cCell, th::cCellRadius);
   slot->AddComponent<KFSlotController>()->colorMouseOver = th::cCellHover;
-  label(keep, "KeepLabel", {0, -th::cSlotSize * 0.5f - 40}, {th::cSlotSize, 56}, "$$1204", 36,
-        th::cInkSoft, true);
+  // The label lies in the empty slot, under a kept block, so it fits both modes' layouts
+  // (the time-limit one puts the slot near the bottom edge).
+  label(slot, "KeepLabel", {0, 0}, {th::cSlotSize - 40, 56}, "$$1204", 40, th::cInkSoft, true);
   keep->AddComponent<KeepFieldController>();
 }
 
@@ -204,9 +208,6 @@ void buildEdgeObjects(GameObject* canvas) {
 void BuildGameScene(engine::Engine& engine) {
   engine::Scene::BuildScope build(engine.scene());
 
-  GameObject* managers = engine::CreateGameObject("GameSceneManager");
-  managers->AddComponent<GameSceneManager>();
-  managers->AddComponent<ResumeManager>();
   engine::CreateGameObject("RankingSceneManager")->AddComponent<RankingSceneManager>();
   engine::CreateGameObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
   engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
@@ -226,20 +227,26 @@ void BuildGameScene(engine::Engine& engine) {
   GameObject* background = rect("Background", canvas, {0, 0}, {1080, 1920});
   background->GetComponent<engine::RectTransform>()->FillParent();
   rounded(background, th::cBackground, 0)->raycastTarget = false;
+  GameObject* timeLimitBackground = flow_screens::BuildTimeLimitBackground(canvas);
 
-  // The game keeps to the layout's frame: panels waiting outside it (the
-  // dustbin) stay hidden in the margins of a wide or tall window.
-  GameObject* game = rect("Game", canvas, {0, 0}, {1080, 1920});
-  game->AddComponent<engine::CanvasGroup>();
+  // The game layer (it fades as a whole) holds the layout's frame, and the
+  // game keeps to that frame: panels waiting outside it (the dustbin) stay
+  // hidden in the margins of a wide or tall window.
+  GameObject* gameLayer = rect("Game", canvas, {0, 0}, {1080, 1920});
+  gameLayer->GetComponent<engine::RectTransform>()->FillParent();
+  gameLayer->AddComponent<engine::CanvasGroup>();
+  gameLayer->AddComponent<PN::Scene::SimpleSceneObjectController>();
+  GameObject* game = rect("GameFrame", gameLayer, {0, 0}, {1080, 1920});
   game->AddComponent<engine::RectMask>();
 
-  // Header: level, score and best.
-  label(game, "LevelCaption", {-370, 905}, {220, 50}, "$$1200", 36, th::cInkSoft, true);
-  Text* levelText = label(game, "LevelText", {-370, 845}, {220, 80}, "1", 68, th::cInk, true);
-  label(game, "ScoreCaption", {0, 905}, {400, 50}, "$$1201", 36, th::cInkSoft, true);
-  label(game, "ScoreText", {0, 838}, {480, 100}, "0", 92, th::cInk, true);
-  label(game, "BestCaption", {300, 905}, {200, 50}, "$$1202", 36, th::cInkSoft, true);
-  label(game, "BestText", {300, 845}, {220, 80}, "0", 60, th::cInk, true);
+  // Header: pause, level, score and best (the sound switch is on the canvas, top right).
+  flow_screens::BuildPauseButton(game);
+  label(game, "LevelCaption", {-280, 905}, {180, 50}, "$$1200", 36, th::cInkSoft, true);
+  Text* levelText = label(game, "LevelText", {-280, 845}, {180, 80}, "1", 68, th::cInk, true);
+  label(game, "ScoreCaption", {0, 905}, {360, 50}, "$$1201", 36, th::cInkSoft, true);
+  label(game, "ScoreText", {0, 838}, {360, 100}, "0", 92, th::cInk, true);
+  label(game, "BestCaption", {280, 905}, {180, 50}, "$$1202", 36, th::cInkSoft, true);
+  label(game, "BestText", {280, 845}, {180, 80}, "0", 60, th::cInk, true);
 
   MainFieldController* board = buildBoard(game);
 
@@ -264,8 +271,17 @@ void BuildGameScene(engine::Engine& engine) {
       EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
   StockFieldController* stock = buildStock(game, block, levelText, levelUp);
   WireBoardToFlow(*board, *stock);
-  flow_screens::BuildDustbin(game);
-  managers->GetComponent<GameSceneManager>()->timeBar = flow_screens::BuildTimeBar(game);
+  WireDustbinToFlow(*flow_screens::BuildDustbin(game));
+  TimeBarController* timeBar = flow_screens::BuildTimeBar(game);
+
+  // The screens around a game, lowest first; the title starts on top.
+  flow_screens::BuildTutorial(canvas);
+  flow_panels::BuildDustbinMenu(canvas);
+  flow_panels::BuildMenu(canvas);
+  flow_panels::BuildCountDown(canvas);
+  flow_panels::BuildFinished(canvas);
+  const flow_panels::ResultRefs result = flow_panels::BuildResult(canvas);
+  flow_panels::BuildTitle(canvas);
 
   // Sound switch, top right.
   GameObject* soundButton = rect("SoundButton", canvas, {436, 880}, {100, 100});
@@ -291,6 +307,18 @@ void BuildGameScene(engine::Engine& engine) {
   canvas->AddComponent<SaveNoticeController>();
   BuildDialogs();
   buildEdgeObjects(canvas);
+
+  // The game flow comes last, so that each frame it sees what the board and the
+  // panels made of its requests: a new game's board has taken its ready state
+  // before the flow lets it go idle, and a panel asked to slide is sliding.
+  GameObject* managers = engine::CreateGameObject("GameSceneManager");
+  auto* flow = managers->AddComponent<GameSceneManager>();
+  managers->AddComponent<ResumeManager>();
+  flow->timeBar = timeBar;
+  flow->timeLimitBackground = timeLimitBackground;
+  flow->resultModeText = result.modeText;
+  flow->resultBestText = result.bestText;
+  flow->newBestEffect = result.newBestEffect;
 }
 
 }  // namespace scene

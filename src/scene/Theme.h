@@ -14,6 +14,11 @@ inline constexpr engine::Color cInkSoft = engine::Color::FromBytes(0x6B, 0x76, 0
 inline constexpr engine::Color cShadow = engine::Color::FromBytes(0x1F, 0x31, 0x40, 0x40);
 inline constexpr engine::Color cAccent = engine::Color::FromBytes(0x1B, 0xD9, 0xB2);
 inline constexpr engine::Color cWarning = engine::Color::FromBytes(0xE4, 0x57, 0x4B);
+// The dimmed backdrop behind a dialog.
+inline constexpr engine::Color cScrim = engine::Color::FromBytes(0x1F, 0x31, 0x40, 0x8C);
+// The light behind a new best score, and the tint of a time-limit game's background.
+inline constexpr engine::Color cGlow = engine::Color::FromBytes(0x1B, 0xD9, 0xB2, 0x40);
+inline constexpr engine::Color cTimeLimitTint = engine::Color::FromBytes(0xE6, 0xEE, 0xF2);
 
 // The part of the 1080 x 1920 layout that every screen shows whole: the
 // header, the board, the fields and the dustbin where it slides in.

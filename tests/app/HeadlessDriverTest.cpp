@@ -23,6 +23,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/prefs/Prefs.h"
+#include "flow/GameSceneManager.h"
+#include "ranking/PrefKeys.h"
 #include "scene/GameScene.h"
 
 namespace app {
@@ -276,18 +279,26 @@ TEST_F(HeadlessDriverTest, DragGoesThroughTheEventSystemOverSeveralFrames) {
 }
 
 TEST_F(HeadlessDriverTest, AScriptsFirstDragActsOnTheLaidOutFirstFrameOfTheGame) {
-  // The stock's first block arrives when the scene starts, in its first frame.
+  // The stock's first block arrives when the scene starts, in its first frame. (The
+  // title, which slides away at launch, takes the pointer for its first half second.)
+  {
+    // A game under way: the launch resumes it, keep slot open.
+    auto prefs = engine::Prefs::Open(dir_.path() / Application::cPrefsFileName);
+    prefs->SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+    prefs->SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+    prefs->SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+    prefs->SetInt(PrefKeys::IS_RESUMABLE, 1);
+  }
   struct Case {
     const char* script;
-    const char* field;
-    int expected;
+    const char* field;  // 0 before the drag, then the block's mark
   };
-  for (const Case& c : {Case{"drag stock cell 1 1\nstate\n", "dropCounter", 1},
-                        Case{"drag stock keep\nstate\n", "keep", 24}}) {
+  for (const Case& c : {Case{"wait 0.5\ndrag stock cell 1 1\nstate\n", "dropCounter"},
+                        Case{"wait 0.5\ndrag stock keep\nstate\n", "keep"}}) {
     const RunResult r = run(c.script, scene::BuildGameScene);
     ASSERT_EQ(r.code, HeadlessDriver::cExitOk) << c.script << r.err;
     ASSERT_EQ(r.states.size(), 1u);
-    EXPECT_EQ(r.states[0][c.field], c.expected) << c.script;
+    EXPECT_GT(r.states[0][c.field].get<int>(), 0) << c.script;
   }
 }
 

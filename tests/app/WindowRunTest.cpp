@@ -1,7 +1,7 @@
 // The game in a real window on SDL's offscreen video driver (one 1024 x 768
 // display): resized to shapes far from the layout's 9:16 it shows the whole
-// game at once, F11 switches full screen, and a second run opens where the
-// first was left.
+// game at once, F11 switches full screen, a second run opens where the first
+// was left, and closing the window in the middle of a move loses nothing.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +15,14 @@
 #include "app/TestTempDir.h"
 #include "app/WindowFrontEnd.h"
 #include "board/BlockController.h"
+#include "board/GameSceneRig.h"
+#include "engine/core/DebugHooks.h"
+#include "engine/prefs/Prefs.h"
+#include "flow/GameSceneManager.h"
+#include "flow/ResumeManager.h"
+#include "flow/TitleSceneManager.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "ranking/PrefKeys.h"
 #include "engine/input/Input.h"
 #include "scene/GameLayoutProbe.h"
 #include "scene/GameScene.h"
@@ -41,6 +49,12 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> previous_;
 };
+
+engine::Vec2 point(const std::string& word, int x = 0, int y = 0) {
+  const auto* p = engine::DebugHooks::FindPoint(word);
+  const std::string args[2] = {std::to_string(x), std::to_string(y)};
+  return p->resolve(std::span<const std::string>(args, p->argCount)).value_or(engine::Vec2{});
+}
 
 class WindowRun : public ::testing::Test {
  protected:
@@ -90,6 +104,9 @@ class WindowRun : public ::testing::Test {
 };
 
 TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce) {
+  // The title fades away from the first launch's game first.
+  for (int i = 0; i < 600 && !TitleSceneManager::Instance()->sceneObj->IsFinishSlideOut(); ++i)
+    window_->Step();
   struct Size {
     int w, h;
   };
@@ -162,6 +179,67 @@ TEST_F(WindowRun, ASecondRunOpensWhereAndAsLargeAsTheFirstWasLeft) {
   EXPECT_EQ(r.w, 420);
   EXPECT_EQ(r.h, 700);
   EXPECT_EQ(engine::Screen::width(), 420) << "the game is laid out for it";
+}
+
+TEST_F(WindowRun, ClosingTheWindowMidMoveKeepsTheLastSettledStepForTheNextLaunch) {
+  close();
+  const auto file = dir_.path() / Application::cPrefsFileName;
+  {
+    // A game under way, two blocks on the board.
+    auto prefs = engine::Prefs::Open(file);
+    prefs->SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+    prefs->SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+    prefs->SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+    prefs->SetInt(PrefKeys::IS_RESUMABLE, 1);
+    prefs->SetString(ResumeManager::Key(ResumeManager::eMainField, 0), "11,,,,13,,,,,");
+    prefs->SetInt(ResumeManager::Key(ResumeManager::eDropCounter, 0), 2);
+    ASSERT_TRUE(prefs->Commit());
+  }
+
+  std::string settledBoard, settledStock;
+  {
+    open();
+    Application& app = *app_;
+    auto steps = [&](int n) {
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(window_->Step());
+    };
+    auto drag = [&](engine::Vec2 from, engine::Vec2 to) {
+      using T = engine::InputEvent::Type;
+      app.engine().QueueInput({.type = T::PointerDown, .position = from});
+      steps(1);
+      for (int i = 1; i <= 6; ++i) {
+        app.engine().QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
+        steps(1);
+      }
+      app.engine().QueueInput({.type = T::PointerUp, .position = to});
+      steps(1);
+    };
+    steps(60);  // the title slides away from the resumed game
+    ASSERT_EQ(GameSceneManager::Instance()->State(), GameSceneManager::eStateGame);
+    drag(point("stock"), point("cell", 2, 2));
+    for (int i = 0; i < 300 && ResumeManager::Instance()->IsUpdateRequested(); ++i) steps(1);
+    ASSERT_FALSE(ResumeManager::Instance()->IsUpdateRequested()) << "the move settled";
+    settledBoard = MainFieldController::Instance()->GetSaveData();
+    settledStock = StockFieldController::Instance()->GetSaveData();
+    ASSERT_EQ(MFSlotController::GetDropCounter(), 3);
+
+    // Another drop, and the window's close button while the stock slides.
+    drag(point("stock"), point("cell", 0, 2));
+    ASSERT_TRUE(ResumeManager::Instance()->IsUpdateRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window_->Step()) << "the window closes";
+    close();
+  }
+
+  auto prefs = engine::Prefs::Open(file);
+  game_test::GameSceneRig rig(*prefs, 3);
+  rig.Seconds(1);
+  EXPECT_EQ(rig.flow().State(), GameSceneManager::eStateGame);
+  EXPECT_EQ(rig.board().GetSaveData(), settledBoard);
+  EXPECT_EQ(rig.stock().GetSaveData(), settledStock);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 3);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneRig.h"
+#include "pn/scene/ProgressBarCommonDialog.h"
+#include "pn/translate/TranslateManager.h"
 #include "board/rules/BoardGrid.h"
 
 namespace {
@@ -10,11 +12,8 @@ using game_test::GameSceneRig;
 TEST(BoardPlay, TutorialOpeningChainsToASingleFiveAndScores63) {
   GameSceneRig rig;
   EXPECT_EQ(rig.StockNumber(), 24);
-  const int cells[4][2] = {{1, 1}, {1, 2}, {1, 2}, {1, 0}};
-  for (const auto& c : cells) {
-    rig.DragToCell("stock", c[0], c[1]);
-    rig.Settle();
-  }
+  ASSERT_TRUE(rig.PlayTutorial());
+  rig.Settle();
   EXPECT_EQ(rig.board().GetSaveData(), ",,,,,5,,,,");
   EXPECT_EQ(rig.board().Score(), 63);
   EXPECT_EQ(MFSlotController::GetDropCounter(), 4);
@@ -71,7 +70,9 @@ TEST(BoardPlay, FullBoardEndsTheGameOneSecondAfterTheLastDrop) {
   }
   rig.Frames(2);
   EXPECT_EQ(rig.board().State(), MainFieldController::eStateResult);
-  EXPECT_EQ(rig.flow().State(), GameSceneManager::eStateResult);
+  // The game flow took the end: a first end offers the back steps.
+  EXPECT_EQ(PN::Scene::ProgressBarCommonDialog::Instance()->Message(),
+            PN::Translate::TranslateManager::Instance().GetText("2300"));
 }
 
 TEST(BoardPlay, HoverOverEmptyCellColoursTheBlocksTheDraggedNumberWouldDivide) {
@@ -133,8 +134,11 @@ TEST(BoardPlay, NewGameEmptiesEverythingAndRefillsTheStock) {
   rig.Settle();
   rig.Drag(rig.Point("stock"), rig.Point("keep"));
   rig.Settle();
-  rig.flow().StartNewGame(false);
-  rig.Frames(3);
+  // The pause menu's restart.
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("MenuRestartButton"));
+  ASSERT_TRUE(rig.UntilState(GameSceneManager::eStateGame, 3));
   rig.Settle();
   EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());
   EXPECT_EQ(rig.board().Score(), 0);

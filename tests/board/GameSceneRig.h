@@ -1,6 +1,7 @@
-// The game's scene on a headless engine with an in-memory preference store
-// and the silent sound device, driven by synthesised pointer input, for the
-// tests of the board, stock, slots and keep field.
+// The game's scene on a headless engine with an in-memory preference store,
+// the silent sound device and a headless platform, driven by synthesised
+// pointer and key input, for the tests of the board, the stock, the slots,
+// the keep field and the game flow.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,9 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
+#include "flow/IntrodcutionManager.h"
+#include "flow/TitleSceneManager.h"
+#include "pn/scene/SlideInSceneObjController.h"
 #include "scene/GameScene.h"
 
 namespace game_test {
@@ -33,27 +37,31 @@ class GameSceneRig {
  public:
   static constexpr double cFrame = 1.0 / 60.0;
 
+  // A player's first launch (the tutorial runs), or, with `tutorial_finished`, a normal game
+  // begun from the title by its mode button, ready for the first drop.
   // `platform`: a platform of the test's own to install instead of the rig's.
   explicit GameSceneRig(bool tutorial_finished = false, std::uint64_t seed = 7, int width = 540,
                         int height = 960, engine::Platform* platform = nullptr)
-      : prefs_(engine::Prefs::InMemory()) {
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Random::Seed(seed);
-    engine::Screen::SetSize(width, height);
-    engine::PlayerPrefs::Install(prefs_.get());
-    engine::Platform::Install(platform ? platform : &platform_);
-    engine::Audio::Install(&audio_);
-    if (tutorial_finished) engine::PlayerPrefs::SetInt("isTutorialFinished", 1);
-    BlockController::blockBeginDragged = nullptr;
-    BlockController::blockInDustbin = nullptr;
-    MFSlotController::ClearDropCounter();
-    SlotController::lastDroppedTime = 0;
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->onFrameEnd.push_back([this] { audio_.Advance(engine::Time::DeltaTime()); });
-    scene::BuildGameScene(*engine_);
-    Frames(2);
+      : ownPrefs_(engine::Prefs::InMemory()), platformInUse_(platform ? platform : &platform_) {
+    if (tutorial_finished) {
+      // What the tutorial of an earlier launch left.
+      engine::PlayerPrefs::Install(ownPrefs_.get());
+      engine::PlayerPrefs::SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+      engine::PlayerPrefs::SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+      engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY,
+                                  GameSceneManager::cAppVersion);
+    }
+    launch_(*ownPrefs_, seed, width, height);
+    if (tutorial_finished)
+      StartFromTitle("NormalModeButton");
+    else
+      untilTitleGone_();
   }
+  // A launch on `prefs` as an earlier run left them; nothing is pressed.
+  GameSceneRig(engine::Prefs& prefs, std::uint64_t seed) : platformInUse_(&platform_) {
+    launch_(prefs, seed, 540, 960);
+  }
+
   ~GameSceneRig() {
     engine_.reset();
     engine::Audio::Install(nullptr);
@@ -67,14 +75,27 @@ class GameSceneRig {
   KeepFieldController& keep() { return *KeepFieldController::Instance(); }
   GameSceneManager& flow() { return *GameSceneManager::Instance(); }
   engine::HeadlessPlatform& platform() { return platform_; }
+  engine::Prefs& prefs() { return *prefs_; }
 
   void Frame() { engine_->Frame(cFrame, cFrame); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
   void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+  // Frames until `done` holds, at most `seconds`; whether it came.
+  template <class F>
+  bool Until(F done, double seconds = 30) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  bool UntilState(int state, double seconds = 30) {
+    return Until([&] { return flow().State() == state; }, seconds);
+  }
 
-  // The screen point of a driver point word ("stock", "keep", "cell").
+  // The screen point of a driver point word ("stock", "keep", "cell", "dustbin").
   engine::Vec2 Point(const std::string& word, int x = 0, int y = 0) {
     const engine::DebugHooks::PointWord* p = engine::DebugHooks::FindPoint(word);
     const std::string args[2] = {std::to_string(x), std::to_string(y)};
@@ -106,6 +127,52 @@ class GameSceneRig {
   }
   void DragToCell(const std::string& from, int x, int y) { Drag(Point(from), Point("cell", x, y)); }
 
+  // A press and release on the centre of the active object `name`; false when there is none.
+  bool Click(const std::string& name) {
+    const auto at = engine::DebugHooks::ScreenCentreOf(name);
+    if (!at) return false;
+    using T = engine::InputEvent::Type;
+    engine_->QueueInput({.type = T::PointerDown, .position = *at});
+    Frame();
+    engine_->QueueInput({.type = T::PointerUp, .position = *at});
+    Frame();
+    return true;
+  }
+  // Escape pressed and released.
+  void BackKey() {
+    using T = engine::InputEvent::Type;
+    engine_->QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Escape});
+    Frame();
+    engine_->QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Escape});
+    Frame();
+  }
+
+  // On the title: the mode button, then frames until the game is on.
+  void StartFromTitle(const std::string& button) {
+    Until([&] { return flow().State() == GameSceneManager::eStateTitle; }, 5);
+    Seconds(0.5);
+    Click(button);
+    UntilState(GameSceneManager::eStateGame, 10);
+    untilTitleGone_();
+    Settle();
+  }
+
+  // The tutorial's four drops, each on its hint's cell once the hint is up; false if one was
+  // not taken.
+  bool PlayTutorial() {
+    const int cells[4][2] = {{1, 1}, {1, 2}, {1, 2}, {1, 0}};
+    const int states[4] = {IntrodcutionManager::cStateDrop1, IntrodcutionManager::cStateDrop2,
+                           IntrodcutionManager::cStateDrop3, IntrodcutionManager::cStateDrop4};
+    auto* tutorial = IntrodcutionManager::Instance();
+    for (int i = 0; i < 4; ++i) {
+      if (!tutorial || !Until([&] { return tutorial->State() == states[i]; })) return false;
+      Settle();
+      DragToCell("stock", cells[i][0], cells[i][1]);
+      if (MFSlotController::GetDropCounter() != i + 1) return false;
+    }
+    return true;
+  }
+
   // Frames until the board and the stock have settled (at most `seconds`).
   void Settle(double seconds = 10) {
     for (int i = 0; i < seconds * 60; ++i) {
@@ -120,6 +187,11 @@ class GameSceneRig {
   }
 
  private:
+  // The title takes the pointer until it has slid away.
+  void untilTitleGone_() {
+    Until([] { return TitleSceneManager::Instance()->sceneObj->IsFinishSlideOut(); }, 3);
+  }
+
   // Pointer moves in six steps, one a frame.
   void moveTo_(engine::Vec2 from, engine::Vec2 to) {
     for (int i = 1; i <= 6; ++i) {
@@ -129,8 +201,29 @@ class GameSceneRig {
     }
   }
 
-  std::unique_ptr<engine::Prefs> prefs_;
+  void launch_(engine::Prefs& prefs, std::uint64_t seed, int width, int height) {
+    prefs_ = &prefs;
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::Seed(seed);
+    engine::Screen::SetSize(width, height);
+    engine::PlayerPrefs::Install(prefs_);
+    engine::Platform::Install(platformInUse_);
+    engine::Audio::Install(&audio_);
+    BlockController::blockBeginDragged = nullptr;
+    BlockController::blockInDustbin = nullptr;
+    MFSlotController::ClearDropCounter();
+    SlotController::lastDroppedTime = 0;
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->onFrameEnd.push_back([this] { audio_.Advance(engine::Time::DeltaTime()); });
+    scene::BuildGameScene(*engine_);
+    Frames(2);
+  }
+
+  std::unique_ptr<engine::Prefs> ownPrefs_;
+  engine::Prefs* prefs_ = nullptr;
   engine::HeadlessPlatform platform_;
+  engine::Platform* platformInUse_;
   engine::SilentAudioDevice audio_;
   std::unique_ptr<engine::Engine> engine_;
 };

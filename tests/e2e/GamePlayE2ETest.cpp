@@ -40,12 +40,14 @@ GameRun runGame(const TestTempDir& dir, const std::string& script,
 
 TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
   TestTempDir dir;
+  // Each drop on its hint's cell once the hint is up: the tutorial explains the
+  // first division for 3 s, and the chain for 10.4 s before play goes on.
   const GameRun run = runGame(dir,
-                              "frames 1\nstate\n"
-                              "drag stock cell 1 1\nwait 2\n"
-                              "drag stock cell 1 2\nwait 2\n"
-                              "drag stock cell 1 2\nwait 2\n"
-                              "drag stock cell 1 0\nwait 4\n"
+                              "frames 1\nstate\nwait 0.5\n"
+                              "drag stock cell 1 1\nwait 1\n"
+                              "drag stock cell 1 2\nwait 4\n"
+                              "drag stock cell 1 2\nwait 1\n"
+                              "drag stock cell 1 0\nwait 11\n"
                               "state\nquit\n");
   ASSERT_EQ(run.code, 0) << run.errors;
   ASSERT_EQ(run.states.size(), 2u) << run.errors;
@@ -55,9 +57,10 @@ TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
   EXPECT_EQ(end["score"], 63);
   EXPECT_EQ(end["dropCounter"], 4);
   EXPECT_EQ(end["keep"], 0);
+  EXPECT_EQ(end["gameState"]["name"], "game") << "the tutorial is over";
 }
 
-TEST(GamePlayE2E, BotPlaysWholeGamesAndReportsEach) {
+TEST(GamePlayE2E, BotPlaysWholeGamesFromTheTutorialOnAndReportsEach) {
   TestTempDir dir;
   e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
                                           "--bot", "2", "--seed", "5"});

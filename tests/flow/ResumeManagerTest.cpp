@@ -76,6 +76,9 @@ struct BackStepCase {
   int restored;              // the step put back on the board
   std::vector<int> cleared;  // slots holding the cleared record afterwards
 };
+// Cases print their names, so test names and listings read the same in every build.
+void PrintTo(const BackStepCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ResumeBackSteps : public ::testing::TestWithParam<BackStepCase> {};
 
@@ -177,6 +180,9 @@ struct BadValueCase {
   int stored;
   int readAs;
 };
+// Cases print their names, so test names and listings read the same in every build.
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ResumeBadValues : public ::testing::TestWithParam<BadValueCase> {};
 

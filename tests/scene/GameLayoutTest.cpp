@@ -61,7 +61,7 @@ TEST(GameLayout, AWideWindowsMarginsShowOnlyTheBackgroundNotTheDustbinWaitingThe
   GameSceneRig rig(true, 7, 1200, 700);
   engine::RectTransform::Bounds bin, frame;
   ASSERT_TRUE(game_test::ScreenBoundsOf("DustbinPanel", bin));
-  ASSERT_TRUE(game_test::ScreenBoundsOf("Game", frame));
+  ASSERT_TRUE(game_test::ScreenBoundsOf("GameFrame", frame));
   ASSERT_GT(bin.min.x, frame.max.x) << "the hidden dustbin waits right of the layout";
   ASSERT_LT(bin.max.x, 1200.0f) << "...inside the window's margin";
   const auto file = std::filesystem::temp_directory_path() /

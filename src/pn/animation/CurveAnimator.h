@@ -81,6 +81,8 @@ class CurveAnimator : public engine::Component {
   bool IsPlaying() const { return isPlaying; }
   bool IsPaused() const { return isPaused; }
   float Counter() const { return counter; }  // seconds played in the current pass
+  // The share of the current pass played, 0 to 1 (1 for an instant pass).
+  float Progress() const;
 
   void Awake() override;
   void OnEnable() override;

@@ -1,0 +1,293 @@
+#include "scene/FlowPanels.h"
+
+#include <string>
+
+#include "effects/ConfettiController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/CountDownSceneManager.h"
+#include "flow/FinishedSceneManager.h"
+#include "flow/GameSceneManager.h"
+#include "flow/TitleSceneManager.h"
+#include "pn/animation/CurveAnimator.h"
+#include "pn/scene/SimpleSceneObjectController.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "scene/SceneKit.h"
+#include "scene/Theme.h"
+
+namespace scene::flow_panels {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Text;
+using engine::Vec2;
+using kit::Node;
+using PN::Animation::AnimationCurve;
+using PN::Animation::Keyframe;
+namespace th = theme;
+
+// Calls `call` on the flow's singleton when it exists.
+template <class F>
+std::function<void()> onFlow(F call) {
+  return [call] {
+    if (auto* flow = GameSceneManager::Instance()) call(*flow);
+  };
+}
+
+GameObject* fullScreen(const std::string& name, GameObject* parent) {
+  GameObject* o = Node(name, parent, {0, 0}, {1080, 1920});
+  o->GetComponent<engine::RectTransform>()->FillParent();
+  return o;
+}
+
+// A full-screen fill that takes the pointer, so nothing below reacts.
+void backdrop(GameObject* parent, Color c) { kit::Fill(fullScreen("Backdrop", parent), c, 0); }
+
+void picture(GameObject* o, Color c, float radius) { kit::Fill(o, c, radius)->raycastTarget = false; }
+
+Text* text(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, std::string s,
+           float font, Color c, bool bold = false) {
+  Text* t = kit::Label(name, parent->transform(), pos, size, std::move(s), font, c);
+  t->bold = bold;
+  return t;
+}
+
+// A number block as the board shows it, for pictures on the screens.
+GameObject* block(GameObject* parent, const std::string& name, Vec2 pos, float size, int number,
+                  float turn = 0) {
+  GameObject* b = Node(name, parent, pos, {size, size});
+  b->transform()->SetLocalRotationZ(turn);
+  picture(Node("Shadow", b, {size * 0.04f, -size * 0.08f}, {size, size}), th::cShadow, size * 0.16f);
+  picture(Node("Face", b, {0, 0}, {size, size}), th::cAccent, size * 0.16f);
+  Text* t = text(b, "Number", {0, size * 0.02f}, {size * 0.9f, size * 0.8f}, std::to_string(number),
+                 size * 0.46f, th::cInk, true);
+  t->wrap = false;
+  return b;
+}
+
+// A slide-in panel over the whole screen: its content is `content`, which rises
+// from `drop` units below its place as the panel fades in.
+PN::Scene::SlideInSceneObjController* slideIn(GameObject* panel, GameObject* content, float drop) {
+  panel->AddComponent<engine::CanvasGroup>();
+  auto* slide = panel->AddComponent<PN::Scene::SlideInSceneObjController>();
+  slide->slideInObj = content;
+  const engine::Vec3 shown = content->transform()->localPosition();
+  slide->slideInPos = shown;
+  slide->slideOutPos = {shown.x, shown.y - drop, shown.z};
+  content->transform()->SetLocalPosition(slide->slideOutPos);
+  return slide;
+}
+
+// A card: shadow and face.
+GameObject* card(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color face) {
+  GameObject* c = Node(name, parent, pos, size);
+  picture(Node("Shadow", c, {0, -14}, size), th::cShadow, 56);
+  picture(Node("Face", c, {0, 0}, size), face, 56);
+  return c;
+}
+
+// A mode button of the title: a wide card with the mode's name and what it is about.
+engine::Button* modeButton(GameObject* parent, const std::string& name, float y,
+                           const char* caption, const char* about, Color fill, Color ink,
+                           std::function<void()> action) {
+  constexpr Vec2 cSize{820, 210};
+  engine::Button* b =
+      kit::TextButton(name, parent->transform(), {0, y}, cSize, caption, 76, fill, ink, std::move(action));
+  GameObject* o = b->gameObject();
+  Text* label = o->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
+  label->transform()->SetLocalPosition({0, 28, 0});
+  label->GetComponent<engine::RectTransform>()->sizeDelta = {cSize.x - 80, 96};
+  Text* line = text(o, name + "About", {0, -52}, {cSize.x - 80, 56}, about, 38, ink);
+  line->wrap = false;
+  return b;
+}
+
+}  // namespace
+
+void BuildTitle(GameObject* canvas) {
+  GameObject* panel = fullScreen("Title", canvas);
+  kit::Fill(fullScreen("TitleBackground", panel), th::cBackground, 0);
+  GameObject* content = fullScreen("TitleContent", panel);
+
+  // Blocks scattered round the name, as if spilled from the board.
+  const struct {
+    Vec2 pos;
+    float size;
+    int number;
+    float turn;
+  } spilled[] = {{{-420, 700}, 130, 24, -14}, {{430, 640}, 110, 6, 12},
+                 {{-440, 300}, 100, 4, 8},    {{440, 250}, 120, 12, -10},
+                 {{-380, -840}, 100, 3, 16},  {{390, -830}, 120, 10, -6}};
+  int n = 0;
+  for (const auto& s : spilled)
+    block(content, "Spilled" + std::to_string(n++), s.pos, s.size, s.number, s.turn);
+
+  Text* name = text(content, "TitleName", {0, 560}, {900, 230}, "$$1100", 190, th::cInk, true);
+  name->wrap = false;
+  text(content, "TitleTagline", {0, 410}, {900, 70}, "$$1101", 46, th::cInkSoft);
+
+  // The rule in one picture: 24 beside 4 becomes 6.
+  GameObject* rule = Node("TitleRule", content, {0, 140}, {900, 260});
+  picture(Node("RuleCard", rule, {0, 0}, {860, 250}), th::cPanel, 60);
+  block(rule, "RuleA", {-290, 0}, 170, 24);
+  block(rule, "RuleB", {-90, 0}, 170, 4);
+  // An arrow of three bars: the shaft and the two halves of its head.
+  GameObject* arrow = Node("RuleArrow", rule, {90, 0}, {120, 80});
+  picture(Node("Shaft", arrow, {-8, 0}, {84, 16}), th::cInkSoft, 8);
+  for (const float turn : {40.0f, -40.0f}) {
+    GameObject* half = Node(turn > 0 ? "HeadUp" : "HeadDown", arrow, {26, turn > 0 ? 15.0f : -15.0f},
+                            {52, 16});
+    half->transform()->SetLocalRotationZ(-turn);
+    picture(half, th::cInkSoft, 8);
+  }
+  block(rule, "RuleC", {280, 0}, 170, 6);
+
+  modeButton(content, "NormalModeButton", -220, "$$1102", "$$1103", th::cAccent, th::cInk, [] {
+    if (auto* title = TitleSceneManager::Instance()) title->GoToNormalMode();
+  });
+  modeButton(content, "TimeLimitModeButton", -480, "$$1104", "$$1105", th::cInk,
+             th::cBackground, [] {
+               if (auto* title = TitleSceneManager::Instance()) title->GoToTimeLimitMode();
+             });
+  text(content, "TitleHint", {0, -690}, {900, 60}, "$$1111", 40, th::cInkSoft);
+  text(content, "TitleKeys", {0, -760}, {900, 50}, "$$1900", 32, th::cInkSoft);
+
+  // The title fades in and out where it stands (it starts shown, and a shown panel's content
+  // is laid at its hidden place).
+  auto* slide = slideIn(panel, content, 0);
+  auto* manager = panel->AddComponent<TitleSceneManager>();
+  manager->sceneObj = slide;
+}
+
+void BuildMenu(GameObject* canvas) {
+  GameObject* panel = fullScreen("Menu", canvas);
+  backdrop(panel, th::cScrim);
+  GameObject* window = card(panel, "MenuWindow", {0, 40}, {820, 760}, th::cBackground);
+  text(window, "MenuTitle", {0, 250}, {700, 110}, "$$1300", 88, th::cInk, true);
+  kit::TextButton("MenuResumeButton", window->transform(), {0, 40}, {620, 150}, "$$1301", 58, th::cAccent,
+                  th::cInk, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }));
+  kit::TextButton("MenuRestartButton", window->transform(), {0, -150}, {620, 150}, "$$1302", 58, th::cPanel,
+                  th::cInk, onFlow([](GameSceneManager& f) { f.Restart(); }));
+  text(window, "MenuKeys", {0, -300}, {700, 50}, "$$1900", 32, th::cInkSoft);
+  slideIn(panel, window, 160);
+}
+
+void BuildDustbinMenu(GameObject* canvas) {
+  // The dustbin question itself is asked by the common dialog; this panel keeps its text.
+  GameObject* panel = fullScreen("DustbinMenu", canvas);
+  GameObject* content = Node("DustbinMenuContent", panel, {0, 0}, {900, 300});
+  text(content, "DustBinQuestionText", {0, 0}, {860, 260}, "", 48, th::cInk);
+  slideIn(panel, content, 160);
+}
+
+void BuildCountDown(GameObject* canvas) {
+  GameObject* panel = fullScreen("CountDown", canvas);
+  backdrop(panel, th::cScrim);
+  GameObject* content = Node("CountDownContent", panel, {0, 60}, {700, 900});
+  text(content, "CountDownReady", {0, 330}, {800, 110}, "$$1500", 84, th::cBackground, true);
+  picture(Node("CountDownDisc", content, {0, -20}, {440, 440}), th::cAccent, 220);
+  Text* digit = text(content, "CountDownText", {0, -10}, {400, 400}, "3", 300, th::cInk, true);
+  digit->wrap = false;
+  // Each digit springs out of the disc as it comes.
+  auto* pulse = digit->gameObject()->AddComponent<PN::CurveAnimator>();
+  pulse->duration = 3.0f;
+  pulse->enableScale = true;
+  pulse->scaleFrom = 0.0f;
+  pulse->scaleTo = 1.0f;
+  pulse->scaleAnimationCurve = AnimationCurve{
+      {0.0f, 1.5f},  {0.18f, 1.0f}, {0.329f, 1.0f}, {0.33f, 1.5f}, {0.51f, 1.0f},
+      {0.659f, 1.0f}, {0.66f, 1.5f}, {0.84f, 1.0f}, {1.0f, 1.0f}};
+  auto* manager = panel->AddComponent<CountDownSceneManager>();
+  manager->sceneObj = slideIn(panel, content, 120);
+  manager->text = digit;
+  manager->textAnimation = pulse;
+  engine::Ref<CountDownSceneManager> ref(manager);
+  pulse->OnComplete.push_back([ref] {
+    if (ref) ref->StartGame();
+  });
+}
+
+void BuildFinished(GameObject* canvas) {
+  GameObject* panel = fullScreen("Finished", canvas);
+  backdrop(panel, th::cScrim);
+  GameObject* content = Node("FinishedContent", panel, {0, 80}, {1080, 400});
+  GameObject* banner = Node("FinishedBanner", content, {0, 0}, {1080, 300});
+  picture(banner, th::cWarning, 0);
+  Text* t = text(banner, "FinishedText", {0, 6}, {980, 240}, "$$1502", 150, th::cBackground, true);
+  t->wrap = false;
+  // The words land with a bounce.
+  auto* bounce = banner->AddComponent<PN::CurveAnimator>();
+  bounce->duration = 1.0f;
+  bounce->enableScale = true;
+  bounce->scaleSyncXY = false;
+  bounce->scaleFrom = 1.0f;
+  bounce->scaleTo = 1.0f;
+  bounce->scaleFromY = 0.0f;
+  bounce->scaleToY = 1.0f;
+  bounce->scaleAnimationCurveY = AnimationCurve{
+      Keyframe{0.0f, 0.0f}, Keyframe{0.35f, 1.15f}, Keyframe{0.6f, 0.95f}, Keyframe{1.0f, 1.0f}};
+  auto* manager = panel->AddComponent<FinishedSceneManager>();
+  manager->sceneObj = slideIn(panel, content, 0);
+  manager->textAnimation = bounce;
+  engine::Ref<FinishedSceneManager> ref(manager);
+  bounce->OnComplete.push_back([ref] {
+    if (ref) ref->GoToResult();
+  });
+}
+
+ResultRefs BuildResult(GameObject* canvas) {
+  ResultRefs refs{};
+  GameObject* panel = fullScreen("Result", canvas);
+  panel->AddComponent<engine::CanvasGroup>();
+  kit::Fill(fullScreen("ResultBackground", panel), th::cBackground, 0);
+
+  // Shown only for a new best: confetti behind everything, a glow behind the score.
+  GameObject* celebration = fullScreen("ResultNewBest", panel);
+  GameObject* confetti = fullScreen("ResultConfetti", celebration);
+  confetti->AddComponent<ConfettiController>();
+  GameObject* glow = Node("ResultGlow", celebration, {0, 390}, {760, 760});
+  picture(glow, th::cGlow, 380);
+  auto* breathe = glow->AddComponent<PN::CurveAnimator>();
+  breathe->style = PN::CurveAnimator::EStyle::Loop;
+  breathe->playOnAwake = true;
+  breathe->duration = 1.6f;
+  breathe->enableScale = true;
+  breathe->scaleFrom = 0.9f;
+  breathe->scaleTo = 1.05f;
+  breathe->scaleAnimationCurve = AnimationCurve{{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};
+  celebration->SetActive(false);
+  refs.newBestEffect = celebration;
+
+  text(panel, "ResultTitle", {0, 800}, {900, 90}, "$$1400", 64, th::cInkSoft, true);
+  refs.modeText =
+      text(panel, "ResultModeText", {0, 715}, {900, 70}, "- Normal Mode -", 46, th::cInkSoft);
+  text(panel, "ResultScoreLabel", {0, 560}, {900, 110}, "Score", 84, th::cInk, true);
+  Text* score = text(panel, "ResultScoreText", {0, 360}, {1000, 280}, "0", 250, th::cInk, true);
+  score->wrap = false;
+  refs.bestText =
+      text(panel, "ResultBestText", {0, 170}, {900, 70}, "", 46, th::cInkSoft);
+
+  // The rank letters on a disc.
+  GameObject* rank = Node("ResultRank", panel, {0, -170}, {320, 320});
+  picture(rank, th::cInk, 160);
+  text(rank, "ResultRankCaption", {0, 95}, {280, 60}, "$$1404", 40, th::cAccent, true);
+  Text* letters =
+      text(rank, "ResultRankText", {0, -20}, {300, 180}, "HHH", 140, th::cBackground, true);
+  letters->wrap = false;
+
+  kit::TextButton("TryAgainButton", panel->transform(), {0, -480}, {760, 170}, "$$1407", 64, th::cAccent,
+                  th::cInk, onFlow([](GameSceneManager& f) { f.TryAgain(); }));
+  kit::TextButton("ResultTitleButton", panel->transform(), {0, -690}, {760, 150}, "$$1408", 56, th::cPanel,
+                  th::cInk, onFlow([](GameSceneManager& f) { f.GoToTitle(); }));
+  panel->AddComponent<PN::Scene::SimpleSceneObjectController>();
+  return refs;
+}
+
+}  // namespace scene::flow_panels

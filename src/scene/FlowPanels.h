@@ -1,0 +1,26 @@
+// Builds the full-screen panels of the game flow, each with its manager: the
+// title, the pause menu, the dustbin menu, the countdown, the finished banner
+// and the result.
+#pragma once
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace scene::flow_panels {
+
+void BuildTitle(engine::GameObject* canvas);
+void BuildMenu(engine::GameObject* canvas);
+void BuildDustbinMenu(engine::GameObject* canvas);
+void BuildCountDown(engine::GameObject* canvas);
+void BuildFinished(engine::GameObject* canvas);
+// What the game flow fills in on the result besides the labels it finds by name.
+struct ResultRefs {
+  engine::Text* modeText;
+  engine::Text* bestText;
+  engine::GameObject* newBestEffect;  // switched on for a new best
+};
+ResultRefs BuildResult(engine::GameObject* canvas);
+
+}  // namespace scene::flow_panels

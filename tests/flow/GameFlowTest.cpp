@@ -1,0 +1,465 @@
+// The game flow through the real scene: the launch decision, the tutorial,
+// the title's modes, the back-step offers, the dustbin question, the quit
+// question on the back key, and which games the next launch resumes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/DFSlotController.h"
+#include "board/DustbinFieldController.h"
+#include "board/GameSceneRig.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "flow/DialogSceneManager.h"
+#include "flow/IntrodcutionManager.h"
+#include "flow/ResumeManager.h"
+#include "pn/scene/CommonDialogManager.h"
+#include "pn/scene/ProgressBarCommonDialog.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "pn/translate/TranslateManager.h"
+#include "ranking/PrefKeys.h"
+#include "ranking/RankingSceneManager.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using game_test::GameSceneRig;
+using G = GameSceneManager;
+using Record = ResumeManager::StepRecord;
+
+// Eight primes and one more: a full board on which nothing divides.
+constexpr const char* cFullBoard = "11,13,17,19,23,29,31,37,41,";
+
+std::string text(const char* id) { return PN::Translate::TranslateManager::Instance().GetText(id); }
+
+// The message of the timed question, when it is open (sliding in or shown).
+std::string offerShown() {
+  auto* offer = PN::Scene::ProgressBarCommonDialog::Instance();
+  if (!offer || !offer->sceneObj || offer->sceneObj->State() ==
+                                        PN::Scene::SlideInSceneObjController::eStateSlideOut)
+    return "";
+  const auto* group = offer->sceneObj->Group();
+  return group && group->alpha > 0 ? offer->Message() : "";
+}
+
+// Stores a history of steps first..last whose records tell them apart (step i scores 100 + i
+// and holds one block, 2 + i % 7, at cell (0,0)).
+void storeHistory(int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    Record r = Record::Cleared();
+    r.mainFieldData = std::to_string(2 + i % 7) + ",,,,,,,,,";
+    r.score = 100 + i;
+    r.dropCounter = i;
+    r.birthCounter = 15 + i;
+    ResumeManager::StoreSlot(ResumeManager::SlotOf(i), r);
+  }
+  PlayerPrefs::SetInt(ResumeManager::cCurrStepIndexKey, last);
+}
+
+// Fills the board so the game ends one second later, as a last drop would.
+void endTheGame(GameSceneRig& rig) {
+  rig.board().SetSaveData(cFullBoard);
+  rig.Seconds(1.5);
+}
+
+// Ends a normal game, declines the back steps and waits for the result.
+void reachResult(GameSceneRig& rig) {
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("TimedNoButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 3));
+  rig.Seconds(1);
+}
+
+// Prefs of a player past the tutorial whose last game is over: the next launch shows the title.
+std::unique_ptr<engine::Prefs> titlePrefs() {
+  auto prefs = engine::Prefs::InMemory();
+  engine::PlayerPrefs::Install(prefs.get());
+  PlayerPrefs::SetInt(G::IS_FIRST_KEY, 1);
+  PlayerPrefs::SetInt(G::IS_TUTORIAL_FINISHED_KEY, 1);
+  PlayerPrefs::SetInt(G::APP_VERSION_KEY, G::cAppVersion);
+  return prefs;
+}
+
+// Drops blocks from the stock on empty cells, row by row, `count` times.
+void placeBlocks(GameSceneRig& rig, int count) {
+  for (int n = 0; n < count; ++n) {
+    rig.Settle();
+    for (int i = 0; i < 9; ++i)
+      if (!rig.board().BlockAt(i / 3, i % 3)) {
+        rig.DragToCell("stock", i / 3, i % 3);
+        break;
+      }
+  }
+  rig.Settle();
+  rig.Frame();
+}
+
+TEST(GameFlowLaunch, FirstLaunchRunsTheTutorialThenNormalPlayGoesOnFromItsBoard) {
+  GameSceneRig rig;
+  EXPECT_EQ(rig.flow().State(), G::eStateIntroduction);
+  EXPECT_TRUE(rig.flow().isFirstLaunch());
+  EXPECT_EQ(rig.StockNumber(), 24);
+  ASSERT_TRUE(rig.PlayTutorial());
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 15));
+  EXPECT_EQ(PlayerPrefs::GetInt(G::IS_FIRST_KEY), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 1);
+  EXPECT_TRUE(rig.flow().isTutorialFinished());
+  EXPECT_FALSE(rig.flow().IsTimeLimit());
+  EXPECT_EQ(rig.board().GetSaveData(), ",,,,,5,,,,");
+  EXPECT_EQ(rig.board().Score(), 63);
+  // Play goes on: any cell takes the next block.
+  rig.Settle();
+  rig.DragToCell("stock", 2, 2);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 5);
+}
+
+TEST(GameFlowLaunch, DuringTheTutorialOnlyTheAnnouncedCellTakesABlockAndPauseIsOff) {
+  GameSceneRig rig;
+  rig.Settle();
+  auto* pause = engine::Find("PauseButtonRoot")->GetComponent<engine::CanvasGroup>();
+  EXPECT_FALSE(pause->interactable);
+  rig.DragToCell("stock", 0, 0);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 0) << "refused: not the hint's cell";
+  EXPECT_EQ(rig.StockNumber(), 24) << "the block came back";
+  rig.Click("PauseButtonRoot");
+  EXPECT_EQ(rig.flow().State(), G::eStateIntroduction);
+  rig.DragToCell("stock", 1, 1);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 1);
+}
+
+TEST(GameFlowLaunch, TheTutorialEndsTenPointFourSecondsAfterTheFourthDrop) {
+  GameSceneRig rig;
+  ASSERT_TRUE(rig.PlayTutorial());
+  const float fourth = engine::Time::time();
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 15));
+  // 0.8 + 3.2 + 3.2 + 3.2 s; each wait ends on the first frame past it, and each state is taken
+  // on the frame after its request.
+  EXPECT_GE(engine::Time::time() - fourth, 10.4f);
+  EXPECT_LE(engine::Time::time() - fourth, 10.4f + 12.0f / 60);
+  EXPECT_TRUE(engine::Find("PauseButtonRoot")->GetComponent<engine::CanvasGroup>()->interactable);
+}
+
+struct LaunchCase {
+  const char* name;
+  int storedVersion;
+  int resumable;
+  int expectedState;
+  bool stepsKept;           // the stored game comes back on the board
+  bool tutorialFinishedAfter;
+};
+// Cases print their names, so test names and listings read the same in every build.
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+
+
+class GameFlowLaunchVersions : public ::testing::TestWithParam<LaunchCase> {};
+
+TEST_P(GameFlowLaunchVersions, ResumesOnlyAReadableResumableGame) {
+  const LaunchCase& c = GetParam();
+  auto prefs = engine::Prefs::InMemory();
+  engine::PlayerPrefs::Install(prefs.get());
+  PlayerPrefs::SetInt(G::IS_FIRST_KEY, 1);
+  PlayerPrefs::SetInt(G::APP_VERSION_KEY, c.storedVersion);
+  if (c.storedVersion == G::cAppVersion || c.storedVersion == G::cReadableOldVersion)
+    PlayerPrefs::SetInt(G::IS_TUTORIAL_FINISHED_KEY, 1);
+  PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, c.resumable);
+  PlayerPrefs::SetInt(G::NUM_USING_BACK_STEP_COUNT_KEY, 1);
+  storeHistory(0, 6);
+
+  GameSceneRig rig(*prefs, 7);
+  rig.Frames(3);
+  EXPECT_EQ(rig.flow().State(), c.expectedState);
+  EXPECT_EQ(PlayerPrefs::GetInt(G::APP_VERSION_KEY), G::cAppVersion);
+  EXPECT_EQ(rig.flow().isTutorialFinished(), c.tutorialFinishedAfter);
+  if (c.stepsKept) {
+    EXPECT_EQ(rig.board().GetSaveData(), "8,,,,,,,,,") << "step 6";
+    EXPECT_EQ(rig.board().Score(), 106);
+    EXPECT_EQ(MFSlotController::GetDropCounter(), 6);
+    EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 1);
+    EXPECT_FALSE(rig.flow().IsTimeLimit());
+  } else {
+    for (int slot = 0; slot < ResumeManager::cMaxBackSteps; ++slot)
+      EXPECT_EQ(ResumeManager::LoadSlot(slot), Record::Cleared()) << "slot " << slot;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, GameFlowLaunchVersions,
+    ::testing::Values(
+        LaunchCase{"ThisVersionResumable", G::cAppVersion, 1, G::eStateGame, true, true},
+        LaunchCase{"OlderReadableVersionResumable", G::cReadableOldVersion, 1, G::eStateGame,
+                   true, true},
+        LaunchCase{"ThisVersionNotResumable", G::cAppVersion, 0, G::eStateTitle, false, true},
+        LaunchCase{"NoVersionStoredResumable", 0, 1, G::eStateTitle, false, false},
+        LaunchCase{"UnknownVersionResumable", 20171201, 1, G::eStateTitle, false, true},
+        LaunchCase{"FutureVersionResumable", 20990101, 1, G::eStateTitle, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFlowLaunch, AnUpgradeMarksTheTutorialFinishedSoItsNumbersAreNotDealt) {
+  auto prefs = engine::Prefs::InMemory();
+  engine::PlayerPrefs::Install(prefs.get());
+  PlayerPrefs::SetInt(G::IS_FIRST_KEY, 1);
+  PlayerPrefs::SetInt(G::APP_VERSION_KEY, G::cReadableOldVersion);
+  GameSceneRig rig(*prefs, 7);
+  EXPECT_TRUE(rig.flow().isTutorialFinished());
+  rig.StartFromTitle("NormalModeButton");
+  EXPECT_NE(rig.stock().GetSaveData().substr(0, 10), "24,4,10,3,");
+}
+
+TEST(GameFlowLaunch, RankingFlagAndVersionAreStoredAtEveryLaunch) {
+  auto prefs = engine::Prefs::InMemory();
+  {
+    GameSceneRig rig(*prefs, 7);
+    EXPECT_FALSE(rig.flow().isRankingImplemented());
+  }
+  GameSceneRig rig(*prefs, 7);
+  EXPECT_TRUE(rig.flow().isRankingImplemented());
+  EXPECT_EQ(PlayerPrefs::GetInt(G::IS_RANKING_IMPLEMENTED_KEY), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(G::APP_VERSION_KEY), G::cAppVersion);
+}
+
+TEST(GameFlowBackSteps, TwoOffersGoBackTenThenFiveAndTheThirdEndShowsTheResult) {
+  GameSceneRig rig(true);
+  storeHistory(10, 20);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  EXPECT_EQ(offerShown(), text("2300"));
+  EXPECT_NE(text("2300"), "[2300]");
+  EXPECT_EQ(rig.flow().State(), G::eStateGame) << "the offer is asked during play";
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("TimedYesButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  rig.Settle();
+  EXPECT_EQ(rig.board().GetSaveData(), std::to_string(2 + 10 % 7) + ",,,,,,,,,") << "step 10";
+  EXPECT_EQ(rig.board().Score(), 110);
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(G::NUM_USING_BACK_STEP_COUNT_KEY), 1);
+  rig.Seconds(1);
+  rig.Settle();
+  EXPECT_EQ(PlayerPrefs::GetInt(ResumeManager::cCurrStepIndexKey), 11)
+      << "the restored state is written as the next step";
+  // Play resumes: the board takes drops, each a step.
+  placeBlocks(rig, 6);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 16);
+  const int stored = PlayerPrefs::GetInt(ResumeManager::cCurrStepIndexKey);
+  EXPECT_EQ(stored, 17);
+  const Record fiveBack = ResumeManager::LoadSlot(ResumeManager::SlotOf(stored - 5));
+
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  EXPECT_EQ(offerShown(), text("2301"));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("TimedYesButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  rig.Settle();
+  EXPECT_EQ(rig.board().GetSaveData(), fiveBack.mainFieldData);
+  EXPECT_EQ(rig.board().Score(), fiveBack.score);
+  EXPECT_EQ(MFSlotController::GetDropCounter(), fiveBack.dropCounter);
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 2);
+
+  endTheGame(rig);
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 3));
+  EXPECT_EQ(offerShown(), "") << "no third offer";
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
+}
+
+TEST(GameFlowBackSteps, LettingTheBarRunOutIsNo) {
+  GameSceneRig rig(true);
+  storeHistory(0, 12);
+  rig.board().SetScore(321);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 8));
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0);
+  EXPECT_EQ(rig.board().GetSaveData(), cFullBoard) << "nothing went back";
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
+  EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 321) << "queued for the ranking";
+  EXPECT_EQ(ResumeManager::LoadSlot(0), Record::Cleared()) << "the result clears the history";
+}
+
+TEST(GameFlowModes, ATimeLimitGameNeverOffersBackStepsNorShowsTheDustbin) {
+  auto prefs = titlePrefs();
+  GameSceneRig rig(*prefs, 7);
+  rig.StartFromTitle("TimeLimitModeButton");
+  ASSERT_TRUE(rig.flow().IsTimeLimit());
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
+  rig.Seconds(4);  // the countdown
+  MFSlotController::SetDropCounter(45);
+  rig.Seconds(2);
+  EXPECT_EQ(DustbinFieldController::Instance()->Visibility(), "hidden");
+  endTheGame(rig);
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 3));
+  EXPECT_EQ(offerShown(), "");
+}
+
+TEST(GameFlowModes, TryAgainIsNotResumedButAModeFromTheTitleIs) {
+  GameSceneRig rig(true);
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 1) << "normal mode from the title";
+  reachResult(rig);
+  ASSERT_TRUE(rig.Click("TryAgainButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0) << "try again";
+  EXPECT_EQ(PlayerPrefs::GetInt(G::NUM_USING_BACK_STEP_COUNT_KEY), 0) << "a new game";
+}
+
+TEST(GameFlowModes, PauseMenuResumesAndRestartsTheGame) {
+  GameSceneRig rig(true);
+  rig.DragToCell("stock", 0, 0);
+  rig.Settle();
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  EXPECT_EQ(rig.flow().State(), G::eStateMenu);
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("MenuResumeButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 1) << "the same game";
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("MenuRestartButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  rig.Settle();
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 0);
+  EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());
+}
+
+struct BackKeyCase {
+  const char* name;
+  int state;  // where the back key is pressed
+};
+// Cases print their names, so test names and listings read the same in every build.
+void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
+
+
+class GameFlowBackKey : public ::testing::TestWithParam<BackKeyCase> {};
+
+TEST_P(GameFlowBackKey, OpensAndClosesTheQuitQuestionAndReturnsToTheRememberedState) {
+  const BackKeyCase& c = GetParam();
+  auto prefs = c.state == G::eStateIntroduction ? engine::Prefs::InMemory() : titlePrefs();
+  GameSceneRig rig(*prefs, 7);
+  if (c.state != G::eStateTitle && c.state != G::eStateIntroduction)
+    rig.StartFromTitle("NormalModeButton");
+  if (c.state == G::eStateResult) reachResult(rig);
+  if (c.state == G::eStateMenu) rig.Click("PauseButtonRoot");
+  ASSERT_TRUE(rig.UntilState(c.state, 3));
+  rig.Seconds(1);
+  auto* quit = DialogSceneManager::Instance();
+  rig.BackKey();
+  EXPECT_EQ(rig.flow().State(), G::eStateConfirmQuit);
+  rig.Seconds(1);
+  EXPECT_TRUE(quit->sceneObj->gameObject()->activeSelf());
+  EXPECT_EQ(quit->text->text, text("50000"));
+  rig.BackKey();
+  ASSERT_TRUE(rig.UntilState(c.state, 3));
+  EXPECT_FALSE(quit->sceneObj->gameObject()->activeSelf()) << "closed once slid out";
+  EXPECT_FALSE(rig.platform().IsQuitRequested());
+
+  // The no button does the same, and yes ends the application.
+  rig.BackKey();
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("QuitNoButton"));
+  ASSERT_TRUE(rig.UntilState(c.state, 3));
+  rig.BackKey();
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("QuitYesButton"));
+  EXPECT_TRUE(rig.platform().IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, GameFlowBackKey,
+                         ::testing::Values(BackKeyCase{"DuringPlay", G::eStateGame},
+                                           BackKeyCase{"OnTheTitle", G::eStateTitle},
+                                           BackKeyCase{"OnTheResult", G::eStateResult},
+                                           BackKeyCase{"InThePauseMenu", G::eStateMenu},
+                                           BackKeyCase{"InTheTutorial", G::eStateIntroduction}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFlowBackKey, PressedWhileTheQuestionSlidesInItClosesAgain) {
+  GameSceneRig rig(true);
+  rig.BackKey();
+  rig.BackKey();
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  EXPECT_FALSE(DialogSceneManager::Instance()->sceneObj->gameObject()->activeSelf());
+}
+
+// --- the dustbin ---------------------------------------------------------------------------
+
+class GameFlowDustbin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig_ = std::make_unique<GameSceneRig>(true);
+    rig().board().SetSaveData("11,13,,,,,,,,");
+    rig().stock().SetSaveData("48,5,7,11,13,17,19,23,29,31,37,41,43,47,53,");
+    MFSlotController::SetDropCounter(37);
+    rig().Seconds(2);
+    ASSERT_TRUE(DustbinFieldController::Instance()->isAppearing());
+  }
+  GameSceneRig& rig() { return *rig_; }
+  PN::Scene::CommonDialogManager& dialog() { return *PN::Scene::CommonDialogManager::Instance(); }
+
+ private:
+  std::unique_ptr<GameSceneRig> rig_;
+};
+
+TEST_F(GameFlowDustbin, TheQuestionNamesTheNumberAndYesThrowsTheBlockAway) {
+  rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
+  EXPECT_EQ(rig().flow().State(), G::eStateMenu);
+  EXPECT_EQ(dialog().Message(), "Will you throw away \"48\"?\n(Movie ads will start.)");
+  EXPECT_EQ(engine::Find("DustBinQuestionText")->GetComponent<engine::Text>()->text,
+            dialog().Message());
+  rig().Seconds(1);
+  ASSERT_TRUE(rig().Click("DialogYesButton"));
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
+  rig().Settle();
+  EXPECT_EQ(rig().StockNumber(), 5) << "the next block came";
+  EXPECT_FALSE(BlockController::blockInDustbin);
+  auto& dustbin = *DustbinFieldController::Instance();
+  EXPECT_EQ(dustbin.NextDustbinEnableCount(), 87);
+  EXPECT_FALSE(dustbin.isAppearing());
+  rig().Frame();
+  EXPECT_EQ(ResumeManager::LoadSlot(ResumeManager::SlotOf(
+                PlayerPrefs::GetInt(ResumeManager::cCurrStepIndexKey)))
+                .dustBinCount,
+            87)
+      << "a step was saved";
+  EXPECT_EQ(MFSlotController::GetDropCounter(), 37) << "a throw is no placement";
+}
+
+TEST_F(GameFlowDustbin, NoSendsTheBlockBackAndTheDialogClosesOnlyOnceItHasArrived) {
+  rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
+  rig().Seconds(1);
+  ASSERT_TRUE(rig().Click("DialogNoButton"));
+  BlockController* travelling = rig().stock().slot()->block();
+  EXPECT_EQ(travelling, nullptr) << "still on its way back";
+  EXPECT_TRUE(dialog().sceneObj->IsStateIdle() && !dialog().sceneObj->IsFinishSlideOut());
+  ASSERT_TRUE(rig().Until([&] { return rig().StockNumber() == 48; }, 3));
+  ASSERT_TRUE(rig().Until([&] { return dialog().sceneObj->IsFinishSlideOut(); }, 3));
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
+  EXPECT_TRUE(DustbinFieldController::Instance()->isAppearing()) << "still offered";
+  EXPECT_EQ(DustbinFieldController::Instance()->NextDustbinEnableCount(), 30);
+}
+
+TEST_F(GameFlowDustbin, AThrownKeepBlockLeavesTheKeepSlotEmptyAndTheStockAsItWas) {
+  rig().Drag(rig().Point("stock"), rig().Point("keep"));
+  rig().Settle();
+  ASSERT_EQ(rig().keep().GetSaveData(), 48);
+  const std::string stock = rig().stock().GetSaveData();
+  rig().Drag(rig().Point("keep"), rig().Point("dustbin"));
+  rig().Seconds(1);
+  ASSERT_TRUE(rig().Click("DialogYesButton"));
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
+  rig().Settle();
+  EXPECT_EQ(rig().keep().GetSaveData(), 0);
+  EXPECT_EQ(rig().stock().GetSaveData(), stock);
+}
+
+TEST(GameFlowDustbinQuestion, JapaneseAndEveryOtherLanguage) {
+  EXPECT_EQ(DFSlotController::BuildQuestion(48, "ja"),
+            "\"48\"を捨てますか?\n(動画広告が始まります。)");
+  for (const char* lang : {"en", "ko", "zh-Hans", "zh-Hant", "de"})
+    EXPECT_EQ(DFSlotController::BuildQuestion(48, lang),
+              "Will you throw away \"48\"?\n(Movie ads will start.)")
+        << lang;
+}
+
+}  // namespace
