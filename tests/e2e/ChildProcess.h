@@ -60,6 +60,11 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // Sends `signal` (SIGKILL: no chance to clean up); Wait() then collects the exit.
+  void Kill(int signal = SIGKILL) {
+    if (pid_ > 0 && !exited_) ::kill(pid_, signal);
+  }
 
   bool Write(const std::string& text) {
     size_t done = 0;
