@@ -411,8 +411,9 @@ void GameSceneManager::TryAgain() {
 }
 
 void GameSceneManager::afterTryAgainFadedOut_() {
-  // The review prompt counts one more game here and, in normal mode, asks for a
-  // review when its time has come (AskReviewSceneManager).
+  // The review prompt counts one more game and, in normal mode, asks for a review when its
+  // time has come.
+  events.triedAgain.Raise(isTimeLimit_);
 }
 
 void GameSceneManager::GoToTitle() {

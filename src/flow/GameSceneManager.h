@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/ui/Text.h"
 #include "pn/collections/Tuple.h"
 #include "pn/scene/SingletonBehaviour.h"
@@ -74,6 +75,13 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   // Least time between two downloads of the ranking, seconds; its whole hours
   // fill the texts' "#{hour}".
   int RecieveRankingSpan = 10800;
+
+  // What the flow tells the parts above it (the review prompt, say); the scene wires them.
+  struct Events {
+    // The result has faded out after try again; true for a time-limit game.
+    engine::Event<bool> triedAgain;
+  };
+  Events events;
 
   // Scene references.
   engine::Ref<TimeBarController> timeBar;

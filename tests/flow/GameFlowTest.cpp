@@ -295,12 +295,15 @@ TEST(GameFlowModes, ATimeLimitGameNeverOffersBackStepsNorShowsTheDustbin) {
   EXPECT_EQ(offerShown(), "");
 }
 
-TEST(GameFlowModes, TryAgainIsNotResumedButAModeFromTheTitleIs) {
+TEST(GameFlowModes, TryAgainIsNotResumedButAModeFromTheTitleIsAndTellsTheReviewPrompt) {
   GameSceneRig rig(true);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 1) << "normal mode from the title";
+  std::vector<bool> triedAgain;  // what the review prompt is told
+  rig.flow().events.triedAgain.Subscribe([&](bool time_limit) { triedAgain.push_back(time_limit); });
   reachResult(rig);
   ASSERT_TRUE(rig.Click("TryAgainButton"));
   ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  EXPECT_EQ(triedAgain, std::vector<bool>{false}) << "once the result has faded out";
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0) << "try again";
   EXPECT_EQ(PlayerPrefs::GetInt(G::NUM_USING_BACK_STEP_COUNT_KEY), 0) << "a new game";
 }
