@@ -18,6 +18,7 @@
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "pn/animation/FrameRig.h"
 #include "pn/translate/TranslateManager.h"
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
@@ -197,6 +198,27 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"UnknownVersionResumable", 20171201, 1, G::eStateTitle, false, true},
         LaunchCase{"FutureVersionResumable", 20990101, 1, G::eStateTitle, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFlowLaunch, AStoredBackStepCountBeyondTwoMeansNoOfferIsLeft) {
+  for (const int stored : {7, -3}) {
+    auto prefs = titlePrefs();
+    PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 1);
+    PlayerPrefs::SetInt(G::NUM_USING_BACK_STEP_COUNT_KEY, stored);
+    storeHistory(0, 3);
+    frame_rig::LogLines log;
+    GameSceneRig rig(*prefs, 7);
+    rig.Frames(3);
+    const int expected = stored > 0 ? G::cMaxUsingBackStep : 0;
+    EXPECT_EQ(rig.flow().NumUsingBackStepCount(), expected) << stored;
+    EXPECT_EQ(log.Count("GameSceneManager: numUsingBackStepCount holds " + std::to_string(stored) +
+                        ", read as " + std::to_string(expected)),
+              1);
+    if (stored > 0) {
+      endTheGame(rig);
+      EXPECT_TRUE(rig.UntilState(G::eStateResult, 3)) << "no offer left: the result at once";
+    }
+  }
+}
 
 TEST(GameFlowLaunch, AnUpgradeMarksTheTutorialFinishedSoItsNumbersAreNotDealt) {
   auto prefs = engine::Prefs::InMemory();
