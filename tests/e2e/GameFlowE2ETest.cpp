@@ -105,6 +105,11 @@ TEST(GameFlowE2E, AThreeMinuteGameCountsDownRunsOneEightyRunningSecondsAndShowsT
   ASSERT_TRUE(s) << game.errors();
   EXPECT_EQ(game.QuitAndWait(), 0) << game.errors();
 
+  RecordProperty("countdown_s", std::to_string(countdownEnd - clickedAt));
+  RecordProperty("running_s", std::to_string(running));
+  RecordProperty("paused_in_chains_s", std::to_string(paused));
+  RecordProperty("timer_start_to_banner_s", std::to_string(finishedAt - countdownEnd));
+  RecordProperty("banner_to_result_s", std::to_string(resultAt - finishedAt));
   // The countdown: the full time stands still for the 3 s of its animation.
   EXPECT_NEAR(countdownEnd - clickedAt, 3.0, 0.1);
   EXPECT_GE(drops, 3);

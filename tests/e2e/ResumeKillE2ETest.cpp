@@ -171,6 +171,8 @@ TEST(ResumeUnderKillE2E, FiftyKillsAtVariedMomentsEachResumeTheLastSettledStep) 
       EXPECT_EQ(integrityOf(data / "prefs.sqlite3"), "ok");
     }
   }
+  RecordProperty("resumed", resumed);
+  for (int m = 0; m < 4; ++m) RecordProperty(std::string("killed ") + moments[m], killsAt[m]);
   EXPECT_GE(resumed, 40) << "most runs resumed a game";
   for (int m = 0; m < 4; ++m) EXPECT_GE(killsAt[m], 10) << moments[m];
 }
