@@ -57,6 +57,16 @@ class GameSceneRig {
     else
       untilTitleGone_();
   }
+  // The preferences of a player past the tutorial whose last game is over: a launch on them
+  // shows the title.
+  static std::unique_ptr<engine::Prefs> PastTheTutorial() {
+    auto prefs = engine::Prefs::InMemory();
+    prefs->SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+    prefs->SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+    prefs->SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+    return prefs;
+  }
+
   // A launch on `prefs` as an earlier run left them; nothing is pressed.
   GameSceneRig(engine::Prefs& prefs, std::uint64_t seed) : platformInUse_(&platform_) {
     launch_(prefs, seed, 540, 960);

@@ -75,13 +75,10 @@ void reachResult(GameSceneRig& rig) {
   rig.Seconds(1);
 }
 
-// Prefs of a player past the tutorial whose last game is over: the next launch shows the title.
+// Prefs of a player past the tutorial whose last game is over, installed for the test to add to.
 std::unique_ptr<engine::Prefs> titlePrefs() {
-  auto prefs = engine::Prefs::InMemory();
+  auto prefs = GameSceneRig::PastTheTutorial();
   engine::PlayerPrefs::Install(prefs.get());
-  PlayerPrefs::SetInt(G::IS_FIRST_KEY, 1);
-  PlayerPrefs::SetInt(G::IS_TUTORIAL_FINISHED_KEY, 1);
-  PlayerPrefs::SetInt(G::APP_VERSION_KEY, G::cAppVersion);
   return prefs;
 }
 

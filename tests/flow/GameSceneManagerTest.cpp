@@ -23,11 +23,17 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class GameFlowMode : public ::testing::TestWithParam<ModeCase> {};
 
+// A game of the case's mode begun from the title, past its countdown.
+void startFromTitle(GameSceneRig& rig, bool time_limit) {
+  rig.StartFromTitle(time_limit ? "TimeLimitModeButton" : "NormalModeButton");
+  if (time_limit) rig.Seconds(3.5);
+}
+
 TEST_P(GameFlowMode, TheTimeLimitBarStandsStillThroughAChainAndOnlyThere) {
   const ModeCase& c = GetParam();
-  GameSceneRig rig(/*tutorial_finished=*/true);
-  rig.flow().StartNewGame(c.timeLimit);
-  rig.Frames(2);
+  auto prefs = GameSceneRig::PastTheTutorial();
+  GameSceneRig rig(*prefs, 7);
+  startFromTitle(rig, c.timeLimit);
   // 3 beside 9 and 6: a chain of two passes, about two seconds.
   rig.board().SetSaveData(",9,6,,,,,,,");
   rig.stock().SetSaveData("3,41,43,47,53,59,61,67,71,73,79,83,89,97,101,");
@@ -55,11 +61,11 @@ TEST_P(GameFlowMode, TheTimeLimitBarStandsStillThroughAChainAndOnlyThere) {
 
 TEST_P(GameFlowMode, ANewGameLaysOutTheMode) {
   const ModeCase& c = GetParam();
-  GameSceneRig rig(/*tutorial_finished=*/true);
+  auto prefs = GameSceneRig::PastTheTutorial();
+  GameSceneRig rig(*prefs, 7);
   const float boardX = rig.board().transform()->localPosition().x;
   const float keepX = rig.keep().transform()->localPosition().x;
-  rig.flow().StartNewGame(c.timeLimit);
-  rig.Frames(1);
+  startFromTitle(rig, c.timeLimit);
   EXPECT_EQ(rig.board().transform()->localPosition().y, c.boardY);
   EXPECT_EQ(rig.keep().transform()->localPosition().y, c.fieldsY);
   EXPECT_EQ(rig.stock().transform()->localPosition().y, c.fieldsY);
