@@ -90,7 +90,7 @@ TEST_P(NewGamePrimes, AreChosenAgainstTheEmptyBoard) {
   GameSceneRig rig(/*tutorial_finished=*/true);
   rig.board().SetSaveData(GetParam().board);
   rig.Frames(2);
-  rig.flow().StartNewGame(false);
+  rig.flow().Restart();  // the pause menu's restart
   // Queue entry i holds production i + 2; productions 4, 8 and 12 are primes (rate 4), which on
   // an empty board are 2.
   const auto& queue = rig.stock().Supply().PreNumbers();
