@@ -24,8 +24,6 @@ inline constexpr engine::Color cTimeLimitTint = engine::Color::FromBytes(0xE6, 0
 // header, the board, the fields and the dustbin where it slides in.
 inline constexpr float cContentWidth = 1040;
 inline constexpr float cContentHeight = 1920;
-// The dimmed backdrop behind a dialog.
-inline constexpr engine::Color cScrim = engine::Color::FromBytes(0x1F, 0x31, 0x40, 0x8C);
 
 // The lowest the header's texts reach (the score's glyphs), canvas y.
 inline constexpr float cHeaderBottom = 795;
