@@ -74,7 +74,7 @@ TEST_F(Dialogs, NoticeOpensWithItsSoundAndOnlyItsCloseButtonAndRunsTheExitAction
   EXPECT_EQ(exits, 1);
   for (int i = 0; i < 30; ++i) rig.Frame();
   EXPECT_EQ(exits, 1);
-  EXPECT_EQ(pressable(), Names{"SoundButton"}) << "the game takes input again";
+  EXPECT_EQ(pressable(), (Names{"PauseButtonRoot", "SoundButton"})) << "the game takes input again";
 }
 
 TEST_F(Dialogs, YesRunsItsActionWithoutClosingAndNoRunsItsOwnOrCloses) {

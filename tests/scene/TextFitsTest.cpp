@@ -163,8 +163,12 @@ TEST(TextFitsFirstFrame, DrawsEveryLabelSubstitutedWithOneTexturePerText) {
     EXPECT_GT(texts, 10);
     EXPECT_EQ(renderer.textTexturesCreated(), distinct.size())
         << "one texture for each text drawn, none for a text replaced before it showed";
+    // The second frame takes the launch decision (the tutorial's first hint appears), so the
+    // scene is still only once that has settled.
+    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60, 1.0 / 60);
+    const std::size_t settled = renderer.textTexturesCreated();
     e.Frame(1.0 / 60, 1.0 / 60);
-    EXPECT_EQ(renderer.textTexturesCreated(), distinct.size()) << "a still frame makes none";
+    EXPECT_EQ(renderer.textTexturesCreated(), settled) << "a still frame makes none";
   }
   engine::Audio::Install(nullptr);
   engine::PlayerPrefs::Install(nullptr);
