@@ -14,8 +14,9 @@
 #include "ranking/HttpClient.h"
 #include "ranking/ParseObject.h"
 #include "ranking/ParseQuery.h"
+#include "ranking/RankingBackend.h"
 
-class ParseClient {
+class ParseClient : public RankingBackend {
  public:
   // Preference keys of the installation's login. The token is a credential: it is kept
   // only in the preference store and never logged.
@@ -28,22 +29,15 @@ class ParseClient {
     std::string clientKey;  // sent only when not empty
     HttpClient::Options http;
   };
-  using SaveCallback = std::function<void(const std::optional<BackendError>& error,
-                                          const ParseObject& saved)>;
-  using FindCallback = std::function<void(const std::optional<BackendError>& error,
-                                          const std::vector<ParseObject>& records)>;
-
   explicit ParseClient(Config config);
-  ParseClient(const ParseClient&) = delete;
-  ParseClient& operator=(const ParseClient&) = delete;
 
   // Creates the record, or updates the one with its object id. On success `saved` carries
   // the object id (the one the service assigned, for a new record).
-  void SaveAsync(const ParseObject& object, SaveCallback done);
-  void FindAsync(const ParseQuery& query, FindCallback done);
+  void SaveAsync(const ParseObject& object, SaveCallback done) override;
+  void FindAsync(const ParseQuery& query, FindCallback done) override;
   // Advances the requests; run once per frame.
-  void Poll();
-  std::size_t InFlight() const { return http_.InFlight() + deferred_.size(); }
+  void Poll() override;
+  std::size_t InFlight() const override { return http_.InFlight() + deferred_.size(); }
 
   // The settings' problem, when the URL or the application id cannot be used; every request
   // then fails with it.

@@ -1,22 +1,112 @@
-// The weekly online ranking of both modes. Here: the score sent to the
-// ranking this week and the one waiting to be sent, per mode, kept in the
-// preferences; a finished game queues its score when it beats both, and a
-// new week clears them.
+// The weekly online ranking of both modes: queues the week's best score for sending,
+// sends it into the installation's one record per mode (created once, then updated in
+// place), fetches the week's top 100 at most once per receive interval, keeps the last
+// list in the preferences, and shows it on the ranking screen, a slide-in panel of 100
+// rows in a scroll view. While the screen is open a small state machine runs send,
+// receive and show once each, with the loading and notice dialogs on the way.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
 #include "pn/scene/SingletonBehaviour.h"
+#include "ranking/RankingBackend.h"
+#include "ranking/RankingData.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+class VerticalLayoutGroup;
+}  // namespace engine
+namespace PN::Scene {
+class SlideInSceneObjController;
+}
+class RankElementController;
 
 class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneManager> {
  public:
+  enum EState : int { idle = 0, send = 1, receive = 2, show = 3 };
+  static constexpr int cMaxRanking = 100;
+
+  // Scene settings.
+  engine::Ref<PN::Scene::SlideInSceneObjController> sceneObj;
+  engine::Ref<engine::VerticalLayoutGroup> elementRoot;  // the rows' container
+  engine::Template rankElementPrehab;                    // one row
+  engine::Ref<engine::GameObject> emptyObj;              // shown while the list is empty
+  engine::Ref<engine::Text> modeText;                    // the mode of the list shown
+  engine::Ref<engine::Text> noteText;                    // "2004", with the interval's hours
+
   // Queues `score` for sending when it beats the score sent and the score queued this week.
   void SetScore(bool is_time_limit, int score);
   // The sent scores (resp. the queued scores) of both modes back to 0: a new week.
   void ClearSendedScore();
   void ClearReservedSendedScore();
+  // Whether the receive interval has passed for the mode since its last fetch.
+  bool IsReceiveRankingTime(bool is_time_limit) const;
+
+  // The ranking screen's buttons.
+  void Enter();
+  void Exit();
+  // Rebuilds the rows from rankingDatas.
+  void setupRankElements();
+
+  // The backend the exchange uses; by default the game's client with the settings'
+  // server, made at the first request.
+  void SetBackend(std::unique_ptr<RankingBackend> backend) { backend_ = std::move(backend); }
+  RankingBackend* Backend();
 
   static int getSendedScore(bool is_time_limit);
   static void setSendedScore(bool is_time_limit, int score);
   // 0 when nothing waits to be sent.
   static int getReservedSendingScore(bool is_time_limit);
   static void setReservedSendingScore(bool is_time_limit, int score);
+  static std::string getRankingObjectId(bool is_time_limit);
+  static void setRankingObjectId(bool is_time_limit, const std::string& object_id);
+  // The cached count, at most cMaxRanking.
+  static int getRankingNum(bool is_time_limit);
+  static void setRankingNum(bool is_time_limit, int num);
+  static std::string getTop100Name(bool is_time_limit, int index);
+  static void setTop100Name(bool is_time_limit, int index, const std::string& name);
+  static std::string getTop100ObjID(bool is_time_limit, int index);
+  static void setTop100ObjID(bool is_time_limit, int index, const std::string& object_id);
+  static int getTop100Score(bool is_time_limit, int index);
+  static void setTop100Score(bool is_time_limit, int index, int score);
+  static std::string getPrevRankingReceiveTime(bool is_time_limit);
+  static void setPrevRankingReceiveTime(bool is_time_limit, const std::string& date_time);
+  static std::string getHighScoreQueryKey(bool is_time_limit);
+
+  int CurrState() const { return currState; }
+  int NextState() const { return nextState; }
+  const std::vector<RankingData>& RankingDatas() const { return rankingDatas; }
+  const std::vector<engine::Ref<RankElementController>>& RankElements() const {
+    return rankElements;
+  }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void changeState(int next_state) { nextState = next_state; }
+  void updateSend();
+  void updateReceive();
+  void updateShow();
+  void sendHighScore(bool is_time_limit);
+  void receiveRanking(bool is_time_limit);
+  void writeTop100(bool is_time_limit);
+  void readTop100(bool is_time_limit);
+  void sortRankingDatas();
+  void updateLayout();
+  void showNotice_(const char* text_id);
+
+  std::vector<RankingData> rankingDatas;
+  std::vector<engine::Ref<RankElementController>> rankElements;
+  int currState = idle;
+  int nextState = idle;
+  int stateCounter = 0;
+  float stateTimer = 0;  // seconds in the current state
+  std::unique_ptr<RankingBackend> backend_;
 };

@@ -1,0 +1,347 @@
+// The ranking exchange in the game's scene against an object store in memory: one opening
+// of the ranking screen per case, from stored preferences to the requests made, the
+// notice shown and what is stored afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "board/GameSceneRig.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "pn/scene/CommonDialogManager.h"
+#include "pn/translate/TranslateManager.h"
+#include "ranking/FakeRankingBackend.h"
+#include "ranking/InputNameSceneManager.h"
+#include "ranking/PrefKeys.h"
+#include "ranking/RankElementController.h"
+#include "ranking/RankingSceneManager.h"
+
+using engine::PlayerPrefs;
+using ranking_testing::FakeRankingBackend;
+
+namespace {
+
+// Thursday of week 468; the receive times below are relative to it.
+constexpr const char* cNow = "2026-12-24 12:00:00";
+constexpr int cWeek = 468;
+
+// The local clock held at cNow for the life of a test, from before the scene is built.
+struct FixedClock {
+  FixedClock() { engine::Clock::SetFixedStart(*engine::Clock::Parse(cNow)); }
+  ~FixedClock() { engine::Clock::UseSystemTime(); }
+};
+
+class ExchangeRig {
+ public:
+  ExchangeRig() { ranking().SetBackend(std::make_unique<FakeRankingBackend>(store)); }
+
+  RankingSceneManager& ranking() { return *RankingSceneManager::Instance(); }
+  InputNameSceneManager& nameEntry() { return *InputNameSceneManager::Instance(); }
+  PN::Scene::CommonDialogManager& dialog() { return *PN::Scene::CommonDialogManager::Instance(); }
+
+  // Opens the ranking screen and runs frames until the exchange has settled in show.
+  void Open() {
+    ranking().Enter();
+    for (int i = 0; i < 120 && !(ranking().CurrState() == RankingSceneManager::show &&
+                                 ranking().Backend()->InFlight() == 0);
+         ++i) {
+      rig.Frame();
+    }
+    rig.Frames(2);
+  }
+  // The notice on screen, as its text id, or "" when the dialog shows no notice.
+  std::string Notice() {
+    if (dialog().Message().empty()) return "";  // never opened
+    if (!dialog().xButton || !dialog().xButton->activeSelf()) return "not a notice";
+    auto& texts = PN::Translate::TranslateManager::Instance();
+    for (const char* id : {"2100", "2103"}) {
+      if (dialog().Message() == texts.GetText(id)) return id;
+    }
+    return "other: " + dialog().Message();
+  }
+
+  FixedClock clock;
+  game_test::GameSceneRig rig{/*tutorial_finished=*/true};
+  std::shared_ptr<FakeRankingBackend::State> store = std::make_shared<FakeRankingBackend::State>();
+};
+
+void StoreRecord(FakeRankingBackend::State& s, const std::string& cls, const std::string& id,
+                 const std::string& name, int score, int week) {
+  s.records[cls][id] = {{"Name", name}, {"Score", score}, {"Week", week}};
+}
+
+void CacheList(bool time_limit, std::vector<std::pair<std::string, int>> entries) {
+  RankingSceneManager::setRankingNum(time_limit, static_cast<int>(entries.size()));
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    RankingSceneManager::setTop100Name(time_limit, i, entries[i].first);
+    RankingSceneManager::setTop100ObjID(time_limit, i, "c" + std::to_string(i));
+    RankingSceneManager::setTop100Score(time_limit, i, entries[i].second);
+  }
+}
+
+struct ExchangeCase {
+  const char* name;
+  bool timeLimit;
+  // Preferences and the store before the opening (a ranking name is stored unless unset).
+  std::function<void(FakeRankingBackend::State&)> before;
+  int saves, finds;  // requests of the one opening
+  std::string notice;  // text id of the notice left on screen, "" for none
+  // What is stored and shown afterwards.
+  std::function<void(ExchangeRig&)> after;
+};
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
+class RankingExchangeTest : public ::testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(RankingExchangeTest, OneOpeningOfTheRankingScreen) {
+  const ExchangeCase& c = GetParam();
+  ExchangeRig x;
+  x.rig.flow().SetIsTimeLimit(c.timeLimit);
+  InputNameSceneManager::SetRankingName("Ada");
+  c.before(*x.store);
+  x.Open();
+  EXPECT_EQ(static_cast<int>(x.store->saves.size()), c.saves);
+  EXPECT_EQ(static_cast<int>(x.store->finds.size()), c.finds);
+  EXPECT_EQ(x.Notice(), c.notice);
+  EXPECT_EQ(x.ranking().CurrState(), RankingSceneManager::show);
+  c.after(x);
+}
+
+const std::string kNT = "WeeklyHighScore", kTL = "WeeklyHighScoreTimeLimit";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RankingExchangeTest,
+    ::testing::Values(
+        ExchangeCase{
+            "QueuedScoreIsSentIntoANewRecordThenTheWeekIsFetched", false,
+            [](auto& s) {
+              RankingSceneManager::setReservedSendingScore(false, 900);
+              StoreRecord(s, kNT, "other", "Bo", 1200, cWeek);
+              StoreRecord(s, kNT, "old", "Cy", 5000, cWeek - 1);
+            },
+            1, 1, "2103",
+            [](ExchangeRig& x) {
+              const auto& save = x.store->saves.at(0);
+              EXPECT_EQ(save.className, kNT);
+              EXPECT_EQ(save.objectId, "");
+              EXPECT_EQ(save.fields,
+                        (nlohmann::json{{"Name", "Ada"}, {"Score", 900}, {"Week", cWeek}}));
+              const auto& find = x.store->finds.at(0);
+              EXPECT_EQ(find.where, (nlohmann::json{{"Week", cWeek}}));
+              EXPECT_EQ(find.order, "-Score");
+              EXPECT_EQ(find.limit, 100);
+              EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "id1");
+              EXPECT_EQ(RankingSceneManager::getSendedScore(false), 900);
+              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 0);
+              EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 2);
+              EXPECT_EQ(PlayerPrefs::GetString("top100Name0"), "Bo");
+              EXPECT_EQ(PlayerPrefs::GetInt("top100Score0"), 1200);
+              EXPECT_EQ(PlayerPrefs::GetString("top100ObjID1"), "id1");
+              EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime"), "2026,12,24,12,0,0");
+            }},
+        ExchangeCase{
+            "NothingQueuedFetchesAtOnce", false, [](auto&) {}, 0, 1, "2103",
+            [](ExchangeRig&) { EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0); }},
+        ExchangeCase{
+            "AfterAWeekChangeTheSendUpdatesTheSameRecordWithTheNewWeek", false,
+            [](auto& s) {
+              StoreRecord(s, kNT, "mine", "Ada", 3000, cWeek - 1);
+              RankingSceneManager::setRankingObjectId(false, "mine");
+              RankingSceneManager::setSendedScore(false, 3000);
+              RankingSceneManager::setReservedSendingScore(false, 2000);
+              auto& r = *RankingSceneManager::Instance();
+              r.ClearSendedScore();
+              r.ClearReservedSendedScore();
+              r.SetScore(false, 40);  // the new week's first score counts whatever it is
+            },
+            1, 1, "2103",
+            [](ExchangeRig& x) {
+              EXPECT_EQ(x.store->saves.at(0).objectId, "mine");
+              EXPECT_EQ(x.store->records[kNT]["mine"]["Week"], cWeek);
+              EXPECT_EQ(x.store->records[kNT]["mine"]["Score"], 40);
+              EXPECT_EQ(x.store->records[kNT].size(), 1u);
+              EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "mine");
+            }},
+        ExchangeCase{
+            "ASaveErrorKeepsTheQueuedScoreAndSkipsTheFetch", false,
+            [](auto& s) {
+              RankingSceneManager::setReservedSendingScore(false, 900);
+              RankingSceneManager::setSendedScore(false, 700);
+              CacheList(false, {{"Bo", 1200}});
+              PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,8,0,0");
+              s.saveError = BackendError{"network", "Couldn't connect to server"};
+            },
+            1, 0, "2100",
+            [](ExchangeRig& x) {
+              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
+              EXPECT_EQ(RankingSceneManager::getSendedScore(false), 700);
+              EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "");
+              EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime"), "2026,12,24,8,0,0");
+              ASSERT_EQ(x.ranking().RankingDatas().size(), 1u) << "the cached list stays";
+            }},
+        ExchangeCase{
+            "AFetchErrorKeepsTheCacheAndTheReceiveTime", true,
+            [](auto& s) {
+              CacheList(true, {{"Bo", 1200}, {"Cy", 800}});
+              PlayerPrefs::SetString("prevTimeLimitRankingReceiveTime", "2026,12,24,8,0,0");
+              s.findError = BackendError{"http-500", "HTTP status 500"};
+            },
+            0, 1, "2100",
+            [](ExchangeRig& x) {
+              EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 2);
+              EXPECT_EQ(PlayerPrefs::GetString("prevTimeLimitRankingReceiveTime"),
+                        "2026,12,24,8,0,0");
+              EXPECT_EQ(x.ranking().RankingDatas().size(), 2u);
+            }},
+        ExchangeCase{
+            "WithinTheIntervalNothingIsAskedAndTheCacheIsShown", false,
+            [](auto&) {
+              RankingSceneManager::setReservedSendingScore(false, 900);
+              CacheList(false, {{"Cy", 800}, {"Bo", 1200}});
+              PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,0,0");
+            },
+            0, 0, "",
+            [](ExchangeRig& x) {
+              ASSERT_EQ(x.ranking().RankingDatas().size(), 2u);
+              EXPECT_EQ(x.ranking().RankingDatas()[0].Name, "Bo") << "sorted, highest first";
+              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
+            }},
+        ExchangeCase{
+            "ExactlyTheIntervalAfterTheLastFetchIsStillWithinIt", false,
+            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,9,0,0"); },
+            0, 0, "", [](ExchangeRig&) {}},
+        ExchangeCase{
+            "OneSecondPastTheIntervalFetches", false,
+            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,8,59,59"); },
+            0, 1, "2103", [](ExchangeRig&) {}},
+        ExchangeCase{
+            "AClockSetBackBeforeTheLastFetchAsksNothing", false,
+            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,25,12,0,0"); },
+            0, 0, "", [](ExchangeRig&) {}},
+        ExchangeCase{
+            "AShorterFetchLeavesOlderCacheKeysUnread", false,
+            [](auto& s) {
+              CacheList(false, {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}});
+              StoreRecord(s, kNT, "x", "X", 30, cWeek);
+              StoreRecord(s, kNT, "y", "Y", 20, cWeek);
+              StoreRecord(s, kNT, "z", "Z", 10, cWeek);
+            },
+            0, 1, "2103",
+            [](ExchangeRig& x) {
+              EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 3);
+              EXPECT_EQ(PlayerPrefs::GetString("top100Name2"), "Z");
+              EXPECT_EQ(PlayerPrefs::GetString("top100Name3"), "D") << "left, never read";
+              EXPECT_EQ(x.ranking().RankingDatas().size(), 3u);
+            }},
+        ExchangeCase{
+            "ACachedCountOver100ReadsOnly100", false,
+            [](auto&) {
+              std::vector<std::pair<std::string, int>> many;
+              for (int i = 0; i < 100; ++i) many.push_back({"p" + std::to_string(i), 1000 - i});
+              CacheList(false, many);
+              PlayerPrefs::SetInt("top100Num", 150);
+              PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,0,0");
+            },
+            0, 0, "",
+            [](ExchangeRig& x) { EXPECT_EQ(x.ranking().RankingDatas().size(), 100u); }},
+        ExchangeCase{
+            "TimeLimitModeUsesItsOwnClassAndKeys", true,
+            [](auto& s) {
+              RankingSceneManager::setReservedSendingScore(true, 450);
+              RankingSceneManager::setReservedSendingScore(false, 999);
+              StoreRecord(s, kNT, "n", "Normal", 5000, cWeek);
+            },
+            1, 1, "2103",
+            [](ExchangeRig& x) {
+              EXPECT_EQ(x.store->saves.at(0).className, kTL);
+              EXPECT_EQ(x.store->finds.at(0).className, kTL);
+              EXPECT_EQ(RankingSceneManager::getRankingObjectId(true), "id1");
+              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 999);
+              EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 1);
+              EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0);
+              EXPECT_NE(PlayerPrefs::GetString("prevTimeLimitRankingReceiveTime", ""), "");
+              EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime", ""), "");
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RankingNameEntryTest, FirstOpeningAsksForANameThenSendsWithIt) {
+  ExchangeRig x;
+  RankingSceneManager::setReservedSendingScore(false, 640);
+  x.ranking().Enter();
+  x.rig.Frames(30);
+  EXPECT_EQ(x.ranking().CurrState(), RankingSceneManager::send) << "waits for the name";
+  EXPECT_TRUE(x.store->saves.empty());
+  ASSERT_TRUE(x.nameEntry().confirmButton);
+  EXPECT_FALSE(x.nameEntry().confirmButton->interactable) << "an empty field cannot confirm";
+  x.nameEntry().inputField->SetText("은하");
+  EXPECT_TRUE(x.nameEntry().confirmButton->interactable);
+  x.nameEntry().inputField->SetText("");
+  EXPECT_FALSE(x.nameEntry().confirmButton->interactable);
+  x.nameEntry().inputField->SetText("  ");
+  EXPECT_TRUE(x.nameEntry().confirmButton->interactable) << "a name of blanks is a name";
+  x.nameEntry().inputField->SetText("은하");
+  x.nameEntry().Confirm();
+  EXPECT_FALSE(x.nameEntry().HasConfirmCallback()) << "the action runs once";
+  for (int i = 0; i < 60; ++i) x.rig.Frame();
+  ASSERT_EQ(x.store->saves.size(), 1u);
+  EXPECT_EQ(x.store->saves[0].fields["Name"], "은하") << "stored before the action ran";
+  EXPECT_EQ(InputNameSceneManager::RankingName(), "은하");
+  EXPECT_EQ(x.store->finds.size(), 1u);
+}
+
+TEST(RankingNameEntryTest, ClosingNameEntryWithoutConfirmingSendsNothingUntilTheNextOpening) {
+  ExchangeRig x;
+  RankingSceneManager::setReservedSendingScore(false, 640);
+  x.ranking().Enter();
+  x.rig.Frames(30);
+  x.nameEntry().Exit();
+  x.rig.Frames(60);
+  EXPECT_EQ(x.ranking().CurrState(), RankingSceneManager::send);
+  EXPECT_TRUE(x.nameEntry().HasConfirmCallback());
+  EXPECT_TRUE(x.store->saves.empty());
+  x.ranking().Exit();
+  x.rig.Frames(30);
+  EXPECT_EQ(x.ranking().CurrState(), RankingSceneManager::idle);
+  EXPECT_TRUE(x.store->saves.empty());
+}
+
+TEST(RankingScreenTest, RowsShowRankNameAndScoreAndTheRestAreHidden) {
+  ExchangeRig x;
+  CacheList(false, {{"Bo", 300}, {"Ada", 500}, {"Cy", 300}});
+  PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,30,0");
+  x.Open();
+  const auto& rows = x.ranking().RankElements();
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_EQ(rows[0]->rankText->text, "1.");
+  EXPECT_EQ(rows[0]->nameText->text, "Ada");
+  EXPECT_EQ(rows[0]->scoreText->text, "500");
+  EXPECT_EQ(rows[1]->rankText->text, "2.");
+  EXPECT_EQ(rows[2]->rankText->text, "3.") << "equal scores get consecutive ranks";
+  EXPECT_EQ(rows[2]->scoreText->text, "300");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(rows[i]->gameObject()->activeSelf()) << i;
+  for (int i = 3; i < 100; ++i) EXPECT_FALSE(rows[i]->gameObject()->activeSelf()) << i;
+  EXPECT_FLOAT_EQ(x.ranking().elementRoot->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y,
+                  x.ranking().elementRoot->MinimumHeight());
+}
+
+TEST(RankingScreenTest, ClosedWhileAFetchIsOnItsWayTheAnswerStillLands) {
+  ExchangeRig x;
+  x.store->answerAfterPolls = 20;
+  StoreRecord(*x.store, "WeeklyHighScore", "a", "Late", 10, cWeek);
+  InputNameSceneManager::SetRankingName("Ada");
+  x.ranking().Enter();
+  x.rig.Frames(5);
+  x.ranking().Exit();
+  x.rig.Frames(60);
+  EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 1);
+  EXPECT_EQ(x.ranking().CurrState(), RankingSceneManager::show)
+      << "the callback's state runs once while hidden";
+}
+
+}  // namespace
