@@ -15,6 +15,7 @@
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
 #include "ranking/PrefKeys.h"
+#include "ranking/RankingSceneManager.h"
 
 namespace {
 
@@ -91,6 +92,22 @@ void GameDriverHooks::Awake() {
       state["stockStable"] = stock->IsStable();
     }
     if (keep) state["keep"] = keep->GetSaveData();
+    if (auto* ranking = RankingSceneManager::InstanceOrNull()) {
+      static constexpr const char* cStateNames[] = {"idle", "send", "receive", "show"};
+      nlohmann::json shown = nlohmann::json::array();
+      for (const RankingData& d : ranking->RankingDatas()) {
+        shown.push_back({{"name", d.Name}, {"score", d.Score}});
+      }
+      auto mode = [](bool is_time_limit) {
+        return nlohmann::json{{"queued", RankingSceneManager::getReservedSendingScore(is_time_limit)},
+                              {"sent", RankingSceneManager::getSendedScore(is_time_limit)}};
+      };
+      const int s = ranking->CurrState();
+      state["ranking"] = {{"state", s >= 0 && s <= 3 ? cStateNames[s] : "?"},
+                          {"shown", std::move(shown)},
+                          {"normal", mode(false)},
+                          {"timeLimit", mode(true)}};
+    }
     state["dropCounter"] = MFSlotController::GetDropCounter();
     state["dragging"] = static_cast<bool>(BlockController::blockBeginDragged);
   }));

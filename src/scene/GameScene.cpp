@@ -41,6 +41,7 @@
 #include "scene/FlowScreens.h"
 #include "scene/FlowWiring.h"
 #include "scene/GameDriverHooks.h"
+#include "scene/RankingBuilder.h"
 #include "scene/SaveNoticeController.h"
 #include "scene/SceneKit.h"
 #include "scene/ServicePanels.h"
@@ -208,7 +209,8 @@ void buildEdgeObjects(GameObject* canvas) {
 void BuildGameScene(engine::Engine& engine) {
   engine::Scene::BuildScope build(engine.scene());
 
-  engine::CreateGameObject("RankingSceneManager")->AddComponent<RankingSceneManager>();
+  auto* ranking =
+      engine::CreateGameObject("RankingSceneManager")->AddComponent<RankingSceneManager>();
   engine::CreateGameObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
   engine::CreateGameObject("AnimationManager")->AddComponent<PN::Animation::AnimationManager>();
   GameObject* services = engine::CreateGameObject("Services");
@@ -302,6 +304,7 @@ void BuildGameScene(engine::Engine& engine) {
   });
 
   BuildSharePanel();
+  BuildRankingScreens(game, ranking);
 
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();

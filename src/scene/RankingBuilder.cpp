@@ -1,0 +1,195 @@
+#include "scene/RankingBuilder.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "ranking/InputNameSceneManager.h"
+#include "ranking/RankElementController.h"
+#include "ranking/RankingSceneManager.h"
+#include "scene/SceneKit.h"
+#include "scene/Theme.h"
+
+namespace scene {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Text;
+using engine::Vec2;
+namespace th = theme;
+
+// Above the game (0), below the dialogs (10), so the loading and notice dialogs of the
+// exchange show over the list.
+constexpr int cRankingCanvasOrder = 5;
+constexpr Vec2 cCardSize{980, 1800};
+constexpr float cRowWidth = 860;
+constexpr float cRowHeight = 92;
+constexpr float cRankX = -340, cNameX = -40, cScoreX = 320;  // column centres in a row
+constexpr float cListTop = 600;                             // the viewport's top edge
+constexpr float cListHeight = 1160;
+// Hidden content sits this far below its shown place and rises as it fades in.
+constexpr float cSlideDrop = 160;
+
+Image* fill(GameObject* o, Color c, float radius = 0) {
+  return o->AddComponent<Image>(c, radius > 0 ? Image::Shape::Rounded : Image::Shape::Rect, radius);
+}
+
+template <class T, class F>
+void onClick(engine::Button* b, T* target, F call) {
+  engine::Ref<T> ref(target);
+  b->AddListener([ref, call] {
+    if (ref) call(*ref);
+  });
+}
+
+// A full-screen panel: a dimmed backdrop that takes the pointer, and the card that slides.
+struct Panel {
+  GameObject* root;
+  GameObject* card;
+  PN::Scene::SlideInSceneObjController* slide;
+};
+
+Panel panel(const std::string& name, engine::Transform* canvas, Vec2 card_size) {
+  GameObject* root = kit::Node(name, canvas, {0, 0}, {1080, 1920});
+  root->GetComponent<engine::RectTransform>()->FillParent();
+  root->AddComponent<engine::CanvasGroup>();
+  GameObject* backdrop = kit::Node("Backdrop", root->transform(), {0, 0}, {1080, 1920});
+  backdrop->GetComponent<engine::RectTransform>()->FillParent();
+  fill(backdrop, th::cScrim);
+  GameObject* card = kit::Node(name + "Card", root->transform(), {0, -cSlideDrop}, card_size);
+  fill(card, th::cBackground, 48);
+  auto* slide = root->AddComponent<PN::Scene::SlideInSceneObjController>();
+  slide->slideInObj = card;
+  slide->slideInPos = {0, 0, 0};
+  slide->slideOutPos = {0, -cSlideDrop, 0};
+  return {root, card, slide};
+}
+
+Text* column(const std::string& name, GameObject* row, float x, float width, std::string text,
+             float size, Color ink, Text::Align align) {
+  Text* t = kit::Label(name, row->transform(), {x, 0}, {width, cRowHeight - 12}, std::move(text),
+                       size, ink, align);
+  t->wrap = false;
+  return t;
+}
+
+engine::Template rowTemplate() {
+  return engine::Template("RankElement", [](GameObject* root) {
+    root->AddComponent<engine::RectTransform>(Vec2{cRowWidth, cRowHeight});
+    GameObject* line = kit::Node("Line", root->transform(), {0, -cRowHeight / 2 + 1},
+                                 {cRowWidth, 2});
+    fill(line, th::cPanel)->raycastTarget = false;
+    auto* row = root->AddComponent<RankElementController>();
+    row->rankText = column("RankText", root, cRankX, 160, "", 46, th::cInkSoft, Text::Align::Left);
+    row->nameText = column("NameText", root, cNameX, 440, "", 46, th::cInk, Text::Align::Left);
+    row->scoreText =
+        column("ScoreText", root, cScoreX, 200, "", 46, th::cInk, Text::Align::Right);
+    row->scoreText->bold = true;
+  });
+}
+
+void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) {
+  Panel p = panel("RankingPanel", canvas, cCardSize);
+  ranking->sceneObj = p.slide;
+  engine::Transform* card = p.card->transform();
+
+  Text* title = kit::Label("RankingTitle", card, {0, 820}, {880, 90}, "$$2000", 66, th::cInk);
+  title->bold = true;
+  ranking->modeText = kit::Label("RankingModeText", card, {0, 745}, {880, 56}, "", 40, th::cAccent);
+  ranking->modeText->bold = true;
+  ranking->noteText = kit::Label("RankingNote", card, {0, 690}, {880, 50}, "", 34, th::cInkSoft);
+
+  GameObject* header = kit::Node("RankingHeader", card, {0, cListTop + 30}, {cRowWidth, 56});
+  column("RankHeader", header, cRankX, 160, "$$2001", 34, th::cInkSoft, Text::Align::Left);
+  column("NameHeader", header, cNameX, 440, "$$2002", 34, th::cInkSoft, Text::Align::Left);
+  column("ScoreHeader", header, cScoreX, 200, "$$2003", 34, th::cInkSoft, Text::Align::Right);
+
+  // The list: a clipped viewport whose content stacks the rows and fits their height.
+  GameObject* scroll = kit::Node("RankingScroll", card, {0, cListTop - cListHeight / 2},
+                                 {cRowWidth + 40, cListHeight});
+  fill(scroll, th::cBackground);
+  GameObject* viewport =
+      kit::Node("RankingViewport", scroll->transform(), {0, 0}, {cRowWidth + 40, cListHeight});
+  viewport->AddComponent<engine::RectMask>();
+  GameObject* content = kit::Node("RankingList", viewport->transform(), {0, 0},
+                                  {cRowWidth, cListHeight});
+  auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
+  layout->childAlignment = engine::VerticalLayoutGroup::Alignment::UpperCenter;
+  layout->fitHeightToContent = true;
+  auto* scrollRect = scroll->AddComponent<engine::ScrollRect>();
+  scrollRect->viewport = viewport->GetComponent<engine::RectTransform>();
+  scrollRect->content = content->GetComponent<engine::RectTransform>();
+  ranking->elementRoot = layout;
+  ranking->rankElementPrehab = rowTemplate();
+  GameObject* empty = kit::Label("RankingEmptyText", viewport->transform(), {0, cListHeight / 2 - 120},
+                                 {cRowWidth, 80}, "$$2007", 42, th::cInkSoft)
+                          ->gameObject();
+  ranking->emptyObj = empty;
+
+  engine::Button* close = kit::TextButton("RankingCloseButton", card, {0, -800}, {420, 120},
+                                          "$$1002", 48, th::cAccent, th::cInk, [] {});
+  onClick(close, ranking, [](RankingSceneManager& r) { r.Exit(); });
+}
+
+void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
+  Panel p = panel("InputNamePanel", canvas, {900, 760});
+  input->sceneObj = p.slide;
+  engine::Transform* card = p.card->transform();
+  Text* title = kit::Label("InputNameTitle", card, {0, 280}, {800, 90}, "$$2200", 60, th::cInk);
+  title->bold = true;
+  kit::Label("InputNameNote", card, {0, 170}, {800, 110}, "$$2201", 40, th::cInkSoft);
+
+  GameObject* fieldNode = kit::Node("NameField", card, {0, 20}, {760, 120});
+  fill(fieldNode, th::cPanel, 28);
+  auto* field = fieldNode->AddComponent<engine::InputField>();
+  field->textComponent =
+      kit::Label("NameFieldText", fieldNode->transform(), {0, 0}, {700, 100}, "", 54, th::cInk);
+  field->textComponent->wrap = false;
+  field->placeholder = kit::Label("NameFieldPlaceholder", fieldNode->transform(), {0, 0},
+                                  {700, 100}, "$$2202", 54, th::cInkSoft);
+  input->inputField = field;
+
+  engine::Button* confirm = kit::TextButton("NameConfirmButton", card, {170, -220}, {340, 120},
+                                            "$$2203", 48, th::cAccent, th::cInk, [] {});
+  onClick(confirm, input, [](InputNameSceneManager& i) { i.Confirm(); });
+  input->confirmButton = confirm;
+  engine::Button* close = kit::TextButton("NameCloseButton", card, {-170, -220}, {340, 120},
+                                          "$$1002", 48, th::cPanel, th::cInk, [] {});
+  onClick(close, input, [](InputNameSceneManager& i) { i.Exit(); });
+}
+
+}  // namespace
+
+void BuildRankingScreens(GameObject* game, RankingSceneManager* ranking) {
+  GameObject* inputObject = engine::CreateGameObject("InputNameSceneManager");
+  auto* input = inputObject->AddComponent<InputNameSceneManager>();
+
+  GameObject* root = engine::CreateGameObject("RankingCanvas");
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = cRankingCanvasOrder;
+  canvas->matchWidthOrHeight = 1.0f;
+  canvas->contentSize = {th::cContentWidth, th::cContentHeight};
+  if (ranking) buildRankingPanel(root->transform(), ranking);
+  buildNamePanel(root->transform(), input);
+
+  // Between and below the stock and keep slots, clear of both modes' fields.
+  engine::Button* open = kit::TextButton("RankingButton", game->transform(), {0, -880}, {300, 96},
+                                         "$$1106", 42, th::cPanel, th::cInk, [] {});
+  if (ranking) onClick(open, ranking, [](RankingSceneManager& r) { r.Enter(); });
+}
+
+}  // namespace scene
