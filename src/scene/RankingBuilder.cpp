@@ -40,7 +40,7 @@ constexpr float cRowWidth = 860;
 constexpr float cRowHeight = 92;
 constexpr float cRankX = -340, cNameX = -40, cScoreX = 320;  // column centres in a row
 constexpr float cListTop = 600;                             // the viewport's top edge
-constexpr float cListHeight = 1160;
+constexpr float cListHeight = 1300;
 // Hidden content sits this far below its shown place and rises as it fades in.
 constexpr float cSlideDrop = 160;
 
