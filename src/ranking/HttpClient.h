@@ -65,7 +65,7 @@ class HttpClient {
   void finish_(Transfer& transfer, int code);
 
   Options options_;
-  void* multi_ = nullptr;  // CURLM*
+  void* multi_ = nullptr;                                 // CURLM*
   std::map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL* easy handle
   std::vector<std::pair<HttpResponse, Callback>> refused_;
 };

@@ -51,7 +51,7 @@ ParseAnswer::Result<nlohmann::json> ParseAnswer::Read(const HttpResponse& respon
     auto error = body.find("error");
     if (code != body.end() && code->is_number_integer()) {
       std::string message = error != body.end() && error->is_string() ? error->get<std::string>()
-                                                                     : std::string("(no message)");
+                                                                      : std::string("(no message)");
       return BackendError{std::to_string(code->get<long long>()), std::move(message)};
     }
     if (ok) return body;

@@ -89,8 +89,7 @@ HttpRequest ParseClient::request_(std::string method, std::string path, std::str
   r.headers.push_back("X-Parse-Application-Id: " + config_.applicationId);
   if (!config_.clientKey.empty()) r.headers.push_back("X-Parse-Client-Key: " + config_.clientKey);
   if (with_session) {
-    r.headers.push_back("X-Parse-Session-Token: " +
-                        engine::PlayerPrefs::GetString(SESSION_TOKEN));
+    r.headers.push_back("X-Parse-Session-Token: " + engine::PlayerPrefs::GetString(SESSION_TOKEN));
   }
   if (!r.body.empty()) r.headers.push_back("Content-Type: application/json");
   return r;

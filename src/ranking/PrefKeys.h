@@ -20,7 +20,8 @@ struct PrefKeys {
   static constexpr std::string_view RANKING_TIME_LIMIT_RESERVED_SENDING_SCORE =
       "rankingTimeLimitReservedSendingScore";
   static constexpr std::string_view RANKING_WEEKLY_OBJ_ID = "rankingWeeklyObjId";
-  static constexpr std::string_view RANKING_WEEKLY_TIME_LIMIT_OBJ_ID = "rankingTimeLimitWeeklyObjId";
+  static constexpr std::string_view RANKING_WEEKLY_TIME_LIMIT_OBJ_ID =
+      "rankingTimeLimitWeeklyObjId";
   static constexpr std::string_view PREV_RANKING_RECEIVE_TIME = "prevRankingReceiveTime";
   static constexpr std::string_view PREV_TIME_LIMIT_RANKING_RECEIVE_TIME =
       "prevTimeLimitRankingReceiveTime";

@@ -14,8 +14,8 @@
 
 class RankingBackend {
  public:
-  using SaveCallback = std::function<void(const std::optional<BackendError>& error,
-                                          const ParseObject& saved)>;
+  using SaveCallback =
+      std::function<void(const std::optional<BackendError>& error, const ParseObject& saved)>;
   using FindCallback = std::function<void(const std::optional<BackendError>& error,
                                           const std::vector<ParseObject>& records)>;
 

@@ -34,7 +34,9 @@ std::string indexed(std::string_view prefix, int index) {
   return std::string(prefix) + std::to_string(index);
 }
 
-std::string getText(const char* id) { return PN::Translate::TranslateManager::Instance().GetText(id); }
+std::string getText(const char* id) {
+  return PN::Translate::TranslateManager::Instance().GetText(id);
+}
 
 void playClick() {
   if (auto* sound = PN::Audio::SoundManager::InstanceOrNull()) sound->PlaySe("click");
@@ -63,9 +65,9 @@ int RankingSceneManager::getSendedScore(bool is_time_limit) {
 }
 
 void RankingSceneManager::setSendedScore(bool is_time_limit, int score) {
-  PlayerPrefs::SetInt(is_time_limit ? PrefKeys::RANKING_TIME_LIMIT_SENDED_SCORE
-                                    : PrefKeys::RANKING_SENDED_SCORE,
-                      score);
+  PlayerPrefs::SetInt(
+      is_time_limit ? PrefKeys::RANKING_TIME_LIMIT_SENDED_SCORE : PrefKeys::RANKING_SENDED_SCORE,
+      score);
 }
 
 int RankingSceneManager::getReservedSendingScore(bool is_time_limit) {
@@ -85,14 +87,14 @@ std::string RankingSceneManager::getRankingObjectId(bool is_time_limit) {
 }
 
 void RankingSceneManager::setRankingObjectId(bool is_time_limit, const std::string& object_id) {
-  PlayerPrefs::SetString(is_time_limit ? PrefKeys::RANKING_WEEKLY_TIME_LIMIT_OBJ_ID
-                                       : PrefKeys::RANKING_WEEKLY_OBJ_ID,
-                         object_id);
+  PlayerPrefs::SetString(
+      is_time_limit ? PrefKeys::RANKING_WEEKLY_TIME_LIMIT_OBJ_ID : PrefKeys::RANKING_WEEKLY_OBJ_ID,
+      object_id);
 }
 
 int RankingSceneManager::getRankingNum(bool is_time_limit) {
-  const int stored = PlayerPrefs::GetInt(is_time_limit ? PrefKeys::TOP100_TIME_LIMIT_NUM
-                                                       : PrefKeys::TOP100_NUM);
+  const int stored =
+      PlayerPrefs::GetInt(is_time_limit ? PrefKeys::TOP100_TIME_LIMIT_NUM : PrefKeys::TOP100_NUM);
   return std::min(cMaxRanking, stored);
 }
 
@@ -259,21 +261,23 @@ void RankingSceneManager::sendHighScore(bool is_time_limit) {
     dialog->SetDialog(getText("2102"), nullptr, nullptr);
     dialog->EnterLoadingDialog();
   }
-  Backend()->SaveAsync(record, [this, is_time_limit, reserved](
-                                   const std::optional<BackendError>& error,
-                                   const ParseObject& saved) {
-    if (error) {
-      Log::Info("send contest error :" + error->code + "," + error->message);
-      showNotice_("2100");
-      changeState(show);
-      return;
-    }
-    if (auto* dialog = CommonDialogManager::Instance()) dialog->ExitDialog(true);
-    if (getRankingObjectId(is_time_limit).empty()) setRankingObjectId(is_time_limit, saved.ObjectId());
-    setSendedScore(is_time_limit, reserved);
-    setReservedSendingScore(is_time_limit, 0);
-    changeState(receive);
-  });
+  Backend()->SaveAsync(record,
+                       [this, is_time_limit, reserved](const std::optional<BackendError>& error,
+                                                       const ParseObject& saved) {
+                         if (error) {
+                           Log::Info("send contest error :" + error->code + "," + error->message);
+                           showNotice_("2100");
+                           changeState(show);
+                           return;
+                         }
+                         if (auto* dialog = CommonDialogManager::Instance())
+                           dialog->ExitDialog(true);
+                         if (getRankingObjectId(is_time_limit).empty())
+                           setRankingObjectId(is_time_limit, saved.ObjectId());
+                         setSendedScore(is_time_limit, reserved);
+                         setReservedSendingScore(is_time_limit, 0);
+                         changeState(receive);
+                       });
 }
 
 void RankingSceneManager::updateReceive() {
@@ -290,7 +294,8 @@ void RankingSceneManager::updateReceive() {
 void RankingSceneManager::receiveRanking(bool is_time_limit) {
   Log::Info("receiveRanking");
   ParseQuery query(getHighScoreQueryKey(is_time_limit));
-  query.SetLimit(cMaxRanking).WhereEqualTo(RankingKeys::Week, weekIdNow())
+  query.SetLimit(cMaxRanking)
+      .WhereEqualTo(RankingKeys::Week, weekIdNow())
       .OrderByDescending(RankingKeys::Score);
   if (auto* dialog = CommonDialogManager::Instance()) {
     dialog->SetDialog(getText("2102"), nullptr, nullptr);

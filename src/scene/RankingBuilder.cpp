@@ -39,7 +39,7 @@ constexpr Vec2 cCardSize{980, 1800};
 constexpr float cRowWidth = 860;
 constexpr float cRowHeight = 92;
 constexpr float cRankX = -340, cNameX = -40, cScoreX = 320;  // column centres in a row
-constexpr float cListTop = 600;                             // the viewport's top edge
+constexpr float cListTop = 600;                              // the viewport's top edge
 constexpr float cListHeight = 1300;
 // Hidden content sits this far below its shown place and rises as it fades in.
 constexpr float cSlideDrop = 160;
@@ -90,14 +90,13 @@ Text* column(const std::string& name, GameObject* row, float x, float width, std
 engine::Template rowTemplate() {
   return engine::Template("RankElement", [](GameObject* root) {
     root->AddComponent<engine::RectTransform>(Vec2{cRowWidth, cRowHeight});
-    GameObject* line = kit::Node("Line", root->transform(), {0, -cRowHeight / 2 + 1},
-                                 {cRowWidth, 2});
+    GameObject* line =
+        kit::Node("Line", root->transform(), {0, -cRowHeight / 2 + 1}, {cRowWidth, 2});
     fill(line, th::cPanel)->raycastTarget = false;
     auto* row = root->AddComponent<RankElementController>();
     row->rankText = column("RankText", root, cRankX, 160, "", 46, th::cInkSoft, Text::Align::Left);
     row->nameText = column("NameText", root, cNameX, 440, "", 46, th::cInk, Text::Align::Left);
-    row->scoreText =
-        column("ScoreText", root, cScoreX, 200, "", 46, th::cInk, Text::Align::Right);
+    row->scoreText = column("ScoreText", root, cScoreX, 200, "", 46, th::cInk, Text::Align::Right);
     row->scoreText->bold = true;
   });
 }
@@ -125,8 +124,8 @@ void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) 
   GameObject* viewport =
       kit::Node("RankingViewport", scroll->transform(), {0, 0}, {cRowWidth + 40, cListHeight});
   viewport->AddComponent<engine::RectMask>();
-  GameObject* content = kit::Node("RankingList", viewport->transform(), {0, 0},
-                                  {cRowWidth, cListHeight});
+  GameObject* content =
+      kit::Node("RankingList", viewport->transform(), {0, 0}, {cRowWidth, cListHeight});
   auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
   layout->childAlignment = engine::VerticalLayoutGroup::Alignment::UpperCenter;
   layout->fitHeightToContent = true;
@@ -135,9 +134,10 @@ void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) 
   scrollRect->content = content->GetComponent<engine::RectTransform>();
   ranking->elementRoot = layout;
   ranking->rankElementPrehab = rowTemplate();
-  GameObject* empty = kit::Label("RankingEmptyText", viewport->transform(), {0, cListHeight / 2 - 120},
-                                 {cRowWidth, 80}, "$$2007", 42, th::cInkSoft)
-                          ->gameObject();
+  GameObject* empty =
+      kit::Label("RankingEmptyText", viewport->transform(), {0, cListHeight / 2 - 120},
+                 {cRowWidth, 80}, "$$2007", 42, th::cInkSoft)
+          ->gameObject();
   ranking->emptyObj = empty;
 
   engine::Button* close = kit::TextButton("RankingCloseButton", card, {0, -800}, {420, 120},

@@ -3,8 +3,8 @@
 // server in this installation's record with the game's week id.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
@@ -37,9 +37,9 @@ TEST(PlayedGameTest, AFinishedGamesScoreArrivesOnTheBackendWithItsWeek) {
   auto backend = LiveBackend::Find();
   ASSERT_TRUE(backend.has_value());
   app::testing::TestTempDir data;
-  e2e::ChildProcess game(QUOLIX_BINARY, {"--headless", "--seed", "3", "--lang", "ko",
-                                         "--data-dir", data.path().string(), "--backend",
-                                         backend->url, "--script", "-"});
+  e2e::ChildProcess game(QUOLIX_BINARY,
+                         {"--headless", "--seed", "3", "--lang", "ko", "--data-dir",
+                          data.path().string(), "--backend", backend->url, "--script", "-"});
   ASSERT_TRUE(game.started());
   game.Write("frames 5\n");
 

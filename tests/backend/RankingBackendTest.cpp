@@ -60,12 +60,15 @@ class Installation {
   std::vector<ParseObject> Top100(const std::string& class_name, int week) {
     return WithPrefs([&] {
       std::optional<std::vector<ParseObject>> found;
-      client_->FindAsync(ParseQuery(class_name).SetLimit(100).WhereEqualTo("Week", week)
-                             .OrderByDescending("Score"),
-                         [&](const std::optional<BackendError>& e, const std::vector<ParseObject>& r) {
-                           EXPECT_FALSE(e.has_value()) << (e ? e->message : "");
-                           found = r;
-                         });
+      client_->FindAsync(
+          ParseQuery(class_name)
+              .SetLimit(100)
+              .WhereEqualTo("Week", week)
+              .OrderByDescending("Score"),
+          [&](const std::optional<BackendError>& e, const std::vector<ParseObject>& r) {
+            EXPECT_FALSE(e.has_value()) << (e ? e->message : "");
+            found = r;
+          });
       pump_([&] { return found.has_value(); });
       return found.value_or(std::vector<ParseObject>{});
     });
@@ -129,8 +132,8 @@ TEST_F(RankingBackendTest, TheWeeksTop100ComesInScoreOrderForEachModeApart) {
   std::vector<std::string> ids;
   for (int score : {500, 900, 700}) {
     Installation game(backend_);
-    ids.push_back(game.Save("WeeklyHighScoreTimeLimit", "", "p" + std::to_string(score), score,
-                            week));
+    ids.push_back(
+        game.Save("WeeklyHighScoreTimeLimit", "", "p" + std::to_string(score), score, week));
     ASSERT_EQ(ids.back().rfind("error", 0), std::string::npos) << ids.back();
   }
   Installation reader(backend_);
@@ -189,8 +192,13 @@ TEST_F(RankingBackendTest, EveryAttackInTheSecurityTableIsRefused) {
   struct Attack {
     Attack(std::string a, std::string o, std::string m, std::string p, nlohmann::json b,
            std::string s, std::vector<std::string> h = {})
-        : actor(std::move(a)), operation(std::move(o)), method(std::move(m)), path(std::move(p)),
-          body(std::move(b)), session(std::move(s)), headers(std::move(h)) {}
+        : actor(std::move(a)),
+          operation(std::move(o)),
+          method(std::move(m)),
+          path(std::move(p)),
+          body(std::move(b)),
+          session(std::move(s)),
+          headers(std::move(h)) {}
     std::string actor, operation, method, path;
     nlohmann::json body;
     std::string session;
@@ -216,22 +224,36 @@ TEST_F(RankingBackendTest, EveryAttackInTheSecurityTableIsRefused) {
        good({{"objectId", "chosen1234"}}), owner},
       {"owner", "update an id that does not exist", "PUT", "/classes/WeeklyHighScore/chosen1234",
        good(nlohmann::json::object()), owner},
-      {"another installation", "update another's record", "PUT", record, {{"Score", 999999}},
+      {"another installation",
+       "update another's record",
+       "PUT",
+       record,
+       {{"Score", 999999}},
        other},
       {"another installation", "change another's ACL", "PUT", record, {{"ACL", openAcl}}, other},
       {"another installation", "delete another's record", "DELETE", record, nullptr, other},
-      {"no session", "create", "POST", "/classes/WeeklyHighScore", good(nlohmann::json::object()), ""},
+      {"no session", "create", "POST", "/classes/WeeklyHighScore", good(nlohmann::json::object()),
+       ""},
       {"no session", "update", "PUT", record, {{"Score", 999999}}, ""},
       {"no session", "delete", "DELETE", record, nullptr, ""},
       {"no session", "count the records", "GET", "/classes/WeeklyHighScore?count=1&limit=0",
        nullptr, ""},
       {"no session", "explain a query", "GET", "/classes/WeeklyHighScore?explain=true", nullptr,
        ""},
-      {"no master key", "add a field to the schema", "PUT", "/schemas/WeeklyHighScore",
-       {{"fields", {{"Cheat", {{"type", "Number"}}}}}}, owner},
+      {"no master key",
+       "add a field to the schema",
+       "PUT",
+       "/schemas/WeeklyHighScore",
+       {{"fields", {{"Cheat", {{"type", "Number"}}}}}},
+       owner},
       {"no master key", "create a class", "POST", "/classes/Cheat", {{"a", 1}}, owner},
       {"no master key", "delete the class", "DELETE", "/schemas/WeeklyHighScore", nullptr, owner},
-      {"no master key", "a guessed master key", "GET", "/schemas", nullptr, "",
+      {"no master key",
+       "a guessed master key",
+       "GET",
+       "/schemas",
+       nullptr,
+       "",
        {"X-Parse-Master-Key: guess"}},
       {"no master key", "add a field to the own user", "PUT", "/users/me", {{"cheat", 1}}, owner},
   };
@@ -246,7 +268,8 @@ TEST_F(RankingBackendTest, EveryAttackInTheSecurityTableIsRefused) {
     if (a.operation.find("ACL forced") != std::string::npos) {
       // Accepted, but with the forced ACL: public read, owner write.
       EXPECT_EQ(r.status, 201) << a.operation;
-      Reply check = Call(backend_, "GET", "/classes/WeeklyHighScore/" + r.body.value("objectId", ""));
+      Reply check =
+          Call(backend_, "GET", "/classes/WeeklyHighScore/" + r.body.value("objectId", ""));
       EXPECT_EQ(check.body["ACL"]["*"], (nlohmann::json{{"read", true}})) << check.body.dump();
       continue;
     }

@@ -22,7 +22,7 @@ namespace ranking_testing {
 
 struct FakeRequest {
   std::string method;
-  std::string target;  // path and query, as sent
+  std::string target;                          // path and query, as sent
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
   std::string Header(const std::string& name) const {
@@ -34,8 +34,8 @@ struct FakeRequest {
 struct FakeReply {
   int status = 200;
   std::string body;
-  std::string raw;        // when set, sent as it is instead of an HTTP answer, then closed
-  bool silent = false;    // never answer; the connection stays open
+  std::string raw;      // when set, sent as it is instead of an HTTP answer, then closed
+  bool silent = false;  // never answer; the connection stays open
   static FakeReply Json(int status, std::string body) {
     FakeReply r;
     r.status = status;
@@ -53,6 +53,19 @@ struct FakeReply {
     return r;
   }
 };
+
+// A loopback port with nothing listening on it (bound for a moment, then released).
+inline int ClosedLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
 
 class FakeHttpServer {
  public:
@@ -141,8 +154,8 @@ class FakeHttpServer {
     r.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
     while (pos != std::string::npos && pos < head.size()) {
       const std::size_t next = head.find("\r\n", pos + 2);
-      const std::string h = head.substr(pos + 2, next == std::string::npos ? std::string::npos
-                                                                           : next - pos - 2);
+      const std::string h =
+          head.substr(pos + 2, next == std::string::npos ? std::string::npos : next - pos - 2);
       const auto colon = h.find(':');
       if (colon != std::string::npos) {
         std::string name = h.substr(0, colon);

@@ -64,7 +64,8 @@ class FakeRankingBackend : public RankingBackend {
       std::vector<ParseObject> found;
       for (const auto& [id, fields] : state_->records[query.ClassName()]) {
         bool match = true;
-        for (const auto& [key, value] : query.Where().items()) match &= fields.value(key, nlohmann::json()) == value;
+        for (const auto& [key, value] : query.Where().items())
+          match &= fields.value(key, nlohmann::json()) == value;
         if (!match) continue;
         ParseObject o(query.ClassName());
         o.SetObjectId(id);
@@ -73,9 +74,10 @@ class FakeRankingBackend : public RankingBackend {
       }
       if (query.Order().size() > 1 && query.Order()[0] == '-') {
         const std::string key = query.Order().substr(1);
-        std::stable_sort(found.begin(), found.end(), [&](const ParseObject& a, const ParseObject& b) {
-          return a.GetInt(key) > b.GetInt(key);
-        });
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const ParseObject& a, const ParseObject& b) {
+                           return a.GetInt(key) > b.GetInt(key);
+                         });
       }
       if (static_cast<int>(found.size()) > query.Limit()) found.resize(query.Limit());
       done(std::nullopt, found);

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <optional>
 
-#include "ranking/ParseAnswer.h"
 #include "ranking/FakeHttpServer.h"
+#include "ranking/ParseAnswer.h"
 #include "ranking/Pump.h"
 
 using ranking_testing::FakeHttpServer;
@@ -27,21 +27,9 @@ std::optional<HttpResponse> Fetch(HttpClient& client, const std::string& url,
                                   std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   std::optional<HttpResponse> got;
   client.Send(Get(url), [&](const HttpResponse& r) { got = r; });
-  PumpUntil(client, [&] { return got.has_value(); }, limit);
+  PumpUntil(
+      client, [&] { return got.has_value(); }, limit);
   return got;
-}
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
 }
 
 }  // namespace
@@ -116,7 +104,9 @@ TEST(HttpClientTest, ASilentServerEndsInATimeoutWithinTheLimit) {
 
 TEST(HttpClientTest, AStoppedServerIsANetworkError) {
   HttpClient client;
-  auto response = Fetch(client, "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/parse");
+  auto response =
+      Fetch(client,
+            "http://127.0.0.1:" + std::to_string(ranking_testing::ClosedLoopbackPort()) + "/parse");
   ASSERT_TRUE(response.has_value());
   EXPECT_FALSE(response->Answered());
   EXPECT_EQ(std::get<BackendError>(ParseAnswer::Read(*response)).code, "network");

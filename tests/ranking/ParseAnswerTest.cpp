@@ -38,8 +38,8 @@ TEST(ParseAnswerTest, FindResultsKeepTheOrderAndReadMissingFieldsAsDefaults) {
 }
 
 TEST(ParseAnswerTest, FindAnswersOfTheWrongShapeAreBad) {
-  for (const char* body : {R"({})", R"({"results":{}})", R"({"results":[1]})",
-                           R"({"results":[{"Score":1},"x"]})"}) {
+  for (const char* body :
+       {R"({})", R"({"results":{}})", R"({"results":[1]})", R"({"results":[{"Score":1},"x"]})"}) {
     auto records = ParseAnswer::FindResults(Ok(ParseAnswer::Read(Answer(200, body))), "C");
     ASSERT_TRUE(std::holds_alternative<BackendError>(records)) << body;
     EXPECT_EQ(std::get<BackendError>(records).code, "bad-answer") << body;
@@ -84,11 +84,10 @@ struct IntCase {
 TEST(ParseObjectTest, GetIntCutsAndClampsToThe32BitRange) {
   constexpr auto hi = std::numeric_limits<std::int32_t>::max();
   constexpr auto lo = std::numeric_limits<std::int32_t>::min();
-  for (const IntCase& c : {IntCase{"5", 5}, IntCase{"-5", -5}, IntCase{"2.9", 2},
-                           IntCase{"-2.9", -2}, IntCase{"2147483648", hi},
-                           IntCase{"18446744073709551615", hi}, IntCase{"-1e300", lo},
-                           IntCase{"1e300", hi}, IntCase{"\"12\"", -1}, IntCase{"null", -1},
-                           IntCase{"true", -1}}) {
+  for (const IntCase& c :
+       {IntCase{"5", 5}, IntCase{"-5", -5}, IntCase{"2.9", 2}, IntCase{"-2.9", -2},
+        IntCase{"2147483648", hi}, IntCase{"18446744073709551615", hi}, IntCase{"-1e300", lo},
+        IntCase{"1e300", hi}, IntCase{"\"12\"", -1}, IntCase{"null", -1}, IntCase{"true", -1}}) {
     ParseObject o("C");
     o.SetFields(nlohmann::json{{"Score", nlohmann::json::parse(c.json)}});
     EXPECT_EQ(o.GetInt("Score", -1), c.expected) << c.json;

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/log/Log.h"
 #include "ranking/FakeHttpServer.h"
 #include "ranking/Pump.h"
 
@@ -30,9 +30,10 @@ struct FakeParse {
   FakeReply Handle(const FakeRequest& r) {
     if (r.method == "POST" && r.target == "/parse/users") {
       ++logins;
-      return FakeReply::Json(201, nlohmann::json{{"objectId", "u1"},
-                                                 {"sessionToken", "r:token" + std::to_string(logins)}}
-                                      .dump());
+      return FakeReply::Json(
+          201,
+          nlohmann::json{{"objectId", "u1"}, {"sessionToken", "r:token" + std::to_string(logins)}}
+              .dump());
     }
     if (r.target.rfind("/parse/classes/", 0) == 0 && r.method != "GET") {
       if (invalidSessionAnswersLeft > 0) {
@@ -182,7 +183,9 @@ TEST_F(ParseClientTest, FindAsksForTheWeekInScoreOrderWithoutASession) {
   engine::PlayerPrefs::SetString(ParseClient::SESSION_TOKEN, "r:mine");
   auto client = Client();
   std::optional<std::vector<ParseObject>> found;
-  client->FindAsync(ParseQuery("WeeklyHighScore").SetLimit(100).WhereEqualTo("Week", 468)
+  client->FindAsync(ParseQuery("WeeklyHighScore")
+                        .SetLimit(100)
+                        .WhereEqualTo("Week", 468)
                         .OrderByDescending("Score"),
                     [&](const std::optional<BackendError>& e, const std::vector<ParseObject>& r) {
                       EXPECT_FALSE(e.has_value());

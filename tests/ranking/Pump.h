@@ -8,7 +8,8 @@
 namespace ranking_testing {
 
 template <typename Client, typename Done>
-bool PumpUntil(Client& client, Done done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+bool PumpUntil(Client& client, Done done,
+               std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -90,7 +90,7 @@ struct ExchangeCase {
   bool timeLimit;
   // Preferences and the store before the opening (a ranking name is stored unless unset).
   std::function<void(FakeRankingBackend::State&)> before;
-  int saves, finds;  // requests of the one opening
+  int saves, finds;    // requests of the one opening
   std::string notice;  // text id of the notice left on screen, "" for none
   // What is stored and shown afterwards.
   std::function<void(ExchangeRig&)> after;
@@ -145,129 +145,125 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(PlayerPrefs::GetString("top100ObjID1"), "id1");
               EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime"), "2026,12,24,12,0,0");
             }},
-        ExchangeCase{
-            "NothingQueuedFetchesAtOnce", false, [](auto&) {}, 0, 1, "2103",
-            [](ExchangeRig&) { EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0); }},
-        ExchangeCase{
-            "AfterAWeekChangeTheSendUpdatesTheSameRecordWithTheNewWeek", false,
-            [](auto& s) {
-              StoreRecord(s, kNT, "mine", "Ada", 3000, cWeek - 1);
-              RankingSceneManager::setRankingObjectId(false, "mine");
-              RankingSceneManager::setSendedScore(false, 3000);
-              RankingSceneManager::setReservedSendingScore(false, 2000);
-              auto& r = *RankingSceneManager::Instance();
-              r.ClearSendedScore();
-              r.ClearReservedSendedScore();
-              r.SetScore(false, 40);  // the new week's first score counts whatever it is
-            },
-            1, 1, "2103",
-            [](ExchangeRig& x) {
-              EXPECT_EQ(x.store->saves.at(0).objectId, "mine");
-              EXPECT_EQ(x.store->records[kNT]["mine"]["Week"], cWeek);
-              EXPECT_EQ(x.store->records[kNT]["mine"]["Score"], 40);
-              EXPECT_EQ(x.store->records[kNT].size(), 1u);
-              EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "mine");
-            }},
-        ExchangeCase{
-            "ASaveErrorKeepsTheQueuedScoreAndSkipsTheFetch", false,
-            [](auto& s) {
-              RankingSceneManager::setReservedSendingScore(false, 900);
-              RankingSceneManager::setSendedScore(false, 700);
-              CacheList(false, {{"Bo", 1200}});
-              PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,8,0,0");
-              s.saveError = BackendError{"network", "Couldn't connect to server"};
-            },
-            1, 0, "2100",
-            [](ExchangeRig& x) {
-              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
-              EXPECT_EQ(RankingSceneManager::getSendedScore(false), 700);
-              EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "");
-              EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime"), "2026,12,24,8,0,0");
-              ASSERT_EQ(x.ranking().RankingDatas().size(), 1u) << "the cached list stays";
-            }},
-        ExchangeCase{
-            "AFetchErrorKeepsTheCacheAndTheReceiveTime", true,
-            [](auto& s) {
-              CacheList(true, {{"Bo", 1200}, {"Cy", 800}});
-              PlayerPrefs::SetString("prevTimeLimitRankingReceiveTime", "2026,12,24,8,0,0");
-              s.findError = BackendError{"http-500", "HTTP status 500"};
-            },
-            0, 1, "2100",
-            [](ExchangeRig& x) {
-              EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 2);
-              EXPECT_EQ(PlayerPrefs::GetString("prevTimeLimitRankingReceiveTime"),
-                        "2026,12,24,8,0,0");
-              EXPECT_EQ(x.ranking().RankingDatas().size(), 2u);
-            }},
-        ExchangeCase{
-            "WithinTheIntervalNothingIsAskedAndTheCacheIsShown", false,
-            [](auto&) {
-              RankingSceneManager::setReservedSendingScore(false, 900);
-              CacheList(false, {{"Cy", 800}, {"Bo", 1200}});
-              PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,0,0");
-            },
-            0, 0, "",
-            [](ExchangeRig& x) {
-              ASSERT_EQ(x.ranking().RankingDatas().size(), 2u);
-              EXPECT_EQ(x.ranking().RankingDatas()[0].Name, "Bo") << "sorted, highest first";
-              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
-            }},
+        ExchangeCase{"NothingQueuedFetchesAtOnce", false, [](auto&) {}, 0, 1, "2103",
+                     [](ExchangeRig&) { EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0); }},
+        ExchangeCase{"AfterAWeekChangeTheSendUpdatesTheSameRecordWithTheNewWeek", false,
+                     [](auto& s) {
+                       StoreRecord(s, kNT, "mine", "Ada", 3000, cWeek - 1);
+                       RankingSceneManager::setRankingObjectId(false, "mine");
+                       RankingSceneManager::setSendedScore(false, 3000);
+                       RankingSceneManager::setReservedSendingScore(false, 2000);
+                       auto& r = *RankingSceneManager::Instance();
+                       r.ClearSendedScore();
+                       r.ClearReservedSendedScore();
+                       r.SetScore(false, 40);  // the new week's first score counts whatever it is
+                     },
+                     1, 1, "2103",
+                     [](ExchangeRig& x) {
+                       EXPECT_EQ(x.store->saves.at(0).objectId, "mine");
+                       EXPECT_EQ(x.store->records[kNT]["mine"]["Week"], cWeek);
+                       EXPECT_EQ(x.store->records[kNT]["mine"]["Score"], 40);
+                       EXPECT_EQ(x.store->records[kNT].size(), 1u);
+                       EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "mine");
+                     }},
+        ExchangeCase{"ASaveErrorKeepsTheQueuedScoreAndSkipsTheFetch", false,
+                     [](auto& s) {
+                       RankingSceneManager::setReservedSendingScore(false, 900);
+                       RankingSceneManager::setSendedScore(false, 700);
+                       CacheList(false, {{"Bo", 1200}});
+                       PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,8,0,0");
+                       s.saveError = BackendError{"network", "Couldn't connect to server"};
+                     },
+                     1, 0, "2100",
+                     [](ExchangeRig& x) {
+                       EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
+                       EXPECT_EQ(RankingSceneManager::getSendedScore(false), 700);
+                       EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "");
+                       EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime"),
+                                 "2026,12,24,8,0,0");
+                       ASSERT_EQ(x.ranking().RankingDatas().size(), 1u) << "the cached list stays";
+                     }},
+        ExchangeCase{"AFetchErrorKeepsTheCacheAndTheReceiveTime", true,
+                     [](auto& s) {
+                       CacheList(true, {{"Bo", 1200}, {"Cy", 800}});
+                       PlayerPrefs::SetString("prevTimeLimitRankingReceiveTime",
+                                              "2026,12,24,8,0,0");
+                       s.findError = BackendError{"http-500", "HTTP status 500"};
+                     },
+                     0, 1, "2100",
+                     [](ExchangeRig& x) {
+                       EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 2);
+                       EXPECT_EQ(PlayerPrefs::GetString("prevTimeLimitRankingReceiveTime"),
+                                 "2026,12,24,8,0,0");
+                       EXPECT_EQ(x.ranking().RankingDatas().size(), 2u);
+                     }},
+        ExchangeCase{"WithinTheIntervalNothingIsAskedAndTheCacheIsShown", false,
+                     [](auto&) {
+                       RankingSceneManager::setReservedSendingScore(false, 900);
+                       CacheList(false, {{"Cy", 800}, {"Bo", 1200}});
+                       PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,0,0");
+                     },
+                     0, 0, "",
+                     [](ExchangeRig& x) {
+                       ASSERT_EQ(x.ranking().RankingDatas().size(), 2u);
+                       EXPECT_EQ(x.ranking().RankingDatas()[0].Name, "Bo")
+                           << "sorted, highest first";
+                       EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
+                     }},
         ExchangeCase{
             "ExactlyTheIntervalAfterTheLastFetchIsStillWithinIt", false,
-            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,9,0,0"); },
-            0, 0, "", [](ExchangeRig&) {}},
+            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,9,0,0"); }, 0,
+            0, "", [](ExchangeRig&) {}},
         ExchangeCase{
             "OneSecondPastTheIntervalFetches", false,
             [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,8,59,59"); },
             0, 1, "2103", [](ExchangeRig&) {}},
         ExchangeCase{
             "AClockSetBackBeforeTheLastFetchAsksNothing", false,
-            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,25,12,0,0"); },
-            0, 0, "", [](ExchangeRig&) {}},
-        ExchangeCase{
-            "AShorterFetchLeavesOlderCacheKeysUnread", false,
-            [](auto& s) {
-              CacheList(false, {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}});
-              StoreRecord(s, kNT, "x", "X", 30, cWeek);
-              StoreRecord(s, kNT, "y", "Y", 20, cWeek);
-              StoreRecord(s, kNT, "z", "Z", 10, cWeek);
-            },
-            0, 1, "2103",
-            [](ExchangeRig& x) {
-              EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 3);
-              EXPECT_EQ(PlayerPrefs::GetString("top100Name2"), "Z");
-              EXPECT_EQ(PlayerPrefs::GetString("top100Name3"), "D") << "left, never read";
-              EXPECT_EQ(x.ranking().RankingDatas().size(), 3u);
-            }},
-        ExchangeCase{
-            "ACachedCountOver100ReadsOnly100", false,
-            [](auto&) {
-              std::vector<std::pair<std::string, int>> many;
-              for (int i = 0; i < 100; ++i) many.push_back({"p" + std::to_string(i), 1000 - i});
-              CacheList(false, many);
-              PlayerPrefs::SetInt("top100Num", 150);
-              PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,0,0");
-            },
-            0, 0, "",
-            [](ExchangeRig& x) { EXPECT_EQ(x.ranking().RankingDatas().size(), 100u); }},
-        ExchangeCase{
-            "TimeLimitModeUsesItsOwnClassAndKeys", true,
-            [](auto& s) {
-              RankingSceneManager::setReservedSendingScore(true, 450);
-              RankingSceneManager::setReservedSendingScore(false, 999);
-              StoreRecord(s, kNT, "n", "Normal", 5000, cWeek);
-            },
-            1, 1, "2103",
-            [](ExchangeRig& x) {
-              EXPECT_EQ(x.store->saves.at(0).className, kTL);
-              EXPECT_EQ(x.store->finds.at(0).className, kTL);
-              EXPECT_EQ(RankingSceneManager::getRankingObjectId(true), "id1");
-              EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 999);
-              EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 1);
-              EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0);
-              EXPECT_NE(PlayerPrefs::GetString("prevTimeLimitRankingReceiveTime", ""), "");
-              EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime", ""), "");
-            }}),
+            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,25,12,0,0"); }, 0,
+            0, "", [](ExchangeRig&) {}},
+        ExchangeCase{"AShorterFetchLeavesOlderCacheKeysUnread", false,
+                     [](auto& s) {
+                       CacheList(false, {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}});
+                       StoreRecord(s, kNT, "x", "X", 30, cWeek);
+                       StoreRecord(s, kNT, "y", "Y", 20, cWeek);
+                       StoreRecord(s, kNT, "z", "Z", 10, cWeek);
+                     },
+                     0, 1, "2103",
+                     [](ExchangeRig& x) {
+                       EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 3);
+                       EXPECT_EQ(PlayerPrefs::GetString("top100Name2"), "Z");
+                       EXPECT_EQ(PlayerPrefs::GetString("top100Name3"), "D") << "left, never read";
+                       EXPECT_EQ(x.ranking().RankingDatas().size(), 3u);
+                     }},
+        ExchangeCase{"ACachedCountOver100ReadsOnly100", false,
+                     [](auto&) {
+                       std::vector<std::pair<std::string, int>> many;
+                       for (int i = 0; i < 100; ++i)
+                         many.push_back({"p" + std::to_string(i), 1000 - i});
+                       CacheList(false, many);
+                       PlayerPrefs::SetInt("top100Num", 150);
+                       PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,11,0,0");
+                     },
+                     0, 0, "",
+                     [](ExchangeRig& x) { EXPECT_EQ(x.ranking().RankingDatas().size(), 100u); }},
+        ExchangeCase{"TimeLimitModeUsesItsOwnClassAndKeys", true,
+                     [](auto& s) {
+                       RankingSceneManager::setReservedSendingScore(true, 450);
+                       RankingSceneManager::setReservedSendingScore(false, 999);
+                       StoreRecord(s, kNT, "n", "Normal", 5000, cWeek);
+                     },
+                     1, 1, "2103",
+                     [](ExchangeRig& x) {
+                       EXPECT_EQ(x.store->saves.at(0).className, kTL);
+                       EXPECT_EQ(x.store->finds.at(0).className, kTL);
+                       EXPECT_EQ(RankingSceneManager::getRankingObjectId(true), "id1");
+                       EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 999);
+                       EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 1);
+                       EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0);
+                       EXPECT_NE(PlayerPrefs::GetString("prevTimeLimitRankingReceiveTime", ""), "");
+                       EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime", ""), "");
+                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RankingNameEntryTest, FirstOpeningAsksForANameThenSendsWithIt) {
@@ -326,8 +322,9 @@ TEST(RankingScreenTest, RowsShowRankNameAndScoreAndTheRestAreHidden) {
   EXPECT_EQ(rows[2]->scoreText->text, "300");
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(rows[i]->gameObject()->activeSelf()) << i;
   for (int i = 3; i < 100; ++i) EXPECT_FALSE(rows[i]->gameObject()->activeSelf()) << i;
-  EXPECT_FLOAT_EQ(x.ranking().elementRoot->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y,
-                  x.ranking().elementRoot->MinimumHeight());
+  EXPECT_FLOAT_EQ(
+      x.ranking().elementRoot->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y,
+      x.ranking().elementRoot->MinimumHeight());
 }
 
 TEST(RankingScreenTest, ClosedWhileAFetchIsOnItsWayTheAnswerStillLands) {

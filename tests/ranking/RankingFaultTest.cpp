@@ -3,10 +3,10 @@
 // the request timeout and leaves every stored ranking key as it was.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <sys/socket.h>
 
 #include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -28,8 +28,12 @@ namespace {
 // Every key the exchange and its client write, with its value ("i:" ints, "s:" strings).
 std::map<std::string, std::string> RankingKeys() {
   std::map<std::string, std::string> out;
-  auto i = [&](std::string_view k) { out[std::string(k)] = "i:" + std::to_string(PlayerPrefs::GetInt(k, -7)); };
-  auto s = [&](std::string_view k) { out[std::string(k)] = "s:" + PlayerPrefs::GetString(k, "<none>"); };
+  auto i = [&](std::string_view k) {
+    out[std::string(k)] = "i:" + std::to_string(PlayerPrefs::GetInt(k, -7));
+  };
+  auto s = [&](std::string_view k) {
+    out[std::string(k)] = "s:" + PlayerPrefs::GetString(k, "<none>");
+  };
   for (auto k : {PrefKeys::RANKING_SENDED_SCORE, PrefKeys::RANKING_TIME_LIMIT_SENDED_SCORE,
                  PrefKeys::RANKING_RESERVED_SENDING_SCORE,
                  PrefKeys::RANKING_TIME_LIMIT_RESERVED_SENDING_SCORE, PrefKeys::TOP100_NUM,
@@ -55,18 +59,6 @@ std::map<std::string, std::string> RankingKeys() {
   return out;
 }
 
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 struct FaultCase {
   const char* name;
   FakeReply reply;
@@ -79,8 +71,10 @@ class RankingFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(RankingFaultTest, GivesTheNoticeInTimeAndChangesNothingStored) {
   const FaultCase& c = GetParam();
   FakeHttpServer server([&](const FakeRequest&) { return c.reply; });
-  const std::string url = c.stopped ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/parse"
-                                    : server.Url("/parse");
+  const std::string url =
+      c.stopped
+          ? "http://127.0.0.1:" + std::to_string(ranking_testing::ClosedLoopbackPort()) + "/parse"
+          : server.Url("/parse");
   game_test::GameSceneRig rig(/*tutorial_finished=*/true);
   ParseClient::Config config;
   config.serverUrl = url;
