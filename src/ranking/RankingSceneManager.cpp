@@ -11,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "flow/GameSceneManager.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
@@ -40,19 +39,6 @@ std::string getText(const char* id) {
 
 void playClick() {
   if (auto* sound = PN::Audio::SoundManager::InstanceOrNull()) sound->PlaySe("click");
-}
-
-// The receive interval when no game driver is there to say, seconds.
-constexpr int cDefaultReceiveSpan = 10800;
-
-bool isTimeLimitNow() {
-  auto* flow = GameSceneManager::InstanceOrNull();
-  return flow && flow->IsTimeLimit();
-}
-
-int weekIdNow() {
-  auto* flow = GameSceneManager::InstanceOrNull();
-  return flow ? flow->CalcWeekId() : 0;
 }
 
 }  // namespace
@@ -180,10 +166,12 @@ bool RankingSceneManager::IsReceiveRankingTime(bool is_time_limit) const {
   const auto prev = PN::Utils::Utils::StringToDateTime(getPrevRankingReceiveTime(is_time_limit));
   const PN::Utils::DateTime since = prev.value_or(PN::Utils::Utils::cUNIXEpoch);
   const double seconds = PN::Utils::DateTime::SecondsBetween(since, PN::Utils::DateTime::Now());
-  auto* flow = GameSceneManager::InstanceOrNull();
-  const int span = flow ? flow->RecieveRankingSpan : cDefaultReceiveSpan;
-  return seconds > span;
+  return seconds > (receiveSpan ? receiveSpan() : cDefaultReceiveSpan);
 }
+
+bool RankingSceneManager::isTimeLimitNow_() const { return isTimeLimit && isTimeLimit(); }
+
+int RankingSceneManager::weekIdNow_() const { return weekId ? weekId() : 0; }
 
 // --- the backend ---
 
@@ -228,14 +216,14 @@ void RankingSceneManager::Update() {
 void RankingSceneManager::updateSend() {
   if (stateCounter != 0) return;
   Log::Info("updateSend");
-  const bool mode = isTimeLimitNow();
+  const bool mode = isTimeLimitNow_();
   if (!IsReceiveRankingTime(mode)) {
     changeState(show);
     return;
   }
   auto* input = InputNameSceneManager::Instance();
   if (input && input->IsNoRankingName()) {
-    input->SetConfirmCalblack([this] { sendHighScore(isTimeLimitNow()); });
+    input->SetConfirmCalblack([this] { sendHighScore(isTimeLimitNow_()); });
     input->Enter();
     return;
   }
@@ -253,7 +241,7 @@ void RankingSceneManager::sendHighScore(bool is_time_limit) {
   ParseObject record(getHighScoreQueryKey(is_time_limit));
   record.Set(RankingKeys::Name, InputNameSceneManager::RankingName());
   record.Set(RankingKeys::Score, reserved);
-  record.Set(RankingKeys::Week, weekIdNow());
+  record.Set(RankingKeys::Week, weekIdNow_());
   const std::string objectId = getRankingObjectId(is_time_limit);
   if (!objectId.empty()) record.SetObjectId(objectId);
 
@@ -283,7 +271,7 @@ void RankingSceneManager::sendHighScore(bool is_time_limit) {
 void RankingSceneManager::updateReceive() {
   if (stateCounter != 0) return;
   Log::Info("updateReceive");
-  const bool mode = isTimeLimitNow();
+  const bool mode = isTimeLimitNow_();
   if (IsReceiveRankingTime(mode)) {
     receiveRanking(mode);
   } else {
@@ -295,7 +283,7 @@ void RankingSceneManager::receiveRanking(bool is_time_limit) {
   Log::Info("receiveRanking");
   ParseQuery query(getHighScoreQueryKey(is_time_limit));
   query.SetLimit(cMaxRanking)
-      .WhereEqualTo(RankingKeys::Week, weekIdNow())
+      .WhereEqualTo(RankingKeys::Week, weekIdNow_())
       .OrderByDescending(RankingKeys::Score);
   if (auto* dialog = CommonDialogManager::Instance()) {
     dialog->SetDialog(getText("2102"), nullptr, nullptr);
@@ -379,9 +367,9 @@ void RankingSceneManager::Start() {
 void RankingSceneManager::Enter() {
   playClick();
   if (sceneObj) sceneObj->SlideIn();
-  if (modeText) modeText->text = getText(isTimeLimitNow() ? "1406" : "1405");
+  if (modeText) modeText->text = getText(isTimeLimitNow_() ? "1406" : "1405");
   if (noteText) noteText->text = getText("2004");
-  readTop100(isTimeLimitNow());
+  readTop100(isTimeLimitNow_());
   changeState(send);
 }
 

@@ -6,6 +6,7 @@
 // receive and show once each, with the loading and notice dialogs on the way.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
  public:
   enum EState : int { idle = 0, send = 1, receive = 2, show = 3 };
   static constexpr int cMaxRanking = 100;
+  static constexpr int cDefaultReceiveSpan = 10800;  // seconds
+
+  // What the exchange reads of the game flow, wired by the scene (the flow sits above
+  // the ranking): the current mode, the current week id and the receive interval in
+  // seconds.
+  std::function<bool()> isTimeLimit;
+  std::function<int()> weekId;
+  std::function<int()> receiveSpan;
 
   // Scene settings.
   engine::Ref<PN::Scene::SlideInSceneObjController> sceneObj;
@@ -101,6 +110,8 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   void sortRankingDatas();
   void updateLayout();
   void showNotice_(const char* text_id);
+  bool isTimeLimitNow_() const;
+  int weekIdNow_() const;
 
   std::vector<RankingData> rankingDatas;
   std::vector<engine::Ref<RankElementController>> rankElements;

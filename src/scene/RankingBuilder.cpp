@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "flow/GameSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankElementController.h"
@@ -175,6 +176,20 @@ void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
 }  // namespace
 
 void BuildRankingScreens(GameObject* game, RankingSceneManager* ranking) {
+  if (ranking) {
+    ranking->isTimeLimit = [] {
+      auto* flow = GameSceneManager::InstanceOrNull();
+      return flow && flow->IsTimeLimit();
+    };
+    ranking->weekId = [] {
+      auto* flow = GameSceneManager::InstanceOrNull();
+      return flow ? flow->CalcWeekId() : 0;
+    };
+    ranking->receiveSpan = [] {
+      auto* flow = GameSceneManager::InstanceOrNull();
+      return flow ? flow->RecieveRankingSpan : RankingSceneManager::cDefaultReceiveSpan;
+    };
+  }
   GameObject* inputObject = engine::CreateGameObject("InputNameSceneManager");
   auto* input = inputObject->AddComponent<InputNameSceneManager>();
 
