@@ -6,7 +6,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -40,41 +39,6 @@ constexpr float cButtonX = 210;  // either side of the centre
 constexpr Vec2 cMessageBox{800, 300};
 constexpr float cMessageY = 90;
 constexpr float cMessageFont = 54;
-// Hidden content sits this far below its shown place and rises as it fades in.
-constexpr float cSlideDrop = 160;
-
-Image* fill(GameObject* o, Color c, float radius = 0) {
-  return o->AddComponent<Image>(c, radius > 0 ? Image::Shape::Rounded : Image::Shape::Rect, radius);
-}
-
-// A full-screen panel: a dimmed backdrop that takes the pointer, and its
-// window, the content that slides.
-struct Panel {
-  GameObject* root;
-  GameObject* window;
-  PN::Scene::SlideInSceneObjController* slide;
-};
-
-Panel panel(const std::string& name, engine::Transform* canvas, float window_height) {
-  GameObject* root = kit::Node(name, canvas, {0, 0}, {1080, 1920});
-  root->GetComponent<engine::RectTransform>()->FillParent();
-  root->AddComponent<engine::CanvasGroup>();
-  GameObject* backdrop = kit::Node("Backdrop", root->transform(), {0, 0}, {1080, 1920});
-  backdrop->GetComponent<engine::RectTransform>()->FillParent();
-  fill(backdrop, th::cScrim);
-  GameObject* window =
-      kit::Node("Window", root->transform(), {0, -cSlideDrop}, {cWindowWidth, window_height});
-  GameObject* shadow =
-      kit::Node("Shadow", window->transform(), {0, -14}, {cWindowWidth, window_height});
-  fill(shadow, th::cShadow, 56)->raycastTarget = false;
-  GameObject* face = kit::Node("Face", window->transform(), {0, 0}, {cWindowWidth, window_height});
-  fill(face, th::cBackground, 56);
-  auto* slide = root->AddComponent<PN::Scene::SlideInSceneObjController>();
-  slide->slideInObj = window;
-  slide->slideInPos = {0, 0, 0};
-  slide->slideOutPos = {0, -cSlideDrop, 0};
-  return {root, window, slide};
-}
 
 Text* message(GameObject* window, const std::string& name, float y) {
   Text* t = kit::Label(name, window->transform(), {0, y}, cMessageBox, "", cMessageFont, th::cInk);
@@ -86,21 +50,13 @@ Text* message(GameObject* window, const std::string& name, float y) {
 engine::Button* button(GameObject* window, const std::string& name, Vec2 pos,
                        const std::string& caption, bool primary) {
   GameObject* o = kit::Node(name, window->transform(), pos, {cButtonWidth, cButtonHeight});
-  fill(o, primary ? th::cAccent : th::cPanel, cButtonHeight * 0.5f);
+  kit::Fill(o, primary ? th::cAccent : th::cPanel, cButtonHeight * 0.5f);
   auto* b = o->AddComponent<engine::Button>();
   Text* label = kit::Label(name + "Label", o->transform(), {0, 0},
                            {cButtonWidth - 48, cButtonHeight - 28}, caption, 48, th::cInk);
   label->bold = true;
   label->wrap = false;
   return b;
-}
-
-template <class T, class F>
-void onClick(engine::Button* b, T* target, F call) {
-  engine::Ref<T> ref(target);
-  b->AddListener([ref, call] {
-    if (ref) call(*ref);
-  });
 }
 
 // Eight dots turning: the wait indicator.
@@ -125,7 +81,7 @@ GameObject* spinner(GameObject* window, float y) {
 }
 
 void buildCommonDialog(engine::Transform* canvas) {
-  Panel p = panel("CommonDialog", canvas, cWindowHeight);
+  kit::WindowPanel p = kit::BuildWindowPanel("CommonDialog", canvas, {cWindowWidth, cWindowHeight});
   auto* dialog = engine::CreateGameObject("CommonDialogManager")
                      ->AddComponent<PN::Scene::CommonDialogManager>();
   dialog->sceneObj = p.slide;
@@ -134,9 +90,9 @@ void buildCommonDialog(engine::Transform* canvas) {
   engine::Button* yes = button(p.window, "DialogYesButton", {cButtonX, cButtonY}, "$$1000", true);
   engine::Button* no = button(p.window, "DialogNoButton", {-cButtonX, cButtonY}, "$$1001", false);
   engine::Button* close = button(p.window, "DialogCloseButton", {0, cButtonY}, "$$1002", true);
-  onClick(yes, dialog, [](auto& d) { d.YesButtonCallback(); });
-  onClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
-  onClick(close, dialog, [](auto& d) { d.NoButtonCallback(); });
+  kit::OnClick(yes, dialog, [](auto& d) { d.YesButtonCallback(); });
+  kit::OnClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
+  kit::OnClick(close, dialog, [](auto& d) { d.NoButtonCallback(); });
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
   dialog->xButton = close->gameObject();
@@ -144,7 +100,8 @@ void buildCommonDialog(engine::Transform* canvas) {
 }
 
 void buildTimedDialog(engine::Transform* canvas) {
-  Panel p = panel("TimedDialog", canvas, cWindowHeight + 60);
+  kit::WindowPanel p =
+      kit::BuildWindowPanel("TimedDialog", canvas, {cWindowWidth, cWindowHeight + 60});
   auto* dialog = engine::CreateGameObject("ProgressBarCommonDialog")
                      ->AddComponent<PN::Scene::ProgressBarCommonDialog>();
   dialog->sceneObj = p.slide;
@@ -153,9 +110,9 @@ void buildTimedDialog(engine::Transform* canvas) {
   constexpr Vec2 cTrack{cWindowWidth - 160, 28};
   constexpr float cTrackY = -70;
   GameObject* track = kit::Node("BarTrack", p.window->transform(), {0, cTrackY}, cTrack);
-  fill(track, th::cCell, cTrack.y * 0.5f)->raycastTarget = false;
+  kit::Fill(track, th::cCell, cTrack.y * 0.5f)->raycastTarget = false;
   GameObject* barObject = kit::Node("Bar", p.window->transform(), {0, cTrackY}, cTrack);
-  fill(barObject, th::cAccent, cTrack.y * 0.5f)->raycastTarget = false;
+  kit::Fill(barObject, th::cAccent, cTrack.y * 0.5f)->raycastTarget = false;
   auto* bar = barObject->AddComponent<PN::Scene::ProgressBar>();
   bar->barRect = barObject->GetComponent<engine::RectTransform>();
   bar->barMinSize = cTrack.y;  // a sliver stays round until the very end
@@ -165,15 +122,16 @@ void buildTimedDialog(engine::Transform* canvas) {
       button(p.window, "TimedYesButton", {cButtonX, cButtonY - 30}, "$$2302", true);
   engine::Button* no =
       button(p.window, "TimedNoButton", {-cButtonX, cButtonY - 30}, "$$2303", false);
-  onClick(yes, dialog, [](auto& d) { d.YesButtonCallback(); });
-  onClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
+  kit::OnClick(yes, dialog, [](auto& d) { d.YesButtonCallback(); });
+  kit::OnClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
 }
 
 void buildQuitDialog(engine::Transform* canvas) {
   constexpr float cHintRoom = 80;  // the keyboard hint under the buttons
-  Panel p = panel("QuitDialog", canvas, cWindowHeight + cHintRoom);
+  kit::WindowPanel p =
+      kit::BuildWindowPanel("QuitDialog", canvas, {cWindowWidth, cWindowHeight + cHintRoom});
   auto* quit = engine::CreateGameObject("DialogSceneManager")->AddComponent<DialogSceneManager>();
   quit->sceneObj = p.slide;
   quit->text = message(p.window, "QuitText", cMessageY + cHintRoom / 2);

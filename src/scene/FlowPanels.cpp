@@ -17,6 +17,7 @@
 #include "pn/animation/CurveAnimator.h"
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "scene/RankingBuilder.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
 
@@ -158,6 +159,9 @@ void BuildTitle(GameObject* canvas) {
              });
   text(content, "TitleHint", {0, -690}, {900, 60}, "$$1111", 40, th::cInkSoft);
   text(content, "TitleKeys", {0, -760}, {900, 50}, "$$1900", 32, th::cInkSoft);
+  // The week's top 100 of the mode last played: top left, across from the sound switch.
+  BuildRankingButton("TitleRankingButton", content->transform(), {-370, 880}, {280, 100}, 42,
+                     th::cPanel, th::cInk);
 
   // The title fades in and out where it stands (it starts shown, and a shown panel's content
   // is laid at its hidden place).
@@ -284,8 +288,11 @@ ResultRefs BuildResult(GameObject* canvas) {
 
   kit::TextButton("TryAgainButton", panel->transform(), {0, -480}, {760, 170}, "$$1407", 64, th::cAccent,
                   th::cInk, onFlow([](GameSceneManager& f) { f.TryAgain(); }));
-  kit::TextButton("ResultTitleButton", panel->transform(), {0, -690}, {760, 150}, "$$1408", 56, th::cPanel,
-                  th::cInk, onFlow([](GameSceneManager& f) { f.GoToTitle(); }));
+  // The title and the ranking side by side under try again.
+  kit::TextButton("ResultTitleButton", panel->transform(), {-195, -690}, {370, 150}, "$$1408", 56,
+                  th::cPanel, th::cInk, onFlow([](GameSceneManager& f) { f.GoToTitle(); }));
+  BuildRankingButton("ResultRankingButton", panel->transform(), {195, -690}, {370, 150}, 56,
+                     th::cPanel, th::cInk);
   panel->AddComponent<PN::Scene::SimpleSceneObjectController>();
   return refs;
 }

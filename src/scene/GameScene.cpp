@@ -304,7 +304,7 @@ void BuildGameScene(engine::Engine& engine) {
   });
 
   BuildSharePanel();
-  BuildRankingScreens(game, ranking);
+  BuildRankingScreens(ranking);
 
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();

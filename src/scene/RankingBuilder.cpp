@@ -6,8 +6,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -28,7 +26,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Image;
 using engine::Text;
 using engine::Vec2;
 namespace th = theme;
@@ -42,43 +39,6 @@ constexpr float cRowHeight = 92;
 constexpr float cRankX = -340, cNameX = -40, cScoreX = 320;  // column centres in a row
 constexpr float cListTop = 600;                              // the viewport's top edge
 constexpr float cListHeight = 1300;
-// Hidden content sits this far below its shown place and rises as it fades in.
-constexpr float cSlideDrop = 160;
-
-Image* fill(GameObject* o, Color c, float radius = 0) {
-  return o->AddComponent<Image>(c, radius > 0 ? Image::Shape::Rounded : Image::Shape::Rect, radius);
-}
-
-template <class T, class F>
-void onClick(engine::Button* b, T* target, F call) {
-  engine::Ref<T> ref(target);
-  b->AddListener([ref, call] {
-    if (ref) call(*ref);
-  });
-}
-
-// A full-screen panel: a dimmed backdrop that takes the pointer, and the card that slides.
-struct Panel {
-  GameObject* root;
-  GameObject* card;
-  PN::Scene::SlideInSceneObjController* slide;
-};
-
-Panel panel(const std::string& name, engine::Transform* canvas, Vec2 card_size) {
-  GameObject* root = kit::Node(name, canvas, {0, 0}, {1080, 1920});
-  root->GetComponent<engine::RectTransform>()->FillParent();
-  root->AddComponent<engine::CanvasGroup>();
-  GameObject* backdrop = kit::Node("Backdrop", root->transform(), {0, 0}, {1080, 1920});
-  backdrop->GetComponent<engine::RectTransform>()->FillParent();
-  fill(backdrop, th::cScrim);
-  GameObject* card = kit::Node(name + "Card", root->transform(), {0, -cSlideDrop}, card_size);
-  fill(card, th::cBackground, 48);
-  auto* slide = root->AddComponent<PN::Scene::SlideInSceneObjController>();
-  slide->slideInObj = card;
-  slide->slideInPos = {0, 0, 0};
-  slide->slideOutPos = {0, -cSlideDrop, 0};
-  return {root, card, slide};
-}
 
 Text* column(const std::string& name, GameObject* row, float x, float width, std::string text,
              float size, Color ink, Text::Align align) {
@@ -93,7 +53,7 @@ engine::Template rowTemplate() {
     root->AddComponent<engine::RectTransform>(Vec2{cRowWidth, cRowHeight});
     GameObject* line =
         kit::Node("Line", root->transform(), {0, -cRowHeight / 2 + 1}, {cRowWidth, 2});
-    fill(line, th::cPanel)->raycastTarget = false;
+    kit::Fill(line, th::cPanel, 0)->raycastTarget = false;
     auto* row = root->AddComponent<RankElementController>();
     row->rankText = column("RankText", root, cRankX, 160, "", 46, th::cInkSoft, Text::Align::Left);
     row->nameText = column("NameText", root, cNameX, 440, "", 46, th::cInk, Text::Align::Left);
@@ -103,9 +63,9 @@ engine::Template rowTemplate() {
 }
 
 void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) {
-  Panel p = panel("RankingPanel", canvas, cCardSize);
+  kit::WindowPanel p = kit::BuildWindowPanel("RankingPanel", canvas, cCardSize);
   ranking->sceneObj = p.slide;
-  engine::Transform* card = p.card->transform();
+  engine::Transform* card = p.window->transform();
 
   Text* title = kit::Label("RankingTitle", card, {0, 820}, {880, 90}, "$$2000", 66, th::cInk);
   title->bold = true;
@@ -121,7 +81,7 @@ void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) 
   // The list: a clipped viewport whose content stacks the rows and fits their height.
   GameObject* scroll = kit::Node("RankingScroll", card, {0, cListTop - cListHeight / 2},
                                  {cRowWidth + 40, cListHeight});
-  fill(scroll, th::cBackground);
+  kit::Fill(scroll, th::cBackground, 0);
   GameObject* viewport =
       kit::Node("RankingViewport", scroll->transform(), {0, 0}, {cRowWidth + 40, cListHeight});
   viewport->AddComponent<engine::RectMask>();
@@ -143,19 +103,19 @@ void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) 
 
   engine::Button* close = kit::TextButton("RankingCloseButton", card, {0, -800}, {420, 120},
                                           "$$1002", 48, th::cAccent, th::cInk, [] {});
-  onClick(close, ranking, [](RankingSceneManager& r) { r.Exit(); });
+  kit::OnClick(close, ranking, [](RankingSceneManager& r) { r.Exit(); });
 }
 
 void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
-  Panel p = panel("InputNamePanel", canvas, {900, 760});
+  kit::WindowPanel p = kit::BuildWindowPanel("InputNamePanel", canvas, {900, 760});
   input->sceneObj = p.slide;
-  engine::Transform* card = p.card->transform();
+  engine::Transform* card = p.window->transform();
   Text* title = kit::Label("InputNameTitle", card, {0, 280}, {800, 90}, "$$2200", 60, th::cInk);
   title->bold = true;
   kit::Label("InputNameNote", card, {0, 170}, {800, 110}, "$$2201", 40, th::cInkSoft);
 
   GameObject* fieldNode = kit::Node("NameField", card, {0, 20}, {760, 120});
-  fill(fieldNode, th::cPanel, 28);
+  kit::Fill(fieldNode, th::cPanel, 28);
   auto* field = fieldNode->AddComponent<engine::InputField>();
   field->textComponent =
       kit::Label("NameFieldText", fieldNode->transform(), {0, 0}, {700, 100}, "", 54, th::cInk);
@@ -166,16 +126,16 @@ void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
 
   engine::Button* confirm = kit::TextButton("NameConfirmButton", card, {170, -220}, {340, 120},
                                             "$$2203", 48, th::cAccent, th::cInk, [] {});
-  onClick(confirm, input, [](InputNameSceneManager& i) { i.Confirm(); });
+  kit::OnClick(confirm, input, [](InputNameSceneManager& i) { i.Confirm(); });
   input->confirmButton = confirm;
   engine::Button* close = kit::TextButton("NameCloseButton", card, {-170, -220}, {340, 120},
                                           "$$1002", 48, th::cPanel, th::cInk, [] {});
-  onClick(close, input, [](InputNameSceneManager& i) { i.Exit(); });
+  kit::OnClick(close, input, [](InputNameSceneManager& i) { i.Exit(); });
 }
 
 }  // namespace
 
-void BuildRankingScreens(GameObject* game, RankingSceneManager* ranking) {
+void BuildRankingScreens(RankingSceneManager* ranking) {
   if (ranking) {
     ranking->isTimeLimit = [] {
       auto* flow = GameSceneManager::InstanceOrNull();
@@ -200,11 +160,13 @@ void BuildRankingScreens(GameObject* game, RankingSceneManager* ranking) {
   canvas->contentSize = {th::cContentWidth, th::cContentHeight};
   if (ranking) buildRankingPanel(root->transform(), ranking);
   buildNamePanel(root->transform(), input);
+}
 
-  // Between and below the stock and keep slots, clear of both modes' fields.
-  engine::Button* open = kit::TextButton("RankingButton", game->transform(), {0, -880}, {300, 96},
-                                         "$$1106", 42, th::cPanel, th::cInk, [] {});
-  if (ranking) onClick(open, ranking, [](RankingSceneManager& r) { r.Enter(); });
+engine::Button* BuildRankingButton(const std::string& name, engine::Transform* parent, Vec2 pos,
+                                   Vec2 size, float font_size, Color fill, Color ink) {
+  return kit::TextButton(name, parent, pos, size, "$$1106", font_size, fill, ink, [] {
+    if (auto* ranking = RankingSceneManager::Instance()) ranking->Enter();
+  });
 }
 
 }  // namespace scene

@@ -3,8 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "scene/Theme.h"
 
 namespace scene::kit {
 
@@ -44,6 +47,27 @@ engine::Button* TextButton(std::string name, engine::Transform* parent, engine::
   auto* button = o->AddComponent<engine::Button>();
   button->AddListener(std::move(action));
   return button;
+}
+
+WindowPanel BuildWindowPanel(const std::string& name, engine::Transform* canvas,
+                             engine::Vec2 window_size) {
+  constexpr float cSlideDrop = 160;  // how far below its place the hidden window waits
+  constexpr float cCorner = 56;
+  engine::GameObject* root = Node(name, canvas, {0, 0}, {1080, 1920});
+  root->GetComponent<engine::RectTransform>()->FillParent();
+  root->AddComponent<engine::CanvasGroup>();
+  engine::GameObject* backdrop = Node("Backdrop", root->transform(), {0, 0}, {1080, 1920});
+  backdrop->GetComponent<engine::RectTransform>()->FillParent();
+  Fill(backdrop, theme::cScrim, 0);
+  engine::GameObject* window = Node("Window", root->transform(), {0, -cSlideDrop}, window_size);
+  Fill(Node("Shadow", window->transform(), {0, -14}, window_size), theme::cShadow, cCorner)
+      ->raycastTarget = false;
+  Fill(Node("Face", window->transform(), {0, 0}, window_size), theme::cBackground, cCorner);
+  auto* slide = root->AddComponent<PN::Scene::SlideInSceneObjController>();
+  slide->slideInObj = window;
+  slide->slideInPos = {0, 0, 0};
+  slide->slideOutPos = {0, -cSlideDrop, 0};
+  return {root, window, slide};
 }
 
 }  // namespace scene::kit

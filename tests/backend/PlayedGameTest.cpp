@@ -1,77 +1,82 @@
 // A whole game played through the headless driver with the game pointed at the live
-// backend: its final score is queued, sent when the ranking opens, and stored on the
-// server in this installation's record with the game's week id.
+// backend, as a player does it: the title's normal mode, a game to its result, the
+// result's ranking button and the name entry. Its final score is queued at the result,
+// sent when the ranking opens, and stored on the server in this installation's record
+// with the game's week id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "app/TestTempDir.h"
 #include "backend/LiveBackend.h"
-#include "e2e/ChildProcess.h"
+#include "e2e/GamePipe.h"
+#include "engine/prefs/Prefs.h"
+#include "flow/GameSceneManager.h"
 
 using backend_testing::Call;
 using backend_testing::LiveBackend;
 
 namespace {
 
-nlohmann::json State(e2e::ChildProcess& game) {
-  if (!game.Write("state\n")) return nullptr;
-  auto line = game.ReadLine(std::chrono::seconds(60));
-  return line ? nlohmann::json::parse(*line, nullptr, false) : nlohmann::json();
+// A player past the tutorial, so the launch shows the title.
+void SeedPastTheTutorial(const std::filesystem::path& data) {
+  auto prefs = engine::Prefs::Open(data / "prefs.sqlite3");
+  prefs->SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+  prefs->SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+  prefs->SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+  prefs->Commit();
 }
 
-// The first empty cell of the board's save text (cells in scan order: x outer, y inner).
-std::optional<std::pair<int, int>> FirstEmptyCell(const std::string& board) {
-  std::stringstream in(board);
-  std::string cell;
-  for (int i = 0; i < 9 && std::getline(in, cell, ','); ++i) {
-    if (cell.empty()) return std::make_pair(i / 3, i % 3);
-  }
-  return std::nullopt;
+std::string FlowState(const nlohmann::json& state) {
+  return state.value("gameState", nlohmann::json::object()).value("name", "");
 }
 
 TEST(PlayedGameTest, AFinishedGamesScoreArrivesOnTheBackendWithItsWeek) {
   auto backend = LiveBackend::Find();
   ASSERT_TRUE(backend.has_value());
   app::testing::TestTempDir data;
-  e2e::ChildProcess game(QUOLIX_BINARY,
-                         {"--headless", "--seed", "3", "--lang", "ko", "--data-dir",
-                          data.path().string(), "--backend", backend->url, "--script", "-"});
+  SeedPastTheTutorial(data.path());
+  e2e::GamePipe game(data.path(), {"--seed", "3", "--lang", "ko", "--backend", backend->url});
   ASSERT_TRUE(game.started());
-  game.Write("frames 5\n");
 
-  nlohmann::json state = State(game);
-  for (int move = 0; move < 300 && state.value("gameState", nlohmann::json())["name"] == "game";
-       ++move) {
-    if (auto cell = FirstEmptyCell(state.value("board", ""))) {
-      game.Write("drag stock cell " + std::to_string(cell->first) + " " +
-                 std::to_string(cell->second) + "\n");
+  auto state = game.Ask("wait 0.5\nclick NormalModeButton\nwait 1\n");
+  ASSERT_TRUE(state) << game.errors();
+  // Drops on the first empty cell, settled each time, until the board is full; the offers
+  // to take moves back are declined.
+  for (int move = 0; move < 400 && state && FlowState(*state) != "result"; ++move) {
+    const auto buttons = state->value("buttons", nlohmann::json::array());
+    if (std::find(buttons.begin(), buttons.end(), "TimedNoButton") != buttons.end()) {
+      state = game.Ask("click TimedNoButton\nwait 1\n");
+    } else if (auto cell = e2e::GamePipe::ChooseCell(*state, false);
+               cell && FlowState(*state) == "game") {
+      state = game.Ask(e2e::GamePipe::DragTo(*cell) + "wait 1.5\n");
+    } else {
+      state = game.Ask("wait 0.5\n");
     }
-    game.Write("wait 1.5\n");
-    state = State(game);
-    ASSERT_TRUE(state.is_object()) << game.errors();
   }
-  game.Write("wait 12\n");  // past the end of the game and any offer to take moves back
-  state = State(game);
-  ASSERT_GT(state.value("gamesFinished", 0), 0) << state.dump();
-  const int score = state.value("score", -1);
-  const int week = state.value("weekId", -1);
+  ASSERT_TRUE(state) << game.errors();
+  ASSERT_EQ(FlowState(*state), "result") << state->dump();
+  const int score = state->value("score", -1);
+  const int week = state->value("weekId", -1);
   ASSERT_GT(score, 0);
-  EXPECT_EQ(state["ranking"]["normal"]["queued"], score);
+  EXPECT_EQ((*state)["ranking"]["normal"]["queued"], score);
 
   std::mt19937 random(std::random_device{}());
   const std::string name = "e2e" + std::to_string(random() % 1000000);
-  game.Write("click RankingButton\nwait 1\nclick NameField\ntype " + name +
-             "\nclick NameConfirmButton\nwait 3\n");
-  state = State(game);
-  EXPECT_EQ(state["ranking"]["normal"]["sent"], score) << state["ranking"].dump();
-  EXPECT_EQ(state["ranking"]["normal"]["queued"], 0);
-  EXPECT_EQ(state["ranking"]["state"], "show");
-  game.Write("quit\n");
-  EXPECT_EQ(game.Wait(), 0) << game.errors();
+  state = game.Ask("click ResultRankingButton\nwait 1\nclick NameField\ntype " + name +
+                   "\nclick NameConfirmButton\nwait 3\n");
+  ASSERT_TRUE(state) << game.errors();
+  EXPECT_EQ((*state)["ranking"]["normal"]["sent"], score) << (*state)["ranking"].dump();
+  EXPECT_EQ((*state)["ranking"]["normal"]["queued"], 0);
+  EXPECT_EQ((*state)["ranking"]["state"], "show");
+  // The fetch that follows the send lists the new record.
+  bool listed = false;
+  for (const auto& row : (*state)["ranking"]["shown"]) listed |= row["name"] == name;
+  EXPECT_TRUE(listed) << (*state)["ranking"].dump();
+  EXPECT_EQ(game.QuitAndWait(), 0) << game.errors();
 
   const std::string where = nlohmann::json{{"Name", name}}.dump();
   std::string escaped;

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "pn/scene/CommonDialogManager.h"
+#include "pn/scene/ProgressBarCommonDialog.h"
+#include "pn/scene/SlideInSceneObjController.h"
 #include "pn/translate/TranslateManager.h"
 #include "ranking/FakeRankingBackend.h"
 #include "ranking/InputNameSceneManager.h"
@@ -211,10 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
                      }},
         ExchangeCase{
-            "ExactlyTheIntervalAfterTheLastFetchIsStillWithinIt", false,
-            [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,9,0,0"); }, 0,
-            0, "", [](ExchangeRig&) {}},
-        ExchangeCase{
             "OneSecondPastTheIntervalFetches", false,
             [](auto&) { PlayerPrefs::SetString("prevRankingReceiveTime", "2026,12,24,8,59,59"); },
             0, 1, "2103", [](ExchangeRig&) {}},
@@ -265,6 +263,29 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime", ""), "");
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The interval against the clock read at the very moment (no frame runs between setting the
+// clock and asking): strictly more than the span since the last fetch.
+TEST(RankingIntervalTest, StrictlyMoreThanTheSpanSinceTheLastFetch) {
+  ExchangeRig x;
+  const struct {
+    const char* stored;
+    bool due;
+  } cases[] = {
+      {"2026,12,24,9,0,0", false},   // exactly 10800 s ago
+      {"2026,12,24,8,59,59", true},  // 10801 s ago
+      {"2026,12,24,11,0,0", false},  // an hour ago
+      {"2026,12,25,12,0,0", false},  // a clock set back: a negative interval
+      {"1970,1,1,0,0,0", true},      // never
+      {"yesterday", true},           // damaged text counts as never
+  };
+  for (const auto& c : cases) {
+    PlayerPrefs::SetString("prevRankingReceiveTime", c.stored);
+    engine::Clock::SetFixedStart(*engine::Clock::Parse(cNow));
+    EXPECT_EQ(x.ranking().IsReceiveRankingTime(false), c.due) << c.stored;
+    EXPECT_TRUE(x.ranking().IsReceiveRankingTime(true)) << "the other mode has its own time";
+  }
+}
 
 TEST(RankingNameEntryTest, FirstOpeningAsksForANameThenSendsWithIt) {
   ExchangeRig x;
@@ -339,6 +360,72 @@ TEST(RankingScreenTest, ClosedWhileAFetchIsOnItsWayTheAnswerStillLands) {
   EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 1);
   EXPECT_EQ(x.ranking().CurrState(), RankingSceneManager::show)
       << "the callback's state runs once while hidden";
+}
+
+// The ranking opens from the result and from the title by their buttons, over the screen
+// it was opened from, and shows the mode last played; closing it leaves that screen as it was.
+TEST(RankingScreenTest, TheResultAndTheTitleOpenItWithTheModeLastPlayed) {
+  ExchangeRig x;
+  InputNameSceneManager::SetRankingName("Ada");
+  StoreRecord(*x.store, "WeeklyHighScore", "a", "Bo", 1200, cWeek);
+  StoreRecord(*x.store, "WeeklyHighScoreTimeLimit", "b", "Cy", 700, cWeek);
+  auto shown = [&x] {
+    auto* slide = x.ranking().sceneObj.Get();
+    return slide && slide->IsStateIdle() && slide->IsFinishSlideIn();
+  };
+  auto settled = [&x] {
+    return x.ranking().CurrState() == RankingSceneManager::show &&
+           x.ranking().Backend()->InFlight() == 0;
+  };
+
+  // A normal game to its end, the offers to go back declined.
+  x.rig.board().SetSaveData("11,13,17,19,23,29,31,37,41,");
+  ASSERT_TRUE(x.rig.Until(
+      [] {
+        auto* offer = PN::Scene::ProgressBarCommonDialog::Instance()->sceneObj.Get();
+        return offer->IsStateIdle() && offer->IsFinishSlideIn();
+      },
+      5));
+  ASSERT_TRUE(x.rig.Click("TimedNoButton"));
+  ASSERT_TRUE(x.rig.UntilState(GameSceneManager::eStateResult, 5));
+  x.rig.Seconds(1);
+
+  ASSERT_TRUE(x.rig.Click("ResultRankingButton"));
+  ASSERT_TRUE(x.rig.Until([&] { return shown() && settled(); }, 5));
+  EXPECT_EQ(x.ranking().modeText->text,
+            PN::Translate::TranslateManager::Instance().GetText("1405"));
+  ASSERT_EQ(x.ranking().RankingDatas().size(), 1u);
+  EXPECT_EQ(x.ranking().RankingDatas()[0].Name, "Bo");
+  x.rig.Click("TryAgainButton");
+  x.rig.Seconds(0.5);
+  EXPECT_EQ(x.rig.flow().State(), GameSceneManager::eStateResult)
+      << "the result below takes no presses";
+  x.rig.Seconds(1);  // the notice of the fetch, closed
+  ASSERT_TRUE(x.rig.Click("DialogCloseButton"));
+  x.rig.Seconds(1);
+  ASSERT_TRUE(x.rig.Click("RankingCloseButton"));
+  ASSERT_TRUE(x.rig.Until(
+      [&] {
+        return x.ranking().CurrState() == RankingSceneManager::idle &&
+               x.ranking().sceneObj->IsFinishSlideOut();
+      },
+      3));
+  EXPECT_EQ(x.rig.flow().State(), GameSceneManager::eStateResult);
+
+  // A time-limit game was the last one played: the title's button shows its list.
+  x.rig.flow().SetIsTimeLimit(true);
+  x.rig.Seconds(1);
+  ASSERT_TRUE(x.rig.Click("ResultTitleButton"));
+  ASSERT_TRUE(x.rig.UntilState(GameSceneManager::eStateTitle, 5));
+  x.rig.Seconds(1);
+  ASSERT_TRUE(x.rig.Click("TitleRankingButton"));
+  ASSERT_TRUE(x.rig.Until([&] { return shown() && settled(); }, 5));
+  EXPECT_EQ(x.ranking().modeText->text,
+            PN::Translate::TranslateManager::Instance().GetText("1406"));
+  ASSERT_EQ(x.ranking().RankingDatas().size(), 1u);
+  EXPECT_EQ(x.ranking().RankingDatas()[0].Name, "Cy");
+  EXPECT_EQ(x.store->finds.size(), 2u);
+  EXPECT_EQ(x.rig.flow().State(), GameSceneManager::eStateTitle);
 }
 
 }  // namespace

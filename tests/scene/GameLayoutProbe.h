@@ -37,11 +37,14 @@ inline bool ScreenBoundsOf(const std::string& name, engine::RectTransform::Bound
   return true;
 }
 
-// The names of the always-visible objects that are missing or reach outside
-// a width x height screen (half a pixel of rounding allowed).
-inline std::vector<std::string> ObjectsOutside(int width, int height) {
+// The names of the objects that are missing (or inactive) or reach outside a
+// width x height screen (half a pixel of rounding allowed); by default the
+// always-visible ones.
+inline std::vector<std::string> ObjectsOutside(int width, int height,
+                                               const std::vector<std::string>& names =
+                                                   AlwaysVisibleObjects()) {
   std::vector<std::string> outside;
-  for (const std::string& name : AlwaysVisibleObjects()) {
+  for (const std::string& name : names) {
     engine::RectTransform::Bounds b;
     if (!ScreenBoundsOf(name, b) || b.min.x < -0.5f || b.min.y < -0.5f ||
         b.max.x > width + 0.5f || b.max.y > height + 0.5f)

@@ -14,6 +14,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/render/Screenshot.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "ranking/InputNameSceneManager.h"
+#include "ranking/RankingSceneManager.h"
 #include "scene/GameLayoutProbe.h"
 #include "scene/Theme.h"
 
@@ -44,6 +47,33 @@ TEST_P(GameLayout, ResizedToTheSizeEverythingLiesInsideTheScreenAfterOneFrame) {
   rig.Frame();
   EXPECT_EQ(game_test::ObjectsOutside(c.width, c.height), std::vector<std::string>{});
   EXPECT_GT(game_test::LargestSpanShare(c.width, c.height), 0.85f) << "the game uses the screen";
+}
+
+// The ranking screen and the name entry over it, slid in, and the buttons that open the
+// ranking from the title and the result.
+TEST_P(GameLayout, TheRankingScreenTheNameEntryAndTheirButtonsLieInsideTheScreen) {
+  const ScreenCase& c = GetParam();
+  auto prefs = GameSceneRig::PastTheTutorial();
+  GameSceneRig rig(*prefs, 7);
+  engine::Screen::SetSize(c.width, c.height);
+  rig.Frames(30);
+  EXPECT_EQ(game_test::ObjectsOutside(c.width, c.height, {"TitleRankingButton"}),
+            std::vector<std::string>{});
+
+  RankingSceneManager::Instance()->sceneObj->SlideIn();
+  InputNameSceneManager::Instance()->sceneObj->SlideIn();
+  ASSERT_TRUE(rig.Until(
+      [] {
+        auto* name = InputNameSceneManager::Instance()->sceneObj.Get();
+        return name->IsStateIdle() && name->IsFinishSlideIn();
+      },
+      3));
+  EXPECT_EQ(game_test::ObjectsOutside(
+                c.width, c.height,
+                {"RankingTitle", "RankingModeText", "RankingNote", "RankingHeader",
+                 "RankingScroll", "RankingCloseButton", "InputNameTitle", "InputNameNote",
+                 "NameField", "NameConfirmButton", "NameCloseButton"}),
+            std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameLayout,

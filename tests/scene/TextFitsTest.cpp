@@ -21,6 +21,8 @@
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TranslateManager.h"
+#include "ranking/RankElementController.h"
+#include "ranking/RankingSceneManager.h"
 
 namespace {
 
@@ -95,12 +97,15 @@ TEST_P(TextFits, EveryLabelAndDialogTextStaysInsideItsBox) {
   auto& dialog = *PN::Scene::CommonDialogManager::Instance();
   auto& timed = *PN::Scene::ProgressBarCommonDialog::Instance();
   auto& quit = *DialogSceneManager::Instance();
+  auto& ranking = *RankingSceneManager::Instance();
   const std::vector<std::pair<engine::Text*, std::vector<const char*>>> boxes = {
       {dialog.text.Get(),
        {"1304", "1600", "2100", "2101", "2102", "2103", "2204", "2405", "2406", "2900", "2901",
         "2902", "2500"}},
       {timed.text.Get(), {"2300", "2301"}},
-      {quit.text.Get(), {"50000"}}};
+      {quit.text.Get(), {"50000"}},
+      {ranking.noteText.Get(), {"2004"}},
+      {ranking.modeText.Get(), {"1405", "1406"}}};
   for (const auto& [box, ids] : boxes) {
     for (const char* id : ids) {
       box->text = table.GetText(id);
@@ -110,6 +115,15 @@ TEST_P(TextFits, EveryLabelAndDialogTextStaysInsideItsBox) {
           << box->gameObject()->name() << " with text " << id << describe(renderer.lastOverflows());
     }
   }
+
+  // The widest row: the last rank, a name of 16 wide characters, a seven-digit score.
+  ASSERT_FALSE(ranking.RankElements().empty());
+  RankElementController& row = *ranking.RankElements().back();
+  row.Set(RankingSceneManager::cMaxRanking - 1, "가나다라마바사아자차카타파하거너", 9999999);
+  rig.Frame();
+  renderer.Draw(scene);
+  EXPECT_TRUE(renderer.lastOverflows().empty())
+      << "a full row" << describe(renderer.lastOverflows());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFits,
