@@ -2,7 +2,8 @@
 // backend, as a player does it: the title's normal mode, a game to its result, the
 // result's ranking button and the name entry. Its final score is queued at the result,
 // sent when the ranking opens, and stored on the server in this installation's record
-// with the game's week id.
+// with the game's week id; the list fetched then is what the next launch shows from its
+// cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +35,8 @@ std::string FlowState(const nlohmann::json& state) {
   return state.value("gameState", nlohmann::json::object()).value("name", "");
 }
 
-TEST(PlayedGameTest, AFinishedGamesScoreArrivesOnTheBackendWithItsWeek) {
+TEST(PlayedGameTest,
+     AFinishedGamesScoreArrivesWithItsWeekAndTheNextLaunchShowsTheListFromItsCache) {
   auto backend = LiveBackend::Find();
   ASSERT_TRUE(backend.has_value());
   app::testing::TestTempDir data;
@@ -76,7 +78,21 @@ TEST(PlayedGameTest, AFinishedGamesScoreArrivesOnTheBackendWithItsWeek) {
   bool listed = false;
   for (const auto& row : (*state)["ranking"]["shown"]) listed |= row["name"] == name;
   EXPECT_TRUE(listed) << (*state)["ranking"].dump();
+  const nlohmann::json fetched = (*state)["ranking"]["shown"];
   EXPECT_EQ(game.QuitAndWait(), 0) << game.errors();
+
+  // The next launch, within the receive interval: the title's ranking button shows the list
+  // read back from the cache, and asks the backend nothing (no loading, no notice).
+  e2e::GamePipe again(data.path(), {"--seed", "3", "--lang", "ko", "--backend", backend->url});
+  ASSERT_TRUE(again.started());
+  auto reopened = again.Ask("wait 0.5\nclick TitleRankingButton\nwait 2\n");
+  ASSERT_TRUE(reopened) << again.errors();
+  EXPECT_EQ((*reopened)["ranking"]["state"], "show");
+  EXPECT_EQ((*reopened)["ranking"]["shown"], fetched);
+  const auto panels = reopened->value("panels", nlohmann::json::array());
+  EXPECT_EQ(std::find(panels.begin(), panels.end(), "CommonDialog"), panels.end())
+      << reopened->dump();
+  EXPECT_EQ(again.QuitAndWait(), 0) << again.errors();
 
   const std::string where = nlohmann::json{{"Name", name}}.dump();
   std::string escaped;
