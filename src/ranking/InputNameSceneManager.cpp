@@ -33,7 +33,12 @@ void InputNameSceneManager::Start() {
 
 void InputNameSceneManager::Enter() {
   playClick();
-  if (sceneObj) sceneObj->SlideIn();
+  // Once in place the field takes the keyboard (and the IME), so the player types at once.
+  engine::Ref<engine::InputField> field = inputField;
+  if (sceneObj)
+    sceneObj->SlideIn().OnComplete([field] {
+      if (field) field->ActivateInputField();
+    });
   if (inputField) inputField->SetTextWithoutNotify(RankingName());
   ObserveButtonInteractable();
 }

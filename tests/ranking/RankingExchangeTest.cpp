@@ -296,6 +296,7 @@ TEST(RankingNameEntryTest, FirstOpeningAsksForANameThenSendsWithIt) {
   EXPECT_TRUE(x.store->saves.empty());
   ASSERT_TRUE(x.nameEntry().confirmButton);
   EXPECT_FALSE(x.nameEntry().confirmButton->interactable) << "an empty field cannot confirm";
+  EXPECT_TRUE(x.nameEntry().inputField->isFocused()) << "the field takes the typing at once";
   x.nameEntry().inputField->SetText("은하");
   EXPECT_TRUE(x.nameEntry().confirmButton->interactable);
   x.nameEntry().inputField->SetText("");
