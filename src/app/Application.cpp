@@ -165,6 +165,11 @@ void Application::Frame(double frame_seconds, double real_seconds) {
   engine_->Frame(frame_seconds, real_seconds);
 }
 
+void Application::Pause(bool paused) {
+  engine_->Pause(paused);
+  if (paused) prefs_->Commit();
+}
+
 bool Application::QuitRequested() const { return platform_->IsQuitRequested(); }
 
 void Application::Shutdown() {

@@ -55,6 +55,10 @@ class Application {
   // Runs one frame: game time advances by frame_seconds, real time by
   // real_seconds.
   void Frame(double frame_seconds, double real_seconds);
+  // The application goes to the background (paused) or comes back: the
+  // scene's pause hooks run, and going away commits the preferences, as a
+  // game in the background may be ended without notice.
+  void Pause(bool paused);
   // Whether the game asked to quit.
   bool QuitRequested() const;
   // Sends the quit notice to the scene and commits the preferences. Runs once;

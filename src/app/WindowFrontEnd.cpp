@@ -257,23 +257,38 @@ void WindowFrontEnd::handle_(SDL_Event& event) {
           noteNormalRect_();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Drawn on, or typed into: the window is on screen whatever the
+          // window manager said before (some never send a restore).
+          minimised_ = hidden_ = false;
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          app_.engine().Pause(true);
+          minimised_ = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          app_.engine().Pause(false);
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = hidden_ = false;
+          redraw_ = true;
           break;
         default:
           break;
       }
+      updateBackground_();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      app_.engine().Pause(true);
+      appAway_ = true;
+      updateBackground_();
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      app_.engine().Pause(false);
+      appAway_ = false;
+      updateBackground_();
       break;
     case SDL_APP_TERMINATING:
       quit_ = true;
@@ -320,6 +335,25 @@ void WindowFrontEnd::saveRect_() {
   prefs.SetInt(cPrefWidth, normalRect_.w);
   prefs.SetInt(cPrefHeight, normalRect_.h);
   prefs.SetInt(cPrefMaximized, (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) ? 1 : 0);
+}
+
+void WindowFrontEnd::updateBackground_() {
+  const bool away = minimised_ || hidden_ || appAway_;
+  if (away == inBackground_ || !app_.started()) return;
+  inBackground_ = away;
+  if (away) {
+    awaySince_ = clock_();
+    app_.Pause(true);
+  } else {
+    // The time away passes in real time only: the first frame back advances
+    // the game by the time since the window returned, not since it left.
+    const double now = clock_();
+    away_ += now - awaySince_;
+    last_ = now;
+    redraw_ = true;
+    stillFrames_ = 0;
+    app_.Pause(false);
+  }
 }
 
 void WindowFrontEnd::updateTextInput_() {
@@ -380,8 +414,11 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
       redraw_ = false;
     }
   };
-  frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  last_ = SDL_GetPerformanceCounter();
+  if (!clock_) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    clock_ = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+  }
+  last_ = clock_();
   stillFrames_ = 0;
 }
 
@@ -390,17 +427,22 @@ bool WindowFrontEnd::Step() {
   engine::Engine& engine = app_.engine();
   hadInput_ = false;
   SDL_Event event;
-  if (stillFrames_ >= cIdleAfterFrames && SDL_WaitEventTimeout(&event, cIdleWaitMs)) handle_(event);
+  if ((inBackground_ || stillFrames_ >= cIdleAfterFrames) &&
+      SDL_WaitEventTimeout(&event, cIdleWaitMs))
+    handle_(event);
   while (SDL_PollEvent(&event)) handle_(event);
   if (quit_) return false;
+  // In the background no frame runs: the game waits, paused, for the window.
+  if (inBackground_) return true;
   for (auto& e : events_) engine.QueueInput(std::move(e));
   events_.clear();
 
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double elapsed = static_cast<double>(now - last_) / frequency_;  // seconds
+  const double now = clock_();
+  const double elapsed = now - last_;  // seconds
   last_ = now;
   drawn_ = false;
-  app_.Frame(elapsed, elapsed);
+  app_.Frame(elapsed, elapsed + away_);
+  away_ = 0;
   updateTextInput_();
   if (app_.QuitRequested()) quit_ = true;
 
@@ -412,7 +454,7 @@ bool WindowFrontEnd::Step() {
   }
   // Without a vsync wait (nothing presented, or a software renderer) keep
   // to the frame rate by hand; idle frames wait for events instead.
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency_;
+  const double spent = clock_() - now;
   if (stillFrames_ < cIdleAfterFrames && spent < cFrameSeconds)
     SDL_Delay(static_cast<Uint32>((cFrameSeconds - spent) * 1000.0));
   return !quit_;

@@ -1,11 +1,13 @@
 // The windowed front end: an SDL2 window (portrait, resizable, HiDPI), input
 // translated into engine events, frames paced by vsync, drawing presented
-// only when the picture changed, and an idle wait that lets a still game
-// sleep.
+// only when the picture changed, an idle wait that lets a still game sleep,
+// and the pause of a window sent to the background (minimised or hidden):
+// the pause hooks run, frames stop and the time away is no game time.
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -57,6 +59,11 @@ class WindowFrontEnd {
   void End();
 
   SDL_Window* window() const { return window_; }
+  // Whether the window is away (minimised or hidden) and the game paused.
+  bool InBackground() const { return inBackground_; }
+  // The clock frames are timed with, in seconds (tests give their own; the
+  // default is SDL's performance counter). Set it before Begin().
+  void SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
 
   // The initial window size in points for a usable display area: 9:16,
   // `cDisplayShare` of the height, narrowed to fit the width.
@@ -91,6 +98,8 @@ class WindowFrontEnd {
   void updateTextInput_();
   void present_();
   bool capture_(const std::string& path);
+  // Enters or leaves the background pause once the reasons for it change.
+  void updateBackground_();
 
   Application& app_;
   SDL_Window* window_ = nullptr;
@@ -107,8 +116,14 @@ class WindowFrontEnd {
   bool hadInput_ = false;  // input arrived since the last frame
   bool presentedOnce_ = false;
   bool textInputOn_ = false;
-  double frequency_ = 1;  // performance counter ticks per second
-  Uint64 last_ = 0;       // counter at the last frame
+  std::function<double()> clock_;  // seconds
+  double last_ = 0;                // clock at the last frame, seconds
+  double away_ = 0;  // real seconds spent in the background, not yet given to a frame
+  double awaySince_ = 0;           // clock when the background pause began, seconds
+  // Why the game is in the background: the window minimised, hidden (unmapped),
+  // or the system sending the whole application away (SDL's app events).
+  bool minimised_ = false, hidden_ = false, appAway_ = false;
+  bool inBackground_ = false;
   int stillFrames_ = 0;   // frames in a row that drew nothing new
   SDL_Rect normalRect_{};  // the last place and size neither maximised nor full screen
   SDL_Rect textInputRect_{};
