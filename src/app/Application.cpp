@@ -42,7 +42,9 @@ Application::Application(const Options& options)
   if (options_.headless) {
     platform_ = std::make_unique<engine::HeadlessPlatform>(options_.dataDir.value_or(""));
   } else {
-    platform_ = std::make_unique<engine::DesktopPlatform>();
+    auto desktop = std::make_unique<engine::DesktopPlatform>();
+    desktop->BeginReadingMotionPreference(*background_);
+    platform_ = std::move(desktop);
     if (options_.dataDir) platform_->SetPersistentDataPath(*options_.dataDir);
   }
   if (options_.network) platform_->SetNetworkReachableOverride(*options_.network);

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "pn/animation/ReducedMotion.h"
 #include "pn/math/Mathf.h"
 
 void ComboParticleController::Awake() { findText_(); }
@@ -32,7 +33,8 @@ void ComboParticleController::Init(const engine::Vec3& pos, int num) {
   }
   textColor = color.WithAlpha(0.0f);
   showAlpha_();
-  scale = engine::Vec3{0.9f, 0.9f, 0.9f};
+  // With motion reduced the label shows at full size from the start and only fades.
+  scale = PN::Animation::ReducedMotion::IsOn() ? engine::Vec3::One() : engine::Vec3{0.9f, 0.9f, 0.9f};
   scaleVel = engine::Vec3::Zero();
 }
 

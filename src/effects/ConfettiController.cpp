@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "pn/animation/ReducedMotion.h"
 #include "pn/utils/Utils.h"
 
 namespace {
@@ -66,14 +67,22 @@ void ConfettiController::launch_(Piece& piece, float spread) {
 void ConfettiController::OnEnable() {
   makePieces_();
   // The first wave comes in one burst from just above the top.
-  for (Piece& piece : pieces) launch_(piece, area.y * 0.3f);
+  const bool shown = !PN::Animation::ReducedMotion::IsOn();
+  for (Piece& piece : pieces) {
+    launch_(piece, area.y * 0.3f);
+    if (piece.object) piece.object->SetActive(shown);
+  }
 }
 
 void ConfettiController::Update() {
   const float dt = engine::Time::DeltaTime();
   const float bottom = -area.y * 0.5f - cMargin;
+  // With motion reduced the pieces fall unseen: their draws of random numbers
+  // go on as they would, so the game's own draws stay the same.
+  const bool shown = !PN::Animation::ReducedMotion::IsOn();
   for (Piece& piece : pieces) {
     if (!piece.object) continue;
+    if (piece.object->activeSelf() != shown) piece.object->SetActive(shown);
     piece.y -= piece.fallSpeed * dt;
     if (piece.y < bottom) launch_(piece, area.y * 0.2f);
     piece.swayPhase += piece.swayRate * dt;

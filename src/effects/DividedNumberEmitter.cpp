@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "pn/animation/ReducedMotion.h"
 
 engine::Vec3 DividedNumberEmitter::BirthEmitPos(int n, int i) const {
   constexpr float cTwoPi = 6.2831855f;
@@ -23,6 +24,12 @@ void DividedNumberEmitter::Emit() {
   if (numParticle <= 0) return;
   const float scale = std::max(cMinScale, 1.0f / std::sqrt(static_cast<float>(numParticle)));
   const std::string shown = std::to_string(number);
+  if (PN::Animation::ReducedMotion::IsOn()) {
+    // No particles, but the ring's random radii are drawn as they would be.
+    if (particlePrehab)
+      for (int i = 0; i < numParticle; ++i) BirthEmitPos(numParticle, i);
+    return;
+  }
   for (int i = 0; i < numParticle; ++i) {
     PN::Graphic::SimpleParticle* particle = createParticle_();
     if (!particle) return;

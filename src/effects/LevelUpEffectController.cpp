@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "pn/animation/BehaviourExtensions.h"
 #include "pn/animation/CurveAnimator.h"
+#include "pn/animation/ReducedMotion.h"
 #include "pn/audio/SoundManager.h"
 
 using PN::Animation::BehaviourExtensions;
@@ -38,7 +39,8 @@ void LevelUpEffectController::playSound_() {
 
 void LevelUpEffectController::StartSmallEffect(int level) {
   showLevel_(level);
-  if (levelText && levelUpParticle) {
+  // The rising copy is left out when motion is reduced; the label shows the level.
+  if (levelText && levelUpParticle && !PN::Animation::ReducedMotion::IsOn()) {
     if (engine::GameObject* number = levelUpParticle.Instantiate(levelText->transform())) {
       // The rising copy shows the new level too.
       if (auto* label = number->GetComponentInChildren<engine::Text>())

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BackgroundQueue.h"
 #include "engine/log/Log.h"
+#include "engine/platform/DesktopMotion.h"
 #include "engine/settings/Settings.h"
 
 namespace engine {
@@ -119,6 +121,20 @@ bool DesktopPlatform::detectNetworkReachable_() {
 
 std::string DesktopPlatform::detectLanguage_() const {
   return LanguageFromEnvironment(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"));
+}
+
+void DesktopPlatform::BeginReadingMotionPreference(BackgroundQueue& queue) {
+  if (reducesMotion_ || readingMotion_.valid()) return;
+  readingMotion_ = queue.Post([] { return DesktopMotion::ReducesMotion(DesktopMotion::FromEnvironment()); });
+}
+
+bool DesktopPlatform::detectReducedMotion_() {
+  if (!reducesMotion_) {
+    reducesMotion_ = readingMotion_.valid()
+                         ? readingMotion_.get()
+                         : DesktopMotion::ReducesMotion(DesktopMotion::FromEnvironment());
+  }
+  return *reducesMotion_;
 }
 
 }  // namespace engine

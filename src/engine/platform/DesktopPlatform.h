@@ -1,10 +1,11 @@
 // The platform of the desktop build: links open in the browser through xdg-open; shares show
 // the game's share panel (without one they go to a share log and open the screenshot); the
-// panel's choices use the clipboard, the desktop's picture viewer and xdg-email; the network
-// and language come from the system.
+// panel's choices use the clipboard, the desktop's picture viewer and xdg-email; the network,
+// the language and the wish for reduced motion come from the system.
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "engine/platform/ProcessLauncher.h"
 
 namespace engine {
+
+class BackgroundQueue;
 
 class DesktopPlatform : public Platform {
  public:
@@ -42,12 +45,18 @@ class DesktopPlatform : public Platform {
   // link "market://details?id=ID" becomes `store_web_host` + "/store/apps/details?id=" + ID.
   static std::optional<std::string> UrlToOpen(std::string_view url,
                                               std::string_view store_web_host);
+  // Starts reading the desktop's animation settings on `queue` (a file or two
+  // and gsettings: milliseconds), so the first question does not wait for them.
+  void BeginReadingMotionPreference(BackgroundQueue& queue);
+
   // Whether an interface with these getifaddrs flags and address family is a connection.
   static bool CountsAsConnection(unsigned int flags, int family);
 
  protected:
   bool detectNetworkReachable_() override;
   std::string detectLanguage_() const override;
+  // Read once, at the first question or from BeginReadingMotionPreference.
+  bool detectReducedMotion_() override;
 
  private:
   ProcessLauncher launcher_;
@@ -55,6 +64,8 @@ class DesktopPlatform : public Platform {
   static constexpr std::chrono::milliseconds cNetworkRecheck{1000};
   std::optional<std::chrono::steady_clock::time_point> networkCheckedAt_;
   bool networkReachable_ = false;
+  std::future<bool> readingMotion_;
+  std::optional<bool> reducesMotion_;
 };
 
 }  // namespace engine

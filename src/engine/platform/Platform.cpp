@@ -145,6 +145,14 @@ void Platform::SetNetworkReachableOverride(std::optional<bool> reachable) {
   networkOverride_ = reachable;
 }
 
+bool Platform::DesktopReducesMotion() {
+  return reducedMotionOverride_ ? *reducedMotionOverride_ : detectReducedMotion_();
+}
+
+void Platform::SetReducedMotionOverride(std::optional<bool> reduced) {
+  reducedMotionOverride_ = reduced;
+}
+
 // --- language ---------------------------------------------------------------------------------
 
 std::string Platform::SystemLanguage() const {

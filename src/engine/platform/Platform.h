@@ -101,6 +101,11 @@ class Platform {
   static std::string LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
                                              std::string_view lang);
 
+  // Whether the desktop asks programs to turn motion down (engine/platform/
+  // DesktopMotion), unless overridden; headless runs say no.
+  bool DesktopReducesMotion();
+  void SetReducedMotionOverride(std::optional<bool> reduced);
+
   // Asks the front end to end the application after this frame.
   void Quit() { quitRequested_ = true; }
   bool IsQuitRequested() const { return quitRequested_; }
@@ -127,6 +132,7 @@ class Platform {
  protected:
   virtual bool detectNetworkReachable_() = 0;
   virtual std::string detectLanguage_() const = 0;
+  virtual bool detectReducedMotion_() { return false; }
   // The content of a share, with whether its picture exists now.
   ShareContent shareContent_(std::string_view text, std::string_view image_path,
                              std::string_view link) const;
@@ -141,6 +147,7 @@ class Platform {
   int screenshotDelayFrames_ = cScreenshotDelayFrames;
   std::optional<bool> networkOverride_;
   std::optional<std::string> languageOverride_;
+  std::optional<bool> reducedMotionOverride_;
   std::filesystem::path dataPath_;
   bool dataPathReady_ = false;
   bool quitRequested_ = false;

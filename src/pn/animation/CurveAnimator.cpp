@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "pn/animation/ReducedMotion.h"
 
 namespace PN {
 
@@ -80,23 +81,26 @@ void CurveAnimator::SetFrame(float f) { applyPose_(passTime_(f)); }
 
 void CurveAnimator::applyPose_(float t) {
   if (!cachedTransform) cachedTransform = transform();
+  // With motion reduced the object stays in the pose a play ends on; only
+  // its colour changes.
+  const float moveT = Animation::ReducedMotion::IsOn() ? (isReverse ? 0.0f : 1.0f) : t;
   if (enablePosition) {
-    const float a = positionAnimationCurve(t);
+    const float a = positionAnimationCurve(moveT);
     cachedTransform->SetLocalPosition(startPosition + positionFrom * (1.0f - a) + positionTo * a);
   }
   if (enableRotation) {
-    const float a = rotationAnimationCurve(t);
+    const float a = rotationAnimationCurve(moveT);
     const float angle = mix(rotationFrom, rotationTo, a) + startRotation;
     cachedTransform->SetLocalRotationY(isRotationY ? angle : 0.0f);
     cachedTransform->SetLocalRotationZ(isRotationY ? 0.0f : angle);
   }
   if (enableScale) {
-    const float s = scaleAnimationCurve(t);
+    const float s = scaleAnimationCurve(moveT);
     const float x = mix(scaleFrom, scaleTo, s);
     if (scaleSyncXY) {
       cachedTransform->SetLocalScale(engine::Vec3{x, x, x});
     } else {
-      const float u = scaleAnimationCurveY(t);
+      const float u = scaleAnimationCurveY(moveT);
       const float y = mix(scaleFromY, scaleToY, u);
       cachedTransform->SetLocalScale(engine::Vec3{x, y, cachedTransform->localScale().z});
     }

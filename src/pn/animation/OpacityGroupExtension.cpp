@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "pn/animation/AnimationManager.h"
+#include "pn/animation/ReducedMotion.h"
 
 namespace PN::Animation {
 
@@ -23,7 +24,7 @@ std::shared_ptr<AnimUnit> OpacityGroupExtension::AnimFade(engine::CanvasGroup* g
   auto unit = std::make_shared<AnimUnit>(group);
   if (!group) return unit;
   if (AnimationManager* manager = host()) {
-    manager->StartCoroutine(AnimUnit::Fade(unit, to, duration));
+    manager->StartCoroutine(AnimUnit::Fade(unit, to, ReducedMotion::FadeDuration(duration)));
   } else {
     group->alpha = to;
   }

@@ -3,6 +3,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "pn/animation/ReducedMotion.h"
 #include "pn/graphic/SimpleParticle.h"
 
 namespace PN::Graphic {
@@ -29,14 +30,23 @@ SimpleParticle* SimpleEmitter::createParticle_() {
 }
 
 void SimpleEmitter::Emit() {
+  // With motion reduced no particle is made, but the same numbers are drawn,
+  // so the game's own draws that follow stay the same.
+  const bool reduced = Animation::ReducedMotion::IsOn();
   for (int i = 0; i < numParticle; ++i) {
-    SimpleParticle* particle = createParticle_();
-    if (!particle) return;
+    SimpleParticle* particle = nullptr;
+    if (!reduced) {
+      particle = createParticle_();
+      if (!particle) return;
+    } else if (!particlePrehab) {
+      return;
+    }
     // Draw order matters for reproducible runs: sign x, speed x, sign y, speed y.
     const float sx = randomSign();
     const float vx = engine::Random::Range(velMin, velMax);
     const float sy = randomSign();
     const float vy = engine::Random::Range(velMin, velMax);
+    if (!particle) continue;
     particle->vel = engine::Vec3{sx * vx, sy * vy, 0.0f};
     particle->lifeTime = particleLifeTime;
     particle->velAlpha = velAlpha;
