@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "app/ScopedEnv.h"
 #include "app/TestTempDir.h"
 #include "app/WindowFrontEnd.h"
 #include "board/BlockController.h"
@@ -30,25 +31,6 @@
 
 namespace app {
 namespace {
-
-// Sets an environment variable for the object's lifetime.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* v = getenv(name)) previous_ = v;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (previous_)
-      setenv(name_, previous_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 engine::Vec2 point(const std::string& word, int x = 0, int y = 0) {
   const auto* p = engine::DebugHooks::FindPoint(word);

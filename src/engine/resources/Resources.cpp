@@ -8,10 +8,6 @@
 
 #include "engine/log/Log.h"
 
-#ifndef QUOLIX_SOURCE_ASSETS
-#define QUOLIX_SOURCE_ASSETS ""
-#endif
-
 namespace engine {
 namespace {
 
@@ -42,7 +38,7 @@ bool isRegularFile(const std::filesystem::path& p) {
 std::filesystem::path Resources::Root() {
   if (!gRoot && !gSearched) {
     gSearched = true;
-    gRoot = FindRoot(ExecutableDir(), QUOLIX_SOURCE_ASSETS);
+    gRoot = FindRoot(ExecutableDir());
     if (!gRoot) Log::Warning("Resources: no asset folder found");
   }
   return gRoot.value_or(std::filesystem::path());
@@ -57,15 +53,12 @@ void Resources::SetRoot(std::filesystem::path root) {
   }
 }
 
-std::optional<std::filesystem::path> Resources::FindRoot(
-    const std::filesystem::path& exe_dir, const std::filesystem::path& source_assets) {
-  if (!exe_dir.empty()) {
-    for (const char* up : {"assets", "../assets", "../../assets"}) {
-      std::filesystem::path candidate = (exe_dir / up).lexically_normal();
-      if (isDirectory(candidate)) return candidate;
-    }
+std::optional<std::filesystem::path> Resources::FindRoot(const std::filesystem::path& exe_dir) {
+  if (exe_dir.empty()) return std::nullopt;
+  for (const char* place : {"assets", "../share/quolix/assets", "../assets"}) {
+    std::filesystem::path candidate = (exe_dir / place).lexically_normal();
+    if (isDirectory(candidate)) return candidate;
   }
-  if (!source_assets.empty() && isDirectory(source_assets)) return source_assets;
   return std::nullopt;
 }
 

@@ -18,10 +18,11 @@ class Resources {
   // Uses `root` from now on; an empty path goes back to searching.
   static void SetRoot(std::filesystem::path root);
 
-  // "assets" beside the executable, one and two folders up, then `source_assets` (the source
-  // tree's folder, known at build time): the first that is a directory.
-  static std::optional<std::filesystem::path> FindRoot(const std::filesystem::path& exe_dir,
-                                                       const std::filesystem::path& source_assets);
+  // The first of these that is a directory: "assets" beside the executable (a
+  // build tree links the source tree's there), "../share/quolix/assets" (an
+  // installed game: bin/quolix), "../assets" (test and benchmark programs one
+  // folder down in a build tree). No source path is compiled in.
+  static std::optional<std::filesystem::path> FindRoot(const std::filesystem::path& exe_dir);
   // The folder of the running executable; empty if it cannot be told.
   static std::filesystem::path ExecutableDir();
 

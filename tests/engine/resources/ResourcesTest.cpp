@@ -50,8 +50,9 @@ std::vector<std::string> names(const std::vector<fs::path>& files) {
 
 }  // namespace
 
-TEST_F(ResourcesTest, RootIsSearchedBesideTheExecutableThenInTheSourceTree) {
-  // The executable sits in scratch/a/b/bin; candidates are bin/assets, b/assets, a/assets.
+TEST_F(ResourcesTest, RootIsSearchedBesideTheExecutableThenWhereAnInstallPutsIt) {
+  // The executable sits in scratch/a/b/bin; candidates are bin/assets,
+  // b/share/quolix/assets (installed), b/assets (a build tree's subfolder).
   struct Case {
     const char* name;
     std::vector<const char*> dirs;   // created as folders, relative to scratch
@@ -60,14 +61,14 @@ TEST_F(ResourcesTest, RootIsSearchedBesideTheExecutableThenInTheSourceTree) {
   };
   const std::vector<Case> cases = {
       {"beside the executable wins",
-       {"a/b/bin/assets", "a/b/assets", "a/assets", "src/assets"},
+       {"a/b/bin/assets", "a/b/share/quolix/assets", "a/b/assets"},
        {},
        "a/b/bin/assets"},
-      {"one folder up", {"a/b/assets", "a/assets", "src/assets"}, {}, "a/b/assets"},
-      {"two folders up", {"a/assets", "src/assets"}, {}, "a/assets"},
-      {"source tree last", {"src/assets"}, {}, "src/assets"},
-      {"a file named assets is not a folder", {"a/assets"}, {"a/b/bin/assets"}, "a/assets"},
-      {"nothing found", {}, {}, nullptr},
+      {"installed", {"a/b/share/quolix/assets", "a/b/assets"}, {}, "a/b/share/quolix/assets"},
+      {"one folder up", {"a/b/assets"}, {}, "a/b/assets"},
+      {"a file named assets is not a folder", {"a/b/assets"}, {"a/b/bin/assets"}, "a/b/assets"},
+      // Neither two folders up nor any source tree: nothing the build machine had is looked at.
+      {"nothing found", {"a/assets", "src/assets"}, {}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +76,7 @@ TEST_F(ResourcesTest, RootIsSearchedBesideTheExecutableThenInTheSourceTree) {
     fs::create_directories(scratch / "a/b/bin");
     for (const char* d : c.dirs) fs::create_directories(scratch / d);
     for (const char* f : c.files) writeFile(scratch / f, "x");
-    auto found = Resources::FindRoot(scratch / "a/b/bin", scratch / "src/assets");
+    auto found = Resources::FindRoot(scratch / "a/b/bin");
     if (!c.expected) {
       EXPECT_FALSE(found);
     } else {
@@ -184,6 +185,7 @@ TEST_F(ResourcesTest, ClearingTheRootSearchesAgain) {
   ASSERT_EQ(Resources::LoadText("Text/texts"), "mine");
   Resources::SetRoot({});
   EXPECT_NE(Resources::Root(), root);
-  EXPECT_EQ(Resources::Root(),
-            Resources::FindRoot(Resources::ExecutableDir(), QUOLIX_SOURCE_ASSETS).value_or(""));
+  EXPECT_EQ(Resources::Root(), Resources::FindRoot(Resources::ExecutableDir()).value_or(""));
+  EXPECT_TRUE(fs::equivalent(Resources::Root(), fs::path(QUOLIX_SOURCE_ASSETS)))
+      << "the build tree's link to the source tree's assets";
 }
