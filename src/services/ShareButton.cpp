@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
 #include "flow/GameSceneManager.h"
+#include "pn/translate/Config.h"
 #include "pn/utils/StoreLink.h"
 
 std::string ShareButton::imagePath() const {
@@ -45,7 +46,8 @@ void ShareButton::share_() {
   // A refused host still shares the text and the picture, without the link.
   const std::string link =
       PN::Utils::StoreLink::WebPageLink(
-          engine::Settings::Current().Get(engine::Settings::cStoreWebHost), androidAppId)
+          engine::Settings::Current().Get(engine::Settings::cStoreWebHost),
+          PN::Scene::Config::androidAppId)
           .value_or("");
   platform.Share(ShareText(platform.SystemLanguage(), score), imagePath(), link);
 }

@@ -18,9 +18,6 @@ class ShareButton : public engine::Component {
 
   // The capture's file name in the data folder.
   std::string imageName = "com_pelno_quolix_ss.png";
-  // The game's store id, for the store page link.
-  std::string androidAppId = "com.pelno.Quolix";
-
   // The data folder joined with imageName.
   std::string imagePath() const;
 

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "pn/translate/TranslateManager.h"
 
 std::string SharePanelController::Message(const engine::Platform::ShareContent& content) {
   return content.link.empty() ? content.text : content.text + " " + content.link;
@@ -16,7 +18,10 @@ std::string SharePanelController::Message(const engine::Platform::ShareContent& 
 void SharePanelController::Awake() {
   registeredWith_ = &engine::Platform::Current();
   registeredWith_->SetShareSheet(this);
-  if (panel) panel->SetActive(false);
+}
+
+void SharePanelController::Start() {
+  if (slide) slide->Init(false, false);
 }
 
 void SharePanelController::OnDestroy() {
@@ -34,49 +39,52 @@ void SharePanelController::Show(const engine::Platform::ShareContent& content) {
   if (missingPictureText) missingPictureText->gameObject()->SetActive(!content.imageExists);
   if (messageText) messageText->text = Message(content);
   if (openPictureButton) openPictureButton->interactable = content.imageExists;
-  say_("");
-  if (panel) panel->SetActive(true);
-  fitCard_();
+  say_(nullptr);
+  shown_ = true;
+  fitWindow_();
+  if (slide) slide->SlideIn();
 }
 
 void SharePanelController::Update() {
-  if (IsShown()) fitCard_();
+  if (shown_) fitWindow_();
 }
 
-void SharePanelController::fitCard_() {
-  if (!panel || !card) return;
-  const auto* area = panel->GetComponent<engine::RectTransform>();
-  const auto* box = card->GetComponent<engine::RectTransform>();
+void SharePanelController::fitWindow_() {
+  if (!slide || !window) return;
+  const auto* area = slide->gameObject()->GetComponent<engine::RectTransform>();
+  const auto* box = window->GetComponent<engine::RectTransform>();
   if (!area || !box) return;
   const engine::Vec2 room = area->Size(), need = box->Size();
   if (need.x <= 0 || need.y <= 0) return;
-  card->transform()->SetLocalScale(std::min({1.0f, room.x / need.x, room.y / need.y}));
+  window->transform()->SetLocalScale(std::min({1.0f, room.x / need.x, room.y / need.y}));
 }
-
-bool SharePanelController::IsShown() const { return panel && panel->activeSelf(); }
 
 void SharePanelController::CopyTextAndLink() {
   const bool copied = engine::Platform::Current().SetClipboardText(Message(content_));
-  say_(copied ? "Copied the text and link" : "There is no clipboard to copy to");
+  say_(copied ? cCopiedId : cCopyFailedId);
 }
 
 void SharePanelController::OpenPicture() {
-  const bool opened =
-      content_.imageExists && engine::Platform::Current().OpenPicture(content_.imagePath);
-  say_(opened ? "Opening the picture…" : "The picture could not be opened");
+  if (content_.imageExists && engine::Platform::Current().OpenPicture(content_.imagePath)) {
+    say_(nullptr);
+  } else {
+    say_(cOpenFailedId);
+  }
 }
 
 void SharePanelController::SendByEmail() {
   // The picture is attached when it was there at the share.
   const bool started = engine::Platform::Current().ComposeMail(
       content_.text, Message(content_), content_.imageExists ? content_.imagePath : "");
-  say_(started ? "Opening your e-mail…" : "No e-mail program could be started");
+  say_(started ? nullptr : cNoMailId);
 }
 
 void SharePanelController::Close() {
-  if (panel) panel->SetActive(false);
+  shown_ = false;
+  if (slide) slide->SlideOut();
 }
 
-void SharePanelController::say_(const std::string& status) {
-  if (statusText) statusText->text = status;
+void SharePanelController::say_(const char* text_id) {
+  if (statusText)
+    statusText->text = text_id ? PN::Translate::TranslateManager::Instance().GetText(text_id) : "";
 }

@@ -17,13 +17,22 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+namespace PN::Scene {
+class SlideInSceneObjController;
+}
 
 class SharePanelController : public engine::Component, public engine::Platform::ShareSheet {
  public:
-  // Scene data: the panel shown and hidden (not this component's own object) and its parts.
-  engine::Ref<engine::GameObject> panel;
-  // The card inside the panel, scaled down to fit a small window.
-  engine::Ref<engine::GameObject> card;
+  // Text ids of what the panel says after a choice.
+  static constexpr const char* cCopiedId = "2404";
+  static constexpr const char* cCopyFailedId = "2408";
+  static constexpr const char* cOpenFailedId = "2407";
+  static constexpr const char* cNoMailId = "2406";
+
+  // Scene data: the panel (not this component's own object), its window, scaled down to
+  // fit a small screen, and its parts.
+  engine::Ref<PN::Scene::SlideInSceneObjController> slide;
+  engine::Ref<engine::GameObject> window;
   engine::Ref<engine::Image> picture;
   engine::Ref<engine::Text> missingPictureText;
   engine::Ref<engine::Text> messageText;
@@ -35,7 +44,8 @@ class SharePanelController : public engine::Component, public engine::Platform::
 
   // Shows a share (called by the platform's share call).
   void Show(const engine::Platform::ShareContent& content) override;
-  bool IsShown() const;
+  // Shown or sliding in.
+  bool IsShown() const { return shown_; }
   const engine::Platform::ShareContent& content() const { return content_; }
 
   // The panel's buttons.
@@ -44,15 +54,18 @@ class SharePanelController : public engine::Component, public engine::Platform::
   void SendByEmail();
   void Close();
 
-  // Registers as the platform's share panel and hides the panel.
+  // Registers as the platform's share panel.
   void Awake() override;
+  // Hides the panel.
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  void say_(const std::string& status);
-  void fitCard_();
+  void say_(const char* text_id);
+  void fitWindow_();
 
   engine::Platform::ShareContent content_;
   engine::Platform* registeredWith_ = nullptr;
+  bool shown_ = false;
 };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/StateReport.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,12 +27,23 @@ SharePanelController& panel() { return *engine::FindObjectOfType<SharePanelContr
 
 bool active(const std::string& name) { return engine::Find(name) != nullptr; }
 
+// The panel is open: on screen, not faded out to nothing.
+bool open(ShareTestRig& rig) {
+  const auto panels = app::StateReport::Build(rig.game().engine().scene())["panels"];
+  return std::find(panels.begin(), panels.end(), "SharePanel") != panels.end();
+}
+
+// Shares and waits until the panel has slid in and takes input.
+void shareAndShow(ShareTestRig& rig) {
+  rig.ShareNow();
+  rig.game().Seconds(1);
+}
+
 TEST(SharePanel, AShareShowsThePictureAndTheTextWithTheLink) {
   ShareTestRig rig(3);
-  EXPECT_FALSE(active("SharePanel")) << "hidden until a share";
-  rig.ShareNow();
-  rig.game().Frame();
-  ASSERT_TRUE(active("SharePanel"));
+  EXPECT_FALSE(open(rig)) << "hidden until a share";
+  shareAndShow(rig);
+  ASSERT_TRUE(open(rig));
   EXPECT_TRUE(active("SharePicture"));
   EXPECT_FALSE(active("MissingPictureText"));
   EXPECT_EQ(panel().picture->sprite, rig.button->imagePath());
@@ -39,14 +52,13 @@ TEST(SharePanel, AShareShowsThePictureAndTheTextWithTheLink) {
 
 TEST(SharePanel, ItsButtonsHandOnExactlyTheTextAndLinkAndTheGamesOwnPicture) {
   ShareTestRig rig(3);
-  rig.ShareNow();
-  rig.game().Frame();
+  shareAndShow(rig);
   const std::string message = std::string(cText) + " " + cStorePage;
   const std::string picture = rig.button->imagePath();
 
   ASSERT_TRUE(rig.Click("CopyButton"));
   EXPECT_EQ(rig.platform().ClipboardText(), message);
-  EXPECT_EQ(panel().statusText->text, "Copied the text and link");
+  EXPECT_EQ(panel().statusText->text, "Copied!");
 
   ASSERT_TRUE(rig.Click("OpenPictureButton"));
   EXPECT_EQ(rig.platform().OpenedPictures(), std::vector<std::string>{picture});
@@ -56,17 +68,17 @@ TEST(SharePanel, ItsButtonsHandOnExactlyTheTextAndLinkAndTheGamesOwnPicture) {
   EXPECT_EQ(rig.platform().Mails(), mails);
 
   ASSERT_TRUE(rig.Click("CloseShareButton"));
-  EXPECT_FALSE(active("SharePanel"));
+  rig.game().Seconds(1);
+  EXPECT_FALSE(open(rig));
 }
 
 TEST(SharePanel, AMissingPictureIsSaidSoAndNeitherOpenedNorAttached) {
   ShareTestRig rig(0);
-  rig.ShareNow();
-  rig.game().Frame();
-  ASSERT_TRUE(active("SharePanel"));
+  shareAndShow(rig);
+  ASSERT_TRUE(open(rig));
   EXPECT_FALSE(active("SharePicture"));
   ASSERT_TRUE(active("MissingPictureText"));
-  EXPECT_EQ(panel().missingPictureText->text, "The picture is missing");
+  EXPECT_EQ(panel().missingPictureText->text, "The picture could not be saved.");
   EXPECT_FALSE(panel().openPictureButton->IsInteractable());
 
   ASSERT_TRUE(rig.Click("OpenPictureButton"));
@@ -78,8 +90,7 @@ TEST(SharePanel, AMissingPictureIsSaidSoAndNeitherOpenedNorAttached) {
 
 TEST(SharePanel, ThePanelTakesThePointerSoTheBoardBelowDoesNotReact) {
   ShareTestRig rig(3);
-  rig.ShareNow();
-  rig.game().Frame();
+  shareAndShow(rig);
   const int before = rig.game().StockNumber();
   rig.game().DragToCell("stock", 1, 1);
   rig.game().Settle();
@@ -89,8 +100,7 @@ TEST(SharePanel, ThePanelTakesThePointerSoTheBoardBelowDoesNotReact) {
 
 TEST(SharePanel, ANewShareReplacesTheLastOnesStatus) {
   ShareTestRig rig(1);
-  rig.ShareNow();
-  rig.game().Frame();
+  shareAndShow(rig);
   ASSERT_TRUE(rig.Click("CopyButton"));
   ASSERT_FALSE(panel().statusText->text.empty());
   panel().Show({"again", "", rig.button->imagePath(), true});
