@@ -112,7 +112,7 @@ engine::Button* modeButton(GameObject* parent, const std::string& name, float y,
 
 }  // namespace
 
-void BuildTitle(GameObject* canvas) {
+GameObject* BuildTitle(GameObject* canvas) {
   GameObject* panel = fullScreen("Title", canvas);
   kit::Fill(fullScreen("TitleBackground", panel), th::cBackground, 0);
   GameObject* content = fullScreen("TitleContent", panel);
@@ -125,7 +125,7 @@ void BuildTitle(GameObject* canvas) {
     float turn;
   } spilled[] = {{{-420, 700}, 130, 24, -14}, {{430, 640}, 110, 6, 12},
                  {{-440, 300}, 100, 4, 8},    {{440, 250}, 120, 12, -10},
-                 {{-380, -840}, 100, 3, 16},  {{390, -830}, 120, 10, -6}};
+                 {{-455, -850}, 100, 3, 16},  {{455, -840}, 120, 10, -6}};
   int n = 0;
   for (const auto& s : spilled)
     block(content, "Spilled" + std::to_string(n++), s.pos, s.size, s.number, s.turn);
@@ -168,6 +168,7 @@ void BuildTitle(GameObject* canvas) {
   auto* slide = slideIn(panel, content, 0);
   auto* manager = panel->AddComponent<TitleSceneManager>();
   manager->sceneObj = slide;
+  return content;
 }
 
 void BuildMenu(GameObject* canvas) {
@@ -249,6 +250,7 @@ void BuildFinished(GameObject* canvas) {
 ResultRefs BuildResult(GameObject* canvas) {
   ResultRefs refs{};
   GameObject* panel = fullScreen("Result", canvas);
+  refs.panel = panel;
   panel->AddComponent<engine::CanvasGroup>();
   kit::Fill(fullScreen("ResultBackground", panel), th::cBackground, 0);
 

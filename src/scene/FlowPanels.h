@@ -10,13 +10,15 @@ class Text;
 
 namespace scene::flow_panels {
 
-void BuildTitle(engine::GameObject* canvas);
+// Returns the title's content, which other screens' builders may add buttons to.
+engine::GameObject* BuildTitle(engine::GameObject* canvas);
 void BuildMenu(engine::GameObject* canvas);
 void BuildDustbinMenu(engine::GameObject* canvas);
 void BuildCountDown(engine::GameObject* canvas);
 void BuildFinished(engine::GameObject* canvas);
 // What the game flow fills in on the result besides the labels it finds by name.
 struct ResultRefs {
+  engine::GameObject* panel;  // the result screen, which other builders may add buttons to
   engine::Text* modeText;
   engine::Text* bestText;
   engine::GameObject* newBestEffect;  // switched on for a new best

@@ -5,6 +5,7 @@
 #include "board/StockFieldController.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
+#include "services/AskReviewSceneManager.h"
 
 namespace scene {
 
@@ -43,6 +44,15 @@ void WireDustbinToFlow(DFSlotController& slot) {
   slot.backToTheGameFromDustbinMenu = [] {
     if (auto* flow = GameSceneManager::Instance()) flow->BackToTheGameFromDustbinMenu();
   };
+}
+
+void WireFlowToReviewPrompt(GameSceneManager& flow) {
+  flow.events.triedAgain.Subscribe([](bool is_time_limit) {
+    auto* prompt = AskReviewSceneManager::InstanceOrNull();
+    if (!prompt) return;
+    prompt->IncrementAskCounter();  // time-limit games count too
+    if (!is_time_limit && prompt->IsAskTiming()) prompt->AskToReview();
+  });
 }
 
 }  // namespace scene

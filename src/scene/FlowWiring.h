@@ -1,9 +1,11 @@
-// Connects the board to the game flow: the board and the stock raise events and ask a few
-// questions, and the game flow (GameSceneManager, ResumeManager) answers them. The board
-// itself never includes the flow; this is the one place that knows both.
+// Connects the board to the game flow, and the flow to the services above it: the board and
+// the stock raise events and ask a few questions, the game flow (GameSceneManager,
+// ResumeManager) answers them, and the flow's own news reaches the review prompt. Neither
+// side includes the one above it; this is the one place that knows both.
 #pragma once
 
 class DFSlotController;
+class GameSceneManager;
 class MainFieldController;
 class StockFieldController;
 
@@ -12,5 +14,8 @@ namespace scene {
 void WireBoardToFlow(MainFieldController& board, StockFieldController& stock);
 // The dustbin slot opens the flow's dustbin menu, and its question's answers are the flow's.
 void WireDustbinToFlow(DFSlotController& slot);
+// Each try again, once the result has faded out, counts one more game for the review prompt
+// (AskReviewSceneManager); in normal mode the prompt then slides in when its time has come.
+void WireFlowToReviewPrompt(GameSceneManager& flow);
 
 }  // namespace scene

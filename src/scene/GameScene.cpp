@@ -283,7 +283,7 @@ void BuildGameScene(engine::Engine& engine) {
   flow_panels::BuildCountDown(canvas);
   flow_panels::BuildFinished(canvas);
   const flow_panels::ResultRefs result = flow_panels::BuildResult(canvas);
-  flow_panels::BuildTitle(canvas);
+  GameObject* title = flow_panels::BuildTitle(canvas);
 
   // Sound switch, top right.
   GameObject* soundButton = rect("SoundButton", canvas, {436, 880}, {100, 100});
@@ -303,7 +303,7 @@ void BuildGameScene(engine::Engine& engine) {
     if (switchRef) switchRef->ClickCallback();
   });
 
-  BuildSharePanel();
+  BuildServicePanels({title, result.panel});
   BuildRankingScreens(ranking);
 
   canvas->AddComponent<GameDriverHooks>();
@@ -322,6 +322,7 @@ void BuildGameScene(engine::Engine& engine) {
   flow->resultModeText = result.modeText;
   flow->resultBestText = result.bestText;
   flow->newBestEffect = result.newBestEffect;
+  WireFlowToReviewPrompt(*flow);
 }
 
 }  // namespace scene
