@@ -16,6 +16,8 @@
 #include "flow/GameSceneManager.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/TimeBarController.h"
+#include "pn/scene/SlideInSceneObjController.h"
+#include "services/AskReviewSceneManager.h"
 
 namespace scene {
 
@@ -192,6 +194,12 @@ GameBot::GameReport GameBot::playGame_() {
   largestCombo_ = 0;
   while (report.moves < cMaxMovesPerGame) {
     if (!settle_()) break;
+    // The review prompt that may follow a try again is put off, as a player in a hurry would.
+    if (auto* prompt = AskReviewSceneManager::InstanceOrNull(); prompt && prompt->IsAsking()) {
+      if (!click_("LaterButton")) break;
+      waitFor_([prompt] { return !prompt->sceneObjCtrl || prompt->sceneObjCtrl->IsFinishSlideOut(); });
+      continue;
+    }
     if (gameOver()) {
       // The finished banner of a time-limit game leads to the result.
       report.finished = waitFor_([] { return flowState() == GameSceneManager::eStateResult; });

@@ -1,8 +1,8 @@
 // A simple greedy player for benchmarks and soak runs: plays whole games of
 // either mode through the real pointer input, as a player would from launch:
 // the tutorial's four drops where its hints say, the mode button on the
-// title, try again after each result. Each drop is chosen by simulating it
-// with the board rules.
+// title, try again after each result, "Later" when the review prompt asks.
+// Each drop is chosen by simulating it with the board rules.
 #pragma once
 
 #include <functional>

@@ -18,23 +18,29 @@ bool AskReviewSceneManager::IsAskTiming() const {
 }
 
 void AskReviewSceneManager::AskToReview() {
+  asking_ = true;
   if (sceneObjCtrl) sceneObjCtrl->SlideIn();
 }
 
 void AskReviewSceneManager::Later() {
   askReviewCounter = 0;
-  if (sceneObjCtrl) sceneObjCtrl->SlideOut();
+  close_();
 }
 
 void AskReviewSceneManager::GoToReview() {
   PN::Utils::StoreLink::OpenAppLink(PN::Scene::Config::androidAppId);
   neverAgain_();
   askReviewCounter = 0;
-  if (sceneObjCtrl) sceneObjCtrl->SlideOut();
+  close_();
 }
 
 void AskReviewSceneManager::NeverAsk() {
   neverAgain_();
+  close_();
+}
+
+void AskReviewSceneManager::close_() {
+  asking_ = false;
   if (sceneObjCtrl) sceneObjCtrl->SlideOut();
 }
 

@@ -24,6 +24,8 @@ class AskReviewSceneManager : public PN::Scene::SingletonBehaviour<AskReviewScen
   engine::Ref<PN::Scene::SlideInSceneObjController> sceneObjCtrl;
 
   bool IsNever() const { return isNever; }
+  // The prompt is up, or on its way, and waits for an answer.
+  bool IsAsking() const { return asking_; }
   int AskReviewCounter() const { return askReviewCounter; }
 
   // After each try-again, once the result screen has faded out.
@@ -43,6 +45,9 @@ class AskReviewSceneManager : public PN::Scene::SingletonBehaviour<AskReviewScen
  private:
   void neverAgain_();
 
+  void close_();
+
   bool isNever = false;
   int askReviewCounter = 0;  // not stored
+  bool asking_ = false;
 };

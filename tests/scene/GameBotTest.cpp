@@ -4,6 +4,7 @@
 #include "board/MainFieldController.h"
 #include "board/rules/BoardGrid.h"
 #include "scene/GameBot.h"
+#include "services/AskReviewSceneManager.h"
 
 namespace {
 
@@ -49,6 +50,19 @@ TEST(GameBot, PlaysWholeGamesThroughThePointerInput) {
     EXPECT_GE(r.largestCombo, 1);
   }
   EXPECT_EQ(rig.flow().GamesFinished(), 2);
+}
+
+TEST(GameBot, PutsOffTheReviewPromptOfTheFourthTryAgainAndPlaysOn) {
+  game_test::GameSceneRig rig(true, 3);
+  GameBot bot(rig.engine());
+  const auto reports = bot.Play(5);
+  ASSERT_EQ(reports.size(), 5u);
+  EXPECT_TRUE(reports.back().finished) << "the game after the prompt";
+  EXPECT_GE(reports.back().moves, 9);
+  auto* prompt = AskReviewSceneManager::Instance();
+  EXPECT_FALSE(prompt->IsAsking());
+  EXPECT_EQ(prompt->AskReviewCounter(), 0) << "answered with Later";
+  EXPECT_FALSE(prompt->IsNever());
 }
 
 }  // namespace
