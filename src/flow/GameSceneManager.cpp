@@ -612,17 +612,20 @@ void GameSceneManager::showBest_() {
 }
 
 void GameSceneManager::fillResultLabels_() {
+  // In the player's language, as every other text of the screen.
+  auto& texts = PN::Translate::TranslateManager::Instance();
   if (auto* label = findComponent<engine::Text>("ResultScoreLabel"))
-    label->text = isBestScoreUpdated ? "New Best Score" : "Score";
-  if (resultModeText) resultModeText->text = isTimeLimit_ ? "- Time Limit Mode -" : "- Normal Mode -";
+    label->text = texts.GetText(isBestScoreUpdated ? cNewBestCaptionId : cScoreCaptionId);
+  if (resultModeText)
+    resultModeText->text =
+        "- " + texts.GetText(isTimeLimit_ ? cTimeLimitModeNameId : cNormalModeNameId) + " -";
   if (auto* score = findComponent<engine::Text>("ResultScoreText"))
     score->text = std::to_string(currScore);
   if (auto* rank = findComponent<engine::Text>("ResultRankText"))
     rank->text = getRankName(currScore);
   if (resultBestText) {
     const int best = isTimeLimit_ ? bestScoreTimeLimit : bestScore;
-    resultBestText->text = PN::Translate::TranslateManager::Instance().GetText(cBestCaptionId) +
-                           "  " + std::to_string(best);
+    resultBestText->text = texts.GetText(cBestCaptionId) + "  " + std::to_string(best);
   }
   if (newBestEffect) newBestEffect->SetActive(isBestScoreUpdated);
 }

@@ -50,8 +50,13 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   static constexpr std::array<int, cMaxUsingBackStep> cBackSteps = {10, 5};
   // The offer's text id is this plus the offers already accepted.
   static constexpr int cBackStepOfferTextId = 2300;
-  // The caption of the best score under the result's score.
+  // The result's texts: the caption of the best score under the score, the caption over the
+  // score (plain, or a new best), and the mode's name.
   static constexpr std::string_view cBestCaptionId = "1403";
+  static constexpr std::string_view cScoreCaptionId = "1401";
+  static constexpr std::string_view cNewBestCaptionId = "1402";
+  static constexpr std::string_view cNormalModeNameId = "1405";
+  static constexpr std::string_view cTimeLimitModeNameId = "1406";
 
   // Preference keys (integers, 0 when absent).
   static constexpr std::string_view APP_VERSION_KEY = "appVersionKey";

@@ -272,9 +272,10 @@ ResultRefs BuildResult(GameObject* canvas) {
   refs.newBestEffect = celebration;
 
   text(panel, "ResultTitle", {0, 800}, {900, 90}, "$$1400", 64, th::cInkSoft, true);
-  refs.modeText =
-      text(panel, "ResultModeText", {0, 715}, {900, 70}, "- Normal Mode -", 46, th::cInkSoft);
-  text(panel, "ResultScoreLabel", {0, 560}, {900, 110}, "Score", 84, th::cInk, true);
+  // Both filled when the result shows; until then the longer of their texts, so the check
+  // that every label fits its box measures them.
+  refs.modeText = text(panel, "ResultModeText", {0, 715}, {900, 70}, "$$1406", 46, th::cInkSoft);
+  text(panel, "ResultScoreLabel", {0, 560}, {900, 110}, "$$1402", 84, th::cInk, true);
   Text* score = text(panel, "ResultScoreText", {0, 360}, {1000, 280}, "0", 250, th::cInk, true);
   score->wrap = false;
   refs.bestText =

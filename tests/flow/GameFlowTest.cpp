@@ -19,6 +19,7 @@
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "pn/animation/FrameRig.h"
+#include "pn/translate/Config.h"
 #include "pn/translate/TranslateManager.h"
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
@@ -326,6 +327,63 @@ TEST(GameFlowModes, TryAgainIsNotResumedButAModeFromTheTitleIsAndTellsTheReviewP
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0) << "try again";
   EXPECT_EQ(PlayerPrefs::GetInt(G::NUM_USING_BACK_STEP_COUNT_KEY), 0) << "a new game";
 }
+
+// The result's caption and mode label come from the text table in the player's language.
+struct ResultCase {
+  const char* language;
+  bool timeLimit;
+  bool newBest;
+  const char* caption;  // the id of the caption over the score
+  const char* mode;     // the id of the mode's name
+};
+void PrintTo(const ResultCase& c, std::ostream* os) {
+  *os << c.language << (c.timeLimit ? " timeLimit" : " normal") << (c.newBest ? " newBest" : "");
+}
+class GameFlowResultTexts : public ::testing::TestWithParam<ResultCase> {
+ protected:
+  void SetUp() override { PN::Scene::Config::ChangeLanguage(GetParam().language); }
+  void TearDown() override { PN::Scene::Config::UseSystemLanguage(); }
+};
+
+TEST_P(GameFlowResultTexts, CaptionAndModeAreTheLanguagesOwn) {
+  const ResultCase& c = GetParam();
+  auto prefs = titlePrefs();
+  GameSceneRig rig(*prefs, 7);
+  rig.StartFromTitle(c.timeLimit ? "TimeLimitModeButton" : "NormalModeButton");
+  if (c.timeLimit) rig.Seconds(4);  // the countdown
+  if (!c.newBest) {
+    rig.flow().SetBestScore(100000);
+    rig.flow().SetBestScoreTimeLimit(100000);
+  }
+  rig.board().SetScore(120);
+  rig.Frame();  // the flow reads the score, as in the second a game waits after its last drop
+  if (c.timeLimit) {
+    endTheGame(rig);
+    ASSERT_TRUE(rig.UntilState(G::eStateResult, 3));
+  } else {
+    reachResult(rig);
+  }
+  auto shown = [](const char* name) { return engine::Find(name)->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(shown("ResultScoreLabel"), text(c.caption));
+  EXPECT_EQ(shown("ResultModeText"), "- " + text(c.mode) + " -");
+  EXPECT_EQ(rig.flow().IsBestScoreUpdated(), c.newBest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, GameFlowResultTexts,
+    ::testing::Values(ResultCase{"ja", false, true, "1402", "1405"},
+                      ResultCase{"ja", true, false, "1401", "1406"},
+                      ResultCase{"en", false, false, "1401", "1405"},
+                      ResultCase{"ko", true, true, "1402", "1406"},
+                      ResultCase{"zh-Hans", false, true, "1402", "1405"},
+                      ResultCase{"zh-Hant", true, true, "1402", "1406"}),
+    [](const auto& info) {
+      const ResultCase& c = info.param;
+      std::string name = c.language;
+      for (char& ch : name)
+        if (ch == '-') ch = '_';
+      return name + (c.timeLimit ? "_TimeLimit" : "_Normal") + (c.newBest ? "_NewBest" : "_Score");
+    });
 
 TEST(GameFlowModes, PauseMenuResumesAndRestartsTheGame) {
   GameSceneRig rig(true);
