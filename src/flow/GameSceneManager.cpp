@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/BlockController.h"
 #include "board/DustbinFieldController.h"
@@ -329,6 +330,12 @@ void GameSceneManager::updateBackKey_() {
   if (auto* dialog = DialogSceneManager::Instance()) dialog->EnterConfirmQuit();
   prevStateForDialog = state;
   nextState = eStateConfirmQuit;
+  // The back-step offer's bar does not run out, answering it no, while the player reads the
+  // quit question: it waits and goes on once the question has closed.
+  if (auto* offer = ProgressBarCommonDialog::InstanceOrNull(); offer && offer->IsBarRunning()) {
+    offer->StopBar();
+    offerHeldByQuitQuestion_ = true;
+  }
 }
 
 void GameSceneManager::BackToTheGameFromDialog() {
@@ -336,7 +343,10 @@ void GameSceneManager::BackToTheGameFromDialog() {
   if (auto* dialog = DialogSceneManager::Instance()) {
     engine::Ref<GameSceneManager> self(this);
     dialog->Exit([self] {
-      if (self) self->nextState = self->prevStateForDialog;
+      if (!self) return;
+      self->nextState = self->prevStateForDialog;
+      if (std::exchange(self->offerHeldByQuitQuestion_, false))
+        if (auto* offer = ProgressBarCommonDialog::InstanceOrNull()) offer->ContinueBar();
     });
   }
 }

@@ -16,6 +16,7 @@
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
 #include "pn/scene/CommonDialogManager.h"
+#include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "pn/animation/FrameRig.h"
@@ -298,6 +299,31 @@ TEST(GameFlowBackSteps, LettingTheBarRunOutIsNo) {
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
   EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 321) << "queued for the ranking";
   EXPECT_EQ(ResumeManager::LoadSlot(0), Record::Cleared()) << "the result clears the history";
+}
+
+TEST(GameFlowBackSteps, TheOffersBarWaitsWhileTheQuitQuestionIsOpen) {
+  GameSceneRig rig(true);
+  storeHistory(0, 12);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  rig.Seconds(1);
+  auto& bar = *PN::Scene::ProgressBarCommonDialog::Instance()->bar;
+  rig.BackKey();
+  ASSERT_TRUE(rig.UntilState(G::eStateConfirmQuit, 1));
+  const float held = bar.CurrentWidth();
+  EXPECT_GT(held, 0);
+  rig.Seconds(10);
+  EXPECT_EQ(rig.flow().State(), G::eStateConfirmQuit) << "the offer was not answered meanwhile";
+  EXPECT_EQ(bar.CurrentWidth(), held);
+  EXPECT_EQ(offerShown(), text("2300"));
+
+  rig.BackKey();
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 2));
+  rig.Seconds(0.5);
+  EXPECT_LT(bar.CurrentWidth(), held) << "the bar goes on from where it stood";
+  EXPECT_EQ(offerShown(), text("2300"));
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 8)) << "and its running out is still no";
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0);
 }
 
 TEST(GameFlowModes, ATimeLimitGameNeverOffersBackStepsNorShowsTheDustbin) {

@@ -29,6 +29,12 @@ void ProgressBarCommonDialog::ResetBar() {
   startBar_();
 }
 
+bool ProgressBarCommonDialog::IsBarRunning() const { return bar && bar->IsSliding(); }
+
+void ProgressBarCommonDialog::ContinueBar() {
+  if (bar && !bar->IsSliding()) bar->SlideTo(0, noButtonCallback);
+}
+
 void ProgressBarCommonDialog::onExit_() {
   yesButtonCallback = nullptr;
   noButtonCallback = nullptr;

@@ -22,6 +22,11 @@ class ProgressBarCommonDialog
   void StopBar();
   // A full bar again, emptying anew toward the current no action.
   void ResetBar();
+  // Whether the bar is emptying now.
+  bool IsBarRunning() const;
+  // A bar frozen by StopBar() goes on emptying from where it stands, toward the
+  // current no action, over a whole slide's duration.
+  void ContinueBar();
 
  protected:
   void onExit_() override;
