@@ -212,6 +212,12 @@ void GameSceneManager::SetIsTutorialFinished(bool finished) {
 void GameSceneManager::Update() {
   ++stateCounter;
   stateTimer += engine::Time::DeltaTime();
+  // While the quit question is open only its own close leaves it: a state asked for meanwhile
+  // (the result after the finished banner, say) is the one the question returns to.
+  if (quitQuestionOpen_ && nextState != eStateConfirmQuit) {
+    prevStateForDialog = nextState;
+    nextState = eStateConfirmQuit;
+  }
   if (nextState != state) {
     state = nextState;
     stateCounter = 0;
@@ -330,6 +336,7 @@ void GameSceneManager::updateBackKey_() {
   if (auto* dialog = DialogSceneManager::Instance()) dialog->EnterConfirmQuit();
   prevStateForDialog = state;
   nextState = eStateConfirmQuit;
+  quitQuestionOpen_ = true;
   // The back-step offer's bar does not run out, answering it no, while the player reads the
   // quit question: it waits and goes on once the question has closed.
   if (auto* offer = ProgressBarCommonDialog::InstanceOrNull(); offer && offer->IsBarRunning()) {
@@ -344,6 +351,7 @@ void GameSceneManager::BackToTheGameFromDialog() {
     engine::Ref<GameSceneManager> self(this);
     dialog->Exit([self] {
       if (!self) return;
+      self->quitQuestionOpen_ = false;
       self->nextState = self->prevStateForDialog;
       if (std::exchange(self->offerHeldByQuitQuestion_, false))
         if (auto* offer = ProgressBarCommonDialog::InstanceOrNull()) offer->ContinueBar();
@@ -518,6 +526,10 @@ void GameSceneManager::GoToResult() {
         if (self) self->goToResultImpl_();
       });
   offer->EnterYesNoDialog();
+  if (quitQuestionOpen_) {  // the game ended behind the quit question: the offer waits for it
+    offer->StopBar();
+    offerHeldByQuitQuestion_ = true;
+  }
 }
 
 void GameSceneManager::goToResultImpl_() {

@@ -198,6 +198,7 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   int stateCounter = 0;
   float stateTimer = 0;  // seconds
   int prevStateForDialog = eStateGame;  // the state the quit question returns to
+  bool quitQuestionOpen_ = false;         // from the back key until the question has slid out
   bool offerHeldByQuitQuestion_ = false;  // the back-step offer's bar waits for the quit question
   int gamesFinished_ = 0;
 

@@ -480,6 +480,39 @@ INSTANTIATE_TEST_SUITE_P(Flow, GameFlowBackKey,
                                            BackKeyCase{"InTheTutorial", G::eStateIntroduction}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A game that ends behind the quit question: the question stays the state until it is
+// closed, the back key still closes it, and play goes on with what happened meanwhile.
+TEST(GameFlowBackKey, AGameEndingBehindTheQuestionWaitsForItsClose) {
+  auto prefs = titlePrefs();
+  {
+    GameSceneRig rig(*prefs, 7);
+    rig.StartFromTitle("TimeLimitModeButton");
+    rig.Seconds(4);  // the countdown
+    rig.BackKey();
+    endTheGame(rig);  // the time-limit game ends: the result comes at once
+    rig.Seconds(2);
+    EXPECT_EQ(rig.flow().State(), G::eStateConfirmQuit);
+    rig.BackKey();
+    ASSERT_TRUE(rig.UntilState(G::eStateResult, 2)) << "the back key closed the question";
+    EXPECT_TRUE(rig.Click("TryAgainButton"));
+  }
+  {
+    GameSceneRig rig(*prefs, 7);
+    rig.StartFromTitle("NormalModeButton");
+    rig.BackKey();
+    endTheGame(rig);  // a normal game ends: the offer opens behind the question and waits
+    ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+    rig.Seconds(8);
+    EXPECT_EQ(rig.flow().State(), G::eStateConfirmQuit);
+    EXPECT_EQ(offerShown(), text("2300")) << "its bar has not run out";
+    rig.BackKey();
+    ASSERT_TRUE(rig.UntilState(G::eStateGame, 2));
+    rig.Seconds(1);
+    EXPECT_TRUE(rig.Click("TimedYesButton"));
+    EXPECT_TRUE(rig.UntilState(G::eStateBackStepAccepted, 1));
+  }
+}
+
 TEST(GameFlowBackKey, PressedWhileTheQuestionSlidesInItClosesAgain) {
   GameSceneRig rig(true);
   rig.BackKey();
