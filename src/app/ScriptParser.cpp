@@ -167,6 +167,21 @@ std::optional<engine::KeyCode> ScriptParser::ParseKey(std::string_view name) {
       {"home", KeyCode::Home},
       {"end", KeyCode::End},
       {"tab", KeyCode::Tab},
+      {"up", KeyCode::Up},
+      {"down", KeyCode::Down},
+      {"space", KeyCode::Space},
+      {"shift", KeyCode::Shift},
+      {"k", KeyCode::K},
+      {"d", KeyCode::D},
+      {"1", KeyCode::Digit1},
+      {"2", KeyCode::Digit2},
+      {"3", KeyCode::Digit3},
+      {"4", KeyCode::Digit4},
+      {"5", KeyCode::Digit5},
+      {"6", KeyCode::Digit6},
+      {"7", KeyCode::Digit7},
+      {"8", KeyCode::Digit8},
+      {"9", KeyCode::Digit9},
   };
   for (const auto& e : keys)
     if (e.name == name) return e.key;
@@ -251,8 +266,8 @@ ScriptParser::Result ScriptParser::Parse(std::string_view line) {
     if (argc == 1) key = ParseKey(tokens[1]);
     if (!key)
       return error(
-          "'key' needs one key name: escape, back, return, backspace, delete, left, right, home, "
-          "end or tab");
+          "'key' needs one key name: escape, back, return, enter, backspace, delete, left, "
+          "right, up, down, home, end, tab, space, shift, k, d or a digit 1 to 9");
     cmd.kind = ScriptCommand::Kind::Key;
     cmd.key = *key;
     return cmd;

@@ -65,9 +65,27 @@ KeyCode SdlInput::KeyFromSdl(SDL_Keycode key) {
       return KeyCode::End;
     case SDLK_TAB:
       return KeyCode::Tab;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return KeyCode::Shift;
+    case SDLK_k:
+      return KeyCode::K;
+    case SDLK_d:
+      return KeyCode::D;
     default:
-      return KeyCode::Unknown;
+      break;
   }
+  if (key >= SDLK_1 && key <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_1));
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_KP_1));
+  return KeyCode::Unknown;
 }
 
 InputEvent SdlInput::pointer_(InputEvent::Type type, Vec2 position, bool touch) {

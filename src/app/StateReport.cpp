@@ -27,12 +27,7 @@ void addPressable(engine::Scene& scene, engine::GameObject& panel, nlohmann::jso
   engine::EventSystem* events = engine::EventSystem::Current();
   for (engine::Button* b : found) {
     if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
-    if (events) {
-      engine::GameObject* hit =
-          events->Raycast(scene, engine::DebugHooks::ScreenCentreOf(*b->gameObject()));
-      if (!hit || (hit != b->gameObject() && !hit->transform()->IsChildOf(b->transform())))
-        continue;
-    }
+    if (events && !events->HitsAtCentre(scene, *b->gameObject())) continue;
     out.push_back(b->gameObject()->name());
   }
 }

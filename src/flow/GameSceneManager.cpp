@@ -23,6 +23,7 @@
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
+#include "flow/SettingsSceneManager.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/CommonDialogManager.h"
@@ -328,6 +329,11 @@ void GameSceneManager::returnToPlayWhen_(bool panel_idle) {
 
 void GameSceneManager::updateBackKey_() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // The settings panel, over the title or the menu, closes first.
+  if (auto* settings = SettingsSceneManager::InstanceOrNull(); settings && settings->IsOpen()) {
+    settings->Exit();
+    return;
+  }
   if (state == eStateConfirmQuit) {
     BackToTheGameFromDialog();
     return;

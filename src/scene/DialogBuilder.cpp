@@ -52,6 +52,7 @@ engine::Button* button(GameObject* window, const std::string& name, Vec2 pos,
   GameObject* o = kit::Node(name, window->transform(), pos, {cButtonWidth, cButtonHeight});
   kit::Fill(o, primary ? th::cAccent : th::cPanel, cButtonHeight * 0.5f);
   auto* b = o->AddComponent<engine::Button>();
+  b->defaultFocus = !primary;  // the keyboard starts on the answer that changes nothing
   Text* label = kit::Label(name + "Label", o->transform(), {0, 0},
                            {cButtonWidth - 48, cButtonHeight - 28}, caption, 48, th::cInk);
   label->bold = true;
@@ -93,6 +94,7 @@ void buildCommonDialog(engine::Transform* canvas) {
   kit::OnClick(yes, dialog, [](auto& d) { d.YesButtonCallback(); });
   kit::OnClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
   kit::OnClick(close, dialog, [](auto& d) { d.NoButtonCallback(); });
+  close->defaultFocus = true;
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
   dialog->xButton = close->gameObject();

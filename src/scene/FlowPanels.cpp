@@ -13,11 +13,14 @@
 #include "flow/CountDownSceneManager.h"
 #include "flow/FinishedSceneManager.h"
 #include "flow/GameSceneManager.h"
+#include "flow/SettingsSceneManager.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/animation/CurveAnimator.h"
+#include "pn/audio/SoundManager.h"
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "scene/RankingBuilder.h"
+#include "scene/HintFader.h"
 #include "scene/SceneKit.h"
 #include "scene/Theme.h"
 
@@ -152,13 +155,23 @@ GameObject* BuildTitle(GameObject* canvas) {
 
   modeButton(content, "NormalModeButton", -220, "$$1102", "$$1103", th::cAccent, th::cInk, [] {
     if (auto* title = TitleSceneManager::Instance()) title->GoToNormalMode();
-  });
+  })->defaultFocus = true;
   modeButton(content, "TimeLimitModeButton", -480, "$$1104", "$$1105", th::cInk,
              th::cBackground, [] {
                if (auto* title = TitleSceneManager::Instance()) title->GoToTimeLimitMode();
              });
-  text(content, "TitleHint", {0, -690}, {900, 60}, "$$1111", 40, th::cInkSoft);
-  text(content, "TitleKeys", {0, -760}, {900, 50}, "$$1900", 32, th::cInkSoft);
+  text(content, "TitleHint", {0, -50}, {900, 60}, "$$1111", 40, th::cInkSoft);
+  text(content, "TitleKeys", {0, -650}, {900, 46}, "$$1900", 32, th::cInkSoft);
+  // The keys that play, for the first seconds each time the title shows.
+  GameObject* keys = Node("TitleKeyHints", content, {0, -730}, {900, 100});
+  text(keys, "TitleKeysPlay", {0, 25}, {900, 46}, "$$1904", 30, th::cInkSoft);
+  text(keys, "TitleKeysButtons", {0, -25}, {900, 46}, "$$1905", 30, th::cInkSoft);
+  auto* fader = keys->AddComponent<HintFader>();
+  // The settings: top right, beside the sound switch, across from the ranking.
+  kit::TextButton("TitleSettingsButton", content->transform(), {230, 880}, {260, 100}, "$$1107", 42,
+                  th::cPanel, th::cInk, [] {
+                    if (auto* settings = SettingsSceneManager::Instance()) settings->Enter();
+                  });
   // The week's top 100 of the mode last played: top left, across from the sound switch.
   BuildRankingButton("TitleRankingButton", content->transform(), {-370, 880}, {280, 100}, 42,
                      th::cPanel, th::cInk);
@@ -168,19 +181,120 @@ GameObject* BuildTitle(GameObject* canvas) {
   auto* slide = slideIn(panel, content, 0);
   auto* manager = panel->AddComponent<TitleSceneManager>();
   manager->sceneObj = slide;
+  fader->panel = panel->GetComponent<engine::CanvasGroup>();
   return content;
+}
+
+void BuildSettings(GameObject* canvas) {
+  using Motion = PN::Animation::ReducedMotion::EChoice;
+  GameObject* panel = fullScreen("Settings", canvas);
+  backdrop(panel, th::cScrim);
+  GameObject* window = card(panel, "SettingsWindow", {0, 0}, {1000, 1780}, th::cBackground);
+  auto* manager = panel->AddComponent<SettingsSceneManager>();
+  manager->chosenColor = th::cAccent;
+  manager->plainColor = th::cPanel;
+  engine::Ref<SettingsSceneManager> ref(manager);
+  const auto on = [ref](auto call) {
+    return [ref, call] {
+      if (ref) call(*ref);
+    };
+  };
+  const auto mute = [] {
+    auto* sound = PN::Audio::SoundManager::Instance();
+    return sound && sound->Volume().mute;
+  };
+  const auto motion = [] { return PN::Animation::ReducedMotion::Choice(); };
+
+  text(window, "SettingsTitle", {0, 770}, {900, 110}, "$$1800", 84, th::cInk, true);
+  // A row's caption on the left, its controls on the right or on the line below.
+  const auto caption = [window](const std::string& name, float y, const char* id, float width = 440) {
+    kit::Label(name, window->transform(), {-460 + width / 2, y}, {width, 90}, id, 44, th::cInk,
+               engine::Text::Align::Left)
+        ->bold = true;
+  };
+  // A button whose face shows whether its choice holds.
+  const auto choice = [&](const std::string& name, Vec2 pos, Vec2 size, const char* id,
+                          std::function<void()> action, std::function<bool()> chosen) {
+    engine::Button* b = kit::TextButton(name, window->transform(), pos, size, id, 40, th::cPanel,
+                                        th::cInk, std::move(action));
+    manager->options.push_back({b->gameObject()->GetComponent<engine::Image>(), std::move(chosen)});
+    return b;
+  };
+
+  caption("SettingsSoundCaption", 600, "$$1801");
+  choice("SettingsSoundOn", {150, 600}, {220, 110}, "$$1802", on([](auto& m) { m.SetMute(false); }),
+         [mute] { return !mute(); })
+      ->defaultFocus = true;
+  choice("SettingsSoundOff", {370, 600}, {220, 110}, "$$1803", on([](auto& m) { m.SetMute(true); }),
+         mute);
+
+  // A volume: minus, the percentage, plus.
+  const auto volume = [&](const std::string& name, float y, const char* id, auto step) {
+    caption(name + "Caption", y, id, 520);
+    kit::TextButton(name + "Down", window->transform(), {150, y}, {110, 110}, "\u2212", 56, th::cPanel,
+                    th::cInk, on([step](auto& m) { (m.*step)(-1); }));
+    kit::TextButton(name + "Up", window->transform(), {370, y}, {110, 110}, "+", 56, th::cPanel,
+                    th::cInk, on([step](auto& m) { (m.*step)(1); }));
+    Text* value = text(window, name + "Value", {260, y}, {110, 80}, "100%", 40, th::cInk, true);
+    value->wrap = false;
+    return value;
+  };
+  manager->seVolumeText = volume("SettingsSeVolume", 460, "$$1804", &SettingsSceneManager::StepSeVolume);
+  manager->bgmVolumeText = volume("SettingsBgmVolume", 320, "$$1805", &SettingsSceneManager::StepBgmVolume);
+
+  caption("SettingsMotionCaption", 170, "$$1806", 900);
+  const struct {
+    const char* name;
+    float x, width;
+    const char* id;
+    Motion value;
+  } motions[] = {{"SettingsMotionOn", -335, 250, "$$1802", Motion::on},
+                 {"SettingsMotionOff", -65, 250, "$$1803", Motion::off},
+                 {"SettingsMotionSystem", 270, 380, "$$1814", Motion::system}};
+  for (const auto& m : motions)
+    choice(m.name, {m.x, 60}, {m.width, 110}, m.id, on([v = m.value](auto& s) { s.SetReducedMotion(v); }),
+           [motion, v = m.value] { return motion() == v; });
+  text(window, "SettingsMotionNote", {0, -50}, {900, 80}, "$$1807", 34, th::cInkSoft);
+
+  caption("SettingsLanguageCaption", -190, "$$1808", 900);
+  const struct {
+    const char* name;
+    const char* id;
+    const char* language;
+  } languages[] = {{"SettingsLanguageJa", "$$1809", "ja"},
+                   {"SettingsLanguageEn", "$$1810", "en"},
+                   {"SettingsLanguageKo", "$$1811", "ko"},
+                   {"SettingsLanguageZhHans", "$$1812", "zh-Hans"},
+                   {"SettingsLanguageZhHant", "$$1813", "zh-Hant"},
+                   {"SettingsLanguageSystem", "$$1814", ""}};
+  for (int i = 0; i < 6; ++i) {
+    const auto& l = languages[i];
+    const std::string language = l.language;
+    const Vec2 pos{-300.0f + 300.0f * static_cast<float>(i % 3), -300.0f - 130.0f * static_cast<float>(i / 3)};
+    choice(l.name, pos, {280, 110}, l.id, on([language](auto& s) { s.SetLanguage(language); }),
+           [ref, language] { return ref && ref->Language() == language; });
+  }
+
+  kit::TextButton("SettingsBackButton", window->transform(), {0, -700}, {560, 140}, "$$1005", 56,
+                  th::cAccent, th::cInk, on([](auto& m) { m.Exit(); }));
+  manager->sceneObj = slideIn(panel, window, 160);
 }
 
 void BuildMenu(GameObject* canvas) {
   GameObject* panel = fullScreen("Menu", canvas);
   backdrop(panel, th::cScrim);
-  GameObject* window = card(panel, "MenuWindow", {0, 40}, {820, 760}, th::cBackground);
-  text(window, "MenuTitle", {0, 250}, {700, 110}, "$$1300", 88, th::cInk, true);
-  kit::TextButton("MenuResumeButton", window->transform(), {0, 40}, {620, 150}, "$$1301", 58, th::cAccent,
-                  th::cInk, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }));
-  kit::TextButton("MenuRestartButton", window->transform(), {0, -150}, {620, 150}, "$$1302", 58, th::cPanel,
+  GameObject* window = card(panel, "MenuWindow", {0, 40}, {820, 940}, th::cBackground);
+  text(window, "MenuTitle", {0, 340}, {700, 110}, "$$1300", 88, th::cInk, true);
+  kit::TextButton("MenuResumeButton", window->transform(), {0, 140}, {620, 150}, "$$1301", 58, th::cAccent,
+                  th::cInk, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }))
+      ->defaultFocus = true;
+  kit::TextButton("MenuRestartButton", window->transform(), {0, -40}, {620, 150}, "$$1302", 58, th::cPanel,
                   th::cInk, onFlow([](GameSceneManager& f) { f.Restart(); }));
-  text(window, "MenuKeys", {0, -300}, {700, 50}, "$$1900", 32, th::cInkSoft);
+  kit::TextButton("MenuSettingsButton", window->transform(), {0, -220}, {620, 150}, "$$1305", 58,
+                  th::cPanel, th::cInk, [] {
+                    if (auto* settings = SettingsSceneManager::Instance()) settings->Enter();
+                  });
+  text(window, "MenuKeys", {0, -380}, {700, 50}, "$$1900", 32, th::cInkSoft);
   slideIn(panel, window, 160);
 }
 
@@ -290,7 +404,8 @@ ResultRefs BuildResult(GameObject* canvas) {
   letters->wrap = false;
 
   kit::TextButton("TryAgainButton", panel->transform(), {0, -480}, {760, 170}, "$$1407", 64, th::cAccent,
-                  th::cInk, onFlow([](GameSceneManager& f) { f.TryAgain(); }));
+                  th::cInk, onFlow([](GameSceneManager& f) { f.TryAgain(); }))
+      ->defaultFocus = true;
   // The title and the ranking side by side under try again.
   kit::TextButton("ResultTitleButton", panel->transform(), {-195, -690}, {370, 150}, "$$1408", 56,
                   th::cPanel, th::cInk, onFlow([](GameSceneManager& f) { f.GoToTitle(); }));

@@ -12,6 +12,8 @@ namespace scene::flow_panels {
 
 // Returns the title's content, which other screens' builders may add buttons to.
 engine::GameObject* BuildTitle(engine::GameObject* canvas);
+// The settings panel, above the title and the menu that open it.
+void BuildSettings(engine::GameObject* canvas);
 void BuildMenu(engine::GameObject* canvas);
 void BuildDustbinMenu(engine::GameObject* canvas);
 void BuildCountDown(engine::GameObject* canvas);

@@ -41,6 +41,7 @@
 #include "scene/FlowScreens.h"
 #include "scene/FlowWiring.h"
 #include "scene/GameDriverHooks.h"
+#include "scene/KeyboardPlayController.h"
 #include "scene/RankingBuilder.h"
 #include "scene/SaveNoticeController.h"
 #include "scene/SceneKit.h"
@@ -284,6 +285,7 @@ void BuildGameScene(engine::Engine& engine) {
   flow_panels::BuildFinished(canvas);
   const flow_panels::ResultRefs result = flow_panels::BuildResult(canvas);
   GameObject* title = flow_panels::BuildTitle(canvas);
+  flow_panels::BuildSettings(canvas);
 
   // Sound switch, top right.
   GameObject* soundButton = rect("SoundButton", canvas, {436, 880}, {100, 100});
@@ -303,6 +305,7 @@ void BuildGameScene(engine::Engine& engine) {
     if (switchRef) switchRef->ClickCallback();
   });
 
+  BuildKeyboardPlay(canvas);
   BuildServicePanels({title, result.panel});
   BuildRankingScreens(ranking);
 

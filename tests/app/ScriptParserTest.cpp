@@ -131,7 +131,7 @@ TEST(ScriptParser, MalformedLinesAreRejectedWithAReason) {
       {"wait 1s", "'wait' needs"},
       {"click", "'click' needs"},
       {"key", "'key' needs"},
-      {"key space", "'key' needs"},
+      {"key f1", "'key' needs"},
       {"key escape escape", "'key' needs"},
       {"type", "'type' needs"},
       {"type ", "'type' needs"},

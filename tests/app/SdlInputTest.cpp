@@ -138,15 +138,26 @@ TEST(SdlInput, KeysTheGameKnows) {
       {SDLK_HOME, KeyCode::Home},
       {SDLK_END, KeyCode::End},
       {SDLK_TAB, KeyCode::Tab},
+      {SDLK_UP, KeyCode::Up},
+      {SDLK_DOWN, KeyCode::Down},
+      {SDLK_SPACE, KeyCode::Space},
+      {SDLK_RSHIFT, KeyCode::Shift},
+      {SDLK_k, KeyCode::K},
+      {SDLK_d, KeyCode::D},
+      {SDLK_1, KeyCode::Digit1},
+      {SDLK_9, KeyCode::Digit9},
+      {SDLK_KP_7, KeyCode::Digit7},
+      {SDLK_KP_3, KeyCode::Digit3},
+      {SDLK_0, KeyCode::Unknown},
+      {SDLK_KP_0, KeyCode::Unknown},
       {SDLK_a, KeyCode::Unknown},
-      {SDLK_SPACE, KeyCode::Unknown},
       {SDLK_F1, KeyCode::Unknown},
   };
   for (const Case& c : cases) {
     SdlInput input;
     const auto out = translate(input, {key(SDL_KEYDOWN, c.sym), key(SDL_KEYUP, c.sym)});
     if (c.key == KeyCode::Unknown) {
-      EXPECT_TRUE(out.empty()) << SDL_GetKeyName(c.sym);  // typed letters come as text
+      EXPECT_TRUE(out.empty()) << SDL_GetKeyName(c.sym);  // other letters come only as text
       continue;
     }
     ASSERT_EQ(out.size(), 2u);

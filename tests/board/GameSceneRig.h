@@ -149,11 +149,15 @@ class GameSceneRig {
     return true;
   }
   // Escape pressed and released.
-  void BackKey() {
+  void BackKey() { Key(engine::KeyCode::Escape); }
+  // A key pressed and released, a frame each; with `shift` held meanwhile.
+  void Key(engine::KeyCode key, bool shift = false) {
     using T = engine::InputEvent::Type;
-    engine_->QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Escape});
+    if (shift) engine_->QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Shift});
+    engine_->QueueInput({.type = T::KeyDown, .key = key});
     Frame();
-    engine_->QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Escape});
+    engine_->QueueInput({.type = T::KeyUp, .key = key});
+    if (shift) engine_->QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Shift});
     Frame();
   }
 

@@ -11,7 +11,14 @@
 
 namespace engine {
 
-enum class KeyCode { Unknown, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab };
+// Keys the game reads. Digit1 to Digit9 come from the number row and the
+// number pad alike; letters are the ones keyboard play uses.
+enum class KeyCode {
+  Unknown, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab,
+  Up, Down, Space, Shift, K, D,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Count  // not a key: the number of key codes
+};
 
 struct InputEvent {
   enum class Type {
@@ -63,7 +70,7 @@ class Input {
   static void Reset();
 
  private:
-  static constexpr size_t kKeys = 10;
+  static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
   static size_t index(KeyCode key) { return static_cast<size_t>(key); }
   static inline bool pointerDown_ = false;
   static inline Vec2 pointer_{};

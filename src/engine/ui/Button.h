@@ -20,6 +20,9 @@ class Button : public Component,
                public IPointerExitHandler {
  public:
   bool interactable = true;
+  // The button the keyboard starts on when its panel opens (its safe or
+  // likely choice), rather than the first in reading order.
+  bool defaultFocus = false;
   Ref<Graphic> targetGraphic;  // tinted; defaults to the graphic on this object
   Color pressedTint{0.85f, 0.85f, 0.85f, 1.0f};
   Color disabledTint{0.75f, 0.75f, 0.75f, 0.6f};

@@ -84,6 +84,14 @@ GameObject* EventSystem::Raycast(Scene& scene, Vec2 screen) const {
   return hits.empty() ? nullptr : hits.front();
 }
 
+bool EventSystem::HitsAtCentre(Scene& scene, const GameObject& object) const {
+  const Transform* t = object.transform();
+  const auto* rect = object.GetComponent<RectTransform>();
+  const Vec2 centre = rect ? t->TransformPoint(Vec3(rect->StretchCentre())).XY() : t->position().XY();
+  const GameObject* hit = Raycast(scene, centre);
+  return hit && (hit == &object || hit->transform()->IsChildOf(t));
+}
+
 void EventSystem::SetSelected(GameObject* object) {
   if (selected_.Get() == object) return;
   // Switch first: the old object's deselect handler may select another one.

@@ -34,6 +34,9 @@ class EventSystem {
   GameObject* Raycast(Scene& scene, Vec2 screen) const;
   // All hits at a screen point, topmost first.
   std::vector<GameObject*> RaycastAll(Scene& scene, Vec2 screen) const;
+  // Whether a press at the centre of `object`'s rectangle would land on it or
+  // on something inside it: it takes raycasts there and nothing above covers it.
+  bool HitsAtCentre(Scene& scene, const GameObject& object) const;
 
   // The nearest object from `start` up that has a live handler of type I.
   template <class I>

@@ -104,7 +104,28 @@ std::string TranslateManager::GetText(std::string_view key) {
 
 void TranslateManager::interpret_(engine::Text& t, const ITagProcessor* processor) {
   if (!t.text.starts_with(cLabelMark)) return;
-  t.text = lookup_(std::string_view(t.text).substr(cLabelMark.size()), processor);
+  std::string id = t.text.substr(cLabelMark.size());
+  t.text = lookup_(id, processor);
+  remember_(t, std::move(id));
+}
+
+void TranslateManager::remember_(engine::Text& t, std::string id) {
+  // Trees built from templates come and go: the labels that went are dropped
+  // whenever the list has doubled since the last look.
+  if (substituted_.size() >= 2 * liveAtLastPrune_ + 64) {
+    std::erase_if(substituted_, [](const Substituted& s) { return !s.label; });
+    liveAtLastPrune_ = substituted_.size();
+  }
+  substituted_.push_back({engine::Ref<engine::Text>(&t), std::move(id), t.text});
+}
+
+void TranslateManager::RefreshTexts() {
+  std::erase_if(substituted_, [](const Substituted& s) { return !s.label || s.label->text != s.shown; });
+  for (Substituted& s : substituted_) {
+    s.shown = lookup_(s.id, tagProcessor.get());
+    s.label->text = s.shown;
+  }
+  liveAtLastPrune_ = substituted_.size();
 }
 
 void TranslateManager::InterpretText(engine::Text& t) { interpret_(t, tagProcessor.get()); }

@@ -17,7 +17,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 #include "pn/translate/ITagProcessor.h"
 #include "pn/translate/TranslateText.h"
 #include "pn/utils/Singleton.h"
@@ -59,6 +62,10 @@ class TranslateManager : public PN::Utils::Singleton<TranslateManager> {
   // labels of every tree a template builds from now on (with the placeholder
   // state of this moment: none, when called before SetTagProcessor).
   void ApplyAllUIText();
+  // After a change of language: every label substituted so far whose text is
+  // still the one it was given takes its id's text again, in the language of
+  // now. A label the game has since written itself is left alone.
+  void RefreshTexts();
   void SetTagProcessor(std::shared_ptr<const ITagProcessor> processor);
 
   const Table& Texts() const { return texts; }
@@ -71,8 +78,18 @@ class TranslateManager : public PN::Utils::Singleton<TranslateManager> {
   std::string lookup_(std::string_view key, const ITagProcessor* processor);
   void interpret_(engine::Text& t, const ITagProcessor* processor);
 
+  // A label substituted from an id, and the text it was given.
+  struct Substituted {
+    engine::Ref<engine::Text> label;
+    std::string id;
+    std::string shown;
+  };
+  void remember_(engine::Text& t, std::string id);
+
   Table texts;
   std::shared_ptr<const ITagProcessor> tagProcessor;
+  std::vector<Substituted> substituted_;
+  std::size_t liveAtLastPrune_ = 0;
   std::set<std::string, std::less<>> reportedMissing_;
 };
 
