@@ -9,7 +9,6 @@
 #include <fstream>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/BackgroundQueue.h"
@@ -24,6 +23,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "support/TestTempDir.h"
 
 namespace app {
 namespace {
@@ -218,7 +218,9 @@ TEST(Application, HeadlessDataFolderIsNewAndOwnNeverFollowingOrDeletingWhatIsPla
   };
   const std::vector<Plant> plants = {
       {"a symbolic link to someone else's folder",
-       [](const fs::path& at, const fs::path& victim) { fs::create_directory_symlink(victim, at); }},
+       [](const fs::path& at, const fs::path& victim) {
+         fs::create_directory_symlink(victim, at);
+       }},
       {"a folder holding a foreign file",
        [](const fs::path& at, const fs::path&) {
          fs::create_directory(at);

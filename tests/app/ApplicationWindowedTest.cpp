@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/Application.h"
-#include "app/TestTempDir.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TestTempDir.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/TestTempDir.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -27,6 +26,7 @@
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
 #include "scene/GameScene.h"
+#include "support/TestTempDir.h"
 
 namespace app {
 namespace {
@@ -392,8 +392,7 @@ TEST_F(HeadlessDriverTest, BadLinesAreEchoedAsTextAndOverlongLinesAreRefused) {
   const std::vector<Case> cases = {
       {"terminal escapes in a command", "\x1b]0;owned\x07\x1b[2J\n",
        "script line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'\n", 0},
-      {"a long unknown command",
-       longCommand + "\n",
+      {"a long unknown command", longCommand + "\n",
        "script line 1: " + ("unknown command '" + longCommand).substr(0, 197) + "...\n", 0},
       {"a line just within the limit",
        "frames 1\n#" + std::string(HeadlessDriver::cMaxLineBytes - 1, 'c') + "\nframes 2\n", "", 3},

@@ -13,21 +13,21 @@
 
 #include "app/Application.h"
 #include "app/ScopedEnv.h"
-#include "app/TestTempDir.h"
 #include "app/WindowFrontEnd.h"
 #include "board/BlockController.h"
-#include "board/GameSceneRig.h"
 #include "engine/core/DebugHooks.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "ranking/PrefKeys.h"
-#include "engine/input/Input.h"
 #include "scene/GameLayoutProbe.h"
 #include "scene/GameScene.h"
 #include "scene/Theme.h"
+#include "support/GameSceneRig.h"
+#include "support/TestTempDir.h"
 
 namespace app {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce)
     ASSERT_EQ(shot->h, s.h);
     const engine::Color32 background = scene::theme::cBackground.To32();
     for (const auto& [x, y] : {std::pair{0, 0}, {s.w - 1, 0}, {0, s.h - 1}, {s.w - 1, s.h - 1}})
-      EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, x, y), background)) << label << " corner " << x << "," << y;
+      EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, x, y), background))
+          << label << " corner " << x << "," << y;
     engine::RectTransform::Bounds slot, keep;
     ASSERT_TRUE(game_test::ScreenBoundsOf("SFSlot", slot));
     ASSERT_TRUE(game_test::ScreenBoundsOf("KFSlot", keep));
@@ -122,7 +123,8 @@ TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce)
     };
     const auto [sx, sy] = centre(slot);
     const auto [kx, ky] = centre(keep);
-    EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, sx, sy), BlockController::colorDrop().To32()))
+    EXPECT_TRUE(
+        game_test::Near(game_test::PixelAt(shot, sx, sy), BlockController::colorDrop().To32()))
         << label << ": the current block shows in the stock slot";
     EXPECT_TRUE(game_test::Near(game_test::PixelAt(shot, kx, ky), scene::theme::cCell.To32()))
         << label << ": the keep slot shows empty";
@@ -190,7 +192,8 @@ TEST_F(WindowRun, ClosingTheWindowMidMoveKeepsTheLastSettledStepForTheNextLaunch
       app.engine().QueueInput({.type = T::PointerDown, .position = from});
       steps(1);
       for (int i = 1; i <= 6; ++i) {
-        app.engine().QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
+        app.engine().QueueInput(
+            {.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
         steps(1);
       }
       app.engine().QueueInput({.type = T::PointerUp, .position = to});

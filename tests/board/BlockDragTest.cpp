@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneRig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
@@ -47,13 +47,9 @@ std::vector<Cell> highlighted(GameSceneRig& rig) {
 
 // Presses at `from` and moves to `to` in steps, one a frame; does not release.
 void pressAndMove(GameSceneRig& rig, Vec2 from, Vec2 to, bool touch) {
-  rig.engine().QueueInput({.type = T::PointerDown, .position = from, .touch = touch});
-  rig.Frame();
-  for (int i = 1; i <= 8; ++i) {
-    rig.engine().QueueInput(
-        {.type = T::PointerMove, .position = from + (to - from) * (i / 8.0f), .touch = touch});
-    rig.Frame();
-  }
+  test_support::PointerDrag pointer(rig.engine(), [&rig] { rig.Frame(); }, touch);
+  pointer.Press(from);
+  pointer.MoveTo(from, to, 8);
 }
 
 void release(GameSceneRig& rig, Vec2 at, bool touch) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameSceneRig.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

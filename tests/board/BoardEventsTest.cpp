@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneRig.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

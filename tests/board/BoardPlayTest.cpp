@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GameSceneRig.h"
+#include "board/rules/BoardGrid.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/translate/TranslateManager.h"
-#include "board/rules/BoardGrid.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

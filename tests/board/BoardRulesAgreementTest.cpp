@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "GameSceneRig.h"
 #include "board/rules/MoveSimulator.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "GameSceneRig.h"
 #include "flow/ResumeManager.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // began or the last throw, and the network), and when it takes drops.
 #include <gtest/gtest.h>
 
-#include "GameSceneRig.h"
 #include "board/DustbinFieldController.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "GameSceneRig.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "e2e/ChildProcess.h"
 #include "e2e/GamePipe.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ struct RunResult {
   std::string errors;
 };
 
-RunResult runScript(const TestTempDir& dir, const std::string& script, std::vector<std::string> extra) {
+RunResult runScript(const TestTempDir& dir, const std::string& script,
+                    std::vector<std::string> extra) {
   const auto file = dir / "script.txt";
   std::ofstream(file) << script;
   std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
@@ -133,9 +134,9 @@ TEST(GameFlowE2E, PlayingAcrossMidnightIntoMondayClearsTheWeekBestsAtTheFirstSco
                   {PrefKeys::RANKING_SENDED_SCORE, 800},
                   {PrefKeys::RANKING_RESERVED_SENDING_SCORE, 950}});
   const RunResult run = runScript(dir,
-                            "wait 0.5\nclick NormalModeButton\nwait 1\nstate\n"
-                            "drag stock cell 0 0\nwait 40\nstate\nwait 25\nstate\n",
-                            {"--clock", "2018-01-07 23:59:00", "--seed", "3"});
+                                  "wait 0.5\nclick NormalModeButton\nwait 1\nstate\n"
+                                  "drag stock cell 0 0\nwait 40\nstate\nwait 25\nstate\n",
+                                  {"--clock", "2018-01-07 23:59:00", "--seed", "3"});
   ASSERT_EQ(run.code, 0) << run.errors;
   ASSERT_EQ(run.states.size(), 3u);
   EXPECT_EQ(run.states[0].at("weekId"), 0);
@@ -159,7 +160,8 @@ TEST(GameFlowE2E, ABotPlaysFromTheTutorialAndThenThreeMinuteGames) {
                                             "--bot", "2", "--mode", mode, "--seed", "5"});
     ASSERT_TRUE(child.started());
     std::vector<json> lines;
-    while (auto line = child.ReadLine(std::chrono::seconds(120))) lines.push_back(json::parse(*line));
+    while (auto line = child.ReadLine(std::chrono::seconds(120)))
+      lines.push_back(json::parse(*line));
     ASSERT_EQ(child.Wait(), 0) << child.errors();
     ASSERT_EQ(lines.size(), 3u) << "one line per game and a summary";
     for (int g = 0; g < 2; ++g) {

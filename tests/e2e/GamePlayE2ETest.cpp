@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "e2e/ChildProcess.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "e2e/ChildProcess.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -19,6 +18,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/DemoScene.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "e2e/GamePipe.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ std::optional<std::pair<int, int>> chooseCell(const json& state, bool want_divis
 std::string dragTo(std::pair<int, int> cell) { return GamePipe::DragTo(cell); }
 
 // What a saved step holds, as the driver reports it.
-const char* const cStepFields[] = {"board", "stock", "keep",     "score", "dropCounter",
-                                   "dustbinThreshold", "birthCounter"};
+const char* const cStepFields[] = {
+    "board", "stock", "keep", "score", "dropCounter", "dustbinThreshold", "birthCounter"};
 
 json stepOf(const json& state) {
   json step;

@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "engine/prefs/OtherProcess.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TestTempDir.h"
 
 namespace fs = std::filesystem;
 using app::testing::TestTempDir;
@@ -127,7 +127,8 @@ std::string describe(const fs::path& path) {
 // Every name in the folder with what it holds.
 std::map<std::string, std::string> folderContents(const fs::path& dir) {
   std::map<std::string, std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = describe(e.path());
+  for (const auto& e : fs::directory_iterator(dir))
+    out[e.path().filename().string()] = describe(e.path());
   return out;
 }
 
@@ -186,11 +187,11 @@ GameRun runGame(const fs::path& data, const fs::path& scratch, bool without_root
 }
 
 enum class EExpect {
-  eFreshStore,    // nothing worth keeping was there: the game makes a fresh store
-  eStoreKept,     // the store and every log beside it moved aside byte for byte
-  eLogKept,       // the store's rows all survive; the logs beside it moved aside byte for byte
-  eStoreUsed,     // a healthy store (with its own log or index): its rows survive, nothing moved
-  eUntouched,     // the store cannot be written now: every byte stays as it was
+  eFreshStore,  // nothing worth keeping was there: the game makes a fresh store
+  eStoreKept,   // the store and every log beside it moved aside byte for byte
+  eLogKept,     // the store's rows all survive; the logs beside it moved aside byte for byte
+  eStoreUsed,   // a healthy store (with its own log or index): its rows survive, nothing moved
+  eUntouched,   // the store cannot be written now: every byte stays as it was
 };
 
 struct DamageRow {
@@ -223,8 +224,7 @@ const std::vector<DamageRow> kRows = {
      },
      EExpect::eStoreKept},
     {"another application's database",
-     [](const fs::path& d) { sqlite3_close(otherApplication(d / cStore)); },
-     EExpect::eStoreKept},
+     [](const fs::path& d) { sqlite3_close(otherApplication(d / cStore)); }, EExpect::eStoreKept},
     {"foreign log from another application's database",
      [](const fs::path& d) {
        healthy(d);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
+#include "support/TestTempDir.h"
 #include "e2e/ChildProcess.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ struct LookCase {
   int fontSize;
   std::uint8_t r, g, b;
 };
+void PrintTo(const LookCase& c, std::ostream* os) { *os << "combo " << c.combo; }
 
 class ComboLabelLook : public ::testing::TestWithParam<LookCase> {};
 
@@ -64,12 +68,14 @@ INSTANTIATE_TEST_SUITE_P(Combos, ComboLabelLook,
                                            LookCase{9, "9 Combo!", 200, 0xFF, 0x33, 0x94},
                                            LookCase{12, "12 Combo!", 200, 0xFF, 0x33, 0x94},
                                            LookCase{0, "0 Combo!", 100, 0xE6, 0xE5, 0x73},
-                                           LookCase{-3, "-3 Combo!", 100, 0xE6, 0xE5, 0x73}));
+                                           LookCase{-3, "-3 Combo!", 100, 0xE6, 0xE5, 0x73}),
+                         test_support::PrintedName());
 
 struct CellCase {
   int x, y;
   Vec3 pos;
 };
+void PrintTo(const CellCase& c, std::ostream* os) { *os << "cell " << c.x << " " << c.y; }
 
 class ComboCellPosition : public ::testing::TestWithParam<CellCase> {};
 
@@ -84,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{1, 1, {0, 350, 0}}, CellCase{2, 0, {-300, -50, 0}},
                       CellCase{2, 2, {300, -50, 0}},
                       // outside the board: the nearest cell
-                      CellCase{-1, 5, {300, 750, 0}}, CellCase{3, -2, {-300, -50, 0}}));
+                      CellCase{-1, 5, {300, 750, 0}}, CellCase{3, -2, {-300, -50, 0}}),
+    test_support::PrintedName());
 
 TEST(ComboEffectManager, AverageOfTwoCellsOfTheTopRowIsItsMiddle) {
   ComboRig cr;
@@ -127,13 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadableCase{"ClearOfEverythingStays", {540, 960, 0}, {{540, 600, 0}}, 1e6f, {540, 960, 0}},
         ReadableCase{"PastTheRightEdgeComesIn", {1000, 960, 0}, {}, 1e6f, {799, 960, 0}},
         // Below the number is nearer than above it.
-        ReadableCase{"OverANumberStepsToTheNearerSide", {540, 960, 0}, {{540, 980, 0}}, 1e6f,
-                     {540, 882, 0}},
+        ReadableCase{
+            "OverANumberStepsToTheNearerSide", {540, 960, 0}, {{540, 980, 0}}, 1e6f, {540, 882, 0}},
         // Below would leave the screen.
         ReadableCase{"NoRoomBelowStepsUp", {540, 100, 0}, {{540, 100, 0}}, 1e6f, {540, 198, 0}},
         // Two numbers stacked: the first free place.
-        ReadableCase{"BetweenTwoNumbersGoesPastBoth", {540, 960, 0}, {{540, 960, 0}, {540, 860, 0}},
-                     1e6f, {540, 1058, 0}},
+        ReadableCase{"BetweenTwoNumbersGoesPastBoth",
+                     {540, 960, 0},
+                     {{540, 960, 0}, {540, 860, 0}},
+                     1e6f,
+                     {540, 1058, 0}},
         // Wider than what the area leaves: its middle.
         ReadableCase{"WiderThanTheAreaIsCentred", {300, 960, 0}, {}, 400, {208, 960, 0}}),
     [](const auto& info) { return std::string(info.param.name); });

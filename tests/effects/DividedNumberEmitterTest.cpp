@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -14,7 +16,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ struct RingCase {
   int divisor;
   float scale;  // of every particle
 };
+void PrintTo(const RingCase& c, std::ostream* os) { *os << "divisor " << c.divisor; }
 
 class DividedNumberRing : public ::testing::TestWithParam<RingCase> {};
 
@@ -83,7 +87,8 @@ TEST_P(DividedNumberRing, EvenRingFromStraightUpCounterClockwise) {
 INSTANTIATE_TEST_SUITE_P(Divisors, DividedNumberRing,
                          ::testing::Values(RingCase{1, 1.0f}, RingCase{2, 0.70710678f},
                                            RingCase{4, 0.5f}, RingCase{7, 0.37796447f},
-                                           RingCase{10, 0.35f}));
+                                           RingCase{10, 0.35f}),
+                         test_support::PrintedName());
 
 TEST(DividedNumberEmitter, LargeRingKeepsItsSpacingWithRaggedRadii) {
   engine::Random::Seed(7);

@@ -13,8 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "pn/animation/CurveAnimator.h"
-#include "pn/animation/FrameRig.h"
 #include "pn/audio/SoundManager.h"
+#include "support/FrameRig.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(LevelUpLargeEffect, BannerHidesAgainWhenItsAnimationEnds) {
 }
 
 TEST(LevelUpLargeEffect, ConfettiFallsForFiveSecondsThenStopsWithTheLogLine) {
-  frame_rig::LogLines log;
+  test_support::LogCapture log;
   LevelUpRig r;
   r.rig.Frame();
   r.controller->StartLargeEffect(5);
@@ -241,7 +242,7 @@ TEST(LevelUpEffectController, LevelRiseBeforeItsFirstFrameKeepsTheBanner) {
 }
 
 TEST(LevelUpLargeEffect, ASecondRiseWithinFiveSecondsKeepsEachRisesOwnTimer) {
-  frame_rig::LogLines log;
+  test_support::LogCapture log;
   LevelUpRig r;
   r.rig.Frame();
   r.controller->StartLargeEffect(1);
@@ -261,7 +262,7 @@ TEST(LevelUpLargeEffect, ASecondRiseWithinFiveSecondsKeepsEachRisesOwnTimer) {
 }
 
 TEST(LevelUpEffect, WithoutSceneReferencesItOnlyKeepsItsTimetable) {
-  frame_rig::LogLines log;
+  test_support::LogCapture log;
   Rig rig(cFrame);
   auto* bare = rig.Create("bare")->AddComponent<LevelUpEffectController>();
   const size_t objects = rig.scene().objectCount();

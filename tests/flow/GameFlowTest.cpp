@@ -8,7 +8,6 @@
 
 #include "board/DFSlotController.h"
 #include "board/DustbinFieldController.h"
-#include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,11 +18,12 @@
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "pn/animation/FrameRig.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TranslateManager.h"
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
+#include "support/GameSceneRig.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ std::string text(const char* id) { return PN::Translate::TranslateManager::Insta
 // The message of the timed question, when it is open (sliding in or shown).
 std::string offerShown() {
   auto* offer = PN::Scene::ProgressBarCommonDialog::Instance();
-  if (!offer || !offer->sceneObj || offer->sceneObj->State() ==
-                                        PN::Scene::SlideInSceneObjController::eStateSlideOut)
+  if (!offer || !offer->sceneObj ||
+      offer->sceneObj->State() == PN::Scene::SlideInSceneObjController::eStateSlideOut)
     return "";
   const auto* group = offer->sceneObj->Group();
   return group && group->alpha > 0 ? offer->Message() : "";
@@ -148,12 +148,11 @@ struct LaunchCase {
   int storedVersion;
   int resumable;
   int expectedState;
-  bool stepsKept;           // the stored game comes back on the board
+  bool stepsKept;  // the stored game comes back on the board
   bool tutorialFinishedAfter;
 };
 // Cases print their names, so test names and listings read the same in every build.
 void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
-
 
 class GameFlowLaunchVersions : public ::testing::TestWithParam<LaunchCase> {};
 
@@ -190,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     Flow, GameFlowLaunchVersions,
     ::testing::Values(
         LaunchCase{"ThisVersionResumable", G::cAppVersion, 1, G::eStateGame, true, true},
-        LaunchCase{"OlderReadableVersionResumable", G::cReadableOldVersion, 1, G::eStateGame,
-                   true, true},
+        LaunchCase{"OlderReadableVersionResumable", G::cReadableOldVersion, 1, G::eStateGame, true,
+                   true},
         LaunchCase{"ThisVersionNotResumable", G::cAppVersion, 0, G::eStateTitle, false, true},
         LaunchCase{"NoVersionStoredResumable", 0, 1, G::eStateTitle, false, false},
         LaunchCase{"UnknownVersionResumable", 20171201, 1, G::eStateTitle, false, true},
@@ -204,7 +203,7 @@ TEST(GameFlowLaunch, AStoredBackStepCountBeyondTwoMeansNoOfferIsLeft) {
     PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 1);
     PlayerPrefs::SetInt(G::NUM_USING_BACK_STEP_COUNT_KEY, stored);
     storeHistory(0, 3);
-    frame_rig::LogLines log;
+    test_support::LogCapture log;
     GameSceneRig rig(*prefs, 7);
     rig.Frames(3);
     const int expected = stored > 0 ? G::cMaxUsingBackStep : 0;
@@ -345,7 +344,8 @@ TEST(GameFlowModes, TryAgainIsNotResumedButAModeFromTheTitleIsAndTellsTheReviewP
   GameSceneRig rig(true);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 1) << "normal mode from the title";
   std::vector<bool> triedAgain;  // what the review prompt is told
-  rig.flow().events.triedAgain.Subscribe([&](bool time_limit) { triedAgain.push_back(time_limit); });
+  rig.flow().events.triedAgain.Subscribe(
+      [&](bool time_limit) { triedAgain.push_back(time_limit); });
   reachResult(rig);
   ASSERT_TRUE(rig.Click("TryAgainButton"));
   ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
@@ -436,7 +436,6 @@ struct BackKeyCase {
 };
 // Cases print their names, so test names and listings read the same in every build.
 void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
-
 
 class GameFlowBackKey : public ::testing::TestWithParam<BackKeyCase> {};
 
@@ -556,8 +555,8 @@ TEST_F(GameFlowDustbin, TheQuestionNamesTheNumberAndYesThrowsTheBlockAway) {
   EXPECT_EQ(dustbin.NextDustbinEnableCount(), 87);
   EXPECT_FALSE(dustbin.isAppearing());
   rig().Frame();
-  EXPECT_EQ(ResumeManager::LoadSlot(ResumeManager::SlotOf(
-                PlayerPrefs::GetInt(ResumeManager::cCurrStepIndexKey)))
+  EXPECT_EQ(ResumeManager::LoadSlot(
+                ResumeManager::SlotOf(PlayerPrefs::GetInt(ResumeManager::cCurrStepIndexKey)))
                 .dustBinCount,
             87)
       << "a step was saved";

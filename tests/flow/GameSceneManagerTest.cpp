@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "../board/GameSceneRig.h"
 #include "flow/TimeBarController.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

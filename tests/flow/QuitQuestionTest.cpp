@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "../board/GameSceneRig.h"
+#include "support/GameSceneRig.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/ui/Text.h"
 #include "flow/DialogSceneManager.h"

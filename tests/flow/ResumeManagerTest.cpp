@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flow/ResumeManager.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
+#include "support/GameSceneRig.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,17 +33,18 @@ Record stepRecord(int step) {
 void storeSteps(int first, int last) {
   for (int slot = 0; slot < ResumeManager::cMaxBackSteps; ++slot)
     ResumeManager::StoreSlot(slot, stepRecord(1000 + slot));
-  for (int i = first; i <= last; ++i) ResumeManager::StoreSlot(ResumeManager::SlotOf(i), stepRecord(i));
+  for (int i = first; i <= last; ++i)
+    ResumeManager::StoreSlot(ResumeManager::SlotOf(i), stepRecord(i));
   PlayerPrefs::SetInt(ResumeManager::cCurrStepIndexKey, last);
 }
 
 ResumeManager& resume() { return *ResumeManager::Instance(); }
 
 TEST(ResumeRing, KeysAreTheBaseNamesFollowedByTheSlotNumber) {
-  const std::vector<std::string> slot10 = {
-      "mainfFieldNumberKey10", "stockfFieldNumberKey10",      "keepfFieldNumberKey10",
-      "currScoreKey10",        "currDropCountKey10",          "nextDustbinEnableCountKey10",
-      "birthCounterKey10"};
+  const std::vector<std::string> slot10 = {"mainfFieldNumberKey10", "stockfFieldNumberKey10",
+                                           "keepfFieldNumberKey10", "currScoreKey10",
+                                           "currDropCountKey10",    "nextDustbinEnableCountKey10",
+                                           "birthCounterKey10"};
   for (int f = 0; f < ResumeManager::eNumFields; ++f)
     EXPECT_EQ(ResumeManager::Key(static_cast<ResumeManager::EField>(f), 10), slot10[f]);
   EXPECT_EQ(ResumeManager::Key(ResumeManager::eScore, 7), "currScoreKey7");
@@ -105,8 +107,7 @@ TEST_P(ResumeBackSteps, RestoresTheOlderStepAndMakesTheLaterOnesUnreachable) {
   rig.Settle();
   rig.Frame();
   EXPECT_EQ(PlayerPrefs::GetInt(ResumeManager::cCurrStepIndexKey), c.restored + 1);
-  EXPECT_EQ(ResumeManager::LoadSlot(ResumeManager::SlotOf(c.restored + 1)).score,
-            100 + c.restored);
+  EXPECT_EQ(ResumeManager::LoadSlot(ResumeManager::SlotOf(c.restored + 1)).score, 100 + c.restored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,11 +190,11 @@ class ResumeBadValues : public ::testing::TestWithParam<BadValueCase> {};
 TEST_P(ResumeBadValues, ReadAsTheClearedValueWithOneLogLine) {
   const BadValueCase& c = GetParam();
   GameSceneRig rig(true);
-  frame_rig::LogLines log;
+  test_support::LogCapture log;
   PlayerPrefs::SetInt(ResumeManager::Key(c.field, 4), c.stored);
   const Record r = ResumeManager::LoadSlot(4);
-  const int values[] = {0, 0, r.keepFieldData, r.score, r.dropCounter, r.dustBinCount,
-                        r.birthCounter};
+  const int values[] = {
+      0, 0, r.keepFieldData, r.score, r.dropCounter, r.dustBinCount, r.birthCounter};
   EXPECT_EQ(values[c.field], c.readAs);
   EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResumeRing, AStepIndexOutsideTheRingsArithmeticReadsAsZero) {
   for (const int stored : {-1, -12, 0x7fffffff}) {
     GameSceneRig rig(true);
-    frame_rig::LogLines log;
+    test_support::LogCapture log;
     PlayerPrefs::SetInt(ResumeManager::cCurrStepIndexKey, stored);
     EXPECT_EQ(ResumeManager::StoredStepIndex(), 0) << stored;
     EXPECT_EQ(log.lines.size(), 1u) << stored;

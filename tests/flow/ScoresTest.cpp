@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
 #include "ranking/WeekId.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
@@ -21,11 +21,17 @@ engine::Clock::DateTime at(const char* text) { return *engine::Clock::Parse(text
 
 TEST(WeekIdOf, CountsWholeWeeksFromMondayFirstJanuary2018) {
   const std::pair<const char*, int> cases[] = {
-      {"2018-01-01 00:00:00", 0},  {"2018-01-07 23:59:00", 0}, {"2018-01-07 23:59:59", 0},
-      {"2018-01-08 00:00:00", 1},  {"2018-01-14 23:59:59", 1}, {"2018-01-15 00:00:00", 2},
-      {"2018-12-31 00:00:00", 52}, {"2026-12-24 01:00:00", 468},
+      {"2018-01-01 00:00:00", 0},
+      {"2018-01-07 23:59:00", 0},
+      {"2018-01-07 23:59:59", 0},
+      {"2018-01-08 00:00:00", 1},
+      {"2018-01-14 23:59:59", 1},
+      {"2018-01-15 00:00:00", 2},
+      {"2018-12-31 00:00:00", 52},
+      {"2026-12-24 01:00:00", 468},
       // Before the first Monday the day count truncates toward zero: six days stay in week 0.
-      {"2017-12-26 00:00:00", 0},  {"2017-12-25 00:00:00", -1}};
+      {"2017-12-26 00:00:00", 0},
+      {"2017-12-25 00:00:00", -1}};
   for (const auto& [when, week] : cases) EXPECT_EQ(WeekId::Of(at(when)), week) << when;
 }
 
@@ -46,10 +52,10 @@ struct RankCase {
 
 TEST(RankName, LastEntryWhoseLowestScoreIsReached) {
   const RankCase cases[] = {
-      {false, -1, ""},    {false, 0, "HHH"},   {false, 9, "HHH"},    {false, 10, "H"},
-      {false, 149, "H"},  {false, 150, "G"},   {false, 3999, "B"},   {false, 4000, "A"},
+      {false, -1, ""},      {false, 0, "HHH"},     {false, 9, "HHH"},      {false, 10, "H"},
+      {false, 149, "H"},    {false, 150, "G"},     {false, 3999, "B"},     {false, 4000, "A"},
       {false, 15999, "SS"}, {false, 16000, "SSS"}, {false, 999999, "SSS"}, {true, 99, "H"},
-      {true, 100, "G"},   {true, 1999, "SS"},  {true, 2000, "SSS"},  {true, -5, ""}};
+      {true, 100, "G"},     {true, 1999, "SS"},    {true, 2000, "SSS"},    {true, -5, ""}};
   for (const RankCase& c : cases)
     EXPECT_EQ(GameSceneManager::RankNameFor(GameSceneManager::RankInfos(c.timeLimit), c.score),
               c.rank)
@@ -74,9 +80,7 @@ class BestScores : public ::testing::Test {
     engine::Clock::UseSystemTime();
   }
   GameSceneRig& rig() { return *rig_; }
-  std::string bestLabel() {
-    return engine::Find("BestText")->GetComponent<engine::Text>()->text;
-  }
+  std::string bestLabel() { return engine::Find("BestText")->GetComponent<engine::Text>()->text; }
 
  private:
   std::unique_ptr<GameSceneRig> rig_;

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "flow/TimeBarController.h"
 #include "pn/animation/CurveAnimator.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "ranking/FakeHttpServer.h"
 #include "ranking/Pump.h"
+#include "support/LogCapture.h"
 
 using ranking_testing::FakeHttpServer;
 using ranking_testing::FakeReply;
@@ -60,18 +61,8 @@ struct FakeParse {
 
 class ParseClientTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::PlayerPrefs::Install(prefs_.get());
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<std::string*>(user)->append(line).append("\n");
-        },
-        &log_);
-  }
-  void TearDown() override {
-    engine::Log::SetSink(nullptr, nullptr);
-    engine::PlayerPrefs::Install(nullptr);
-  }
+  void SetUp() override { engine::PlayerPrefs::Install(prefs_.get()); }
+  void TearDown() override { engine::PlayerPrefs::Install(nullptr); }
 
   std::unique_ptr<ParseClient> Client() {
     ParseClient::Config config;
@@ -105,7 +96,7 @@ class ParseClientTest : public ::testing::Test {
   std::unique_ptr<engine::Prefs> prefs_ = engine::Prefs::InMemory();
   FakeParse parse_;
   FakeHttpServer server_{[this](const FakeRequest& r) { return parse_.Handle(r); }};
-  std::string log_;
+  test_support::LogCapture log_;  // for the length of the test
 };
 
 TEST_F(ParseClientTest, FirstSaveLogsInAnonymouslyOnceAndKeepsTheSession) {
@@ -132,7 +123,7 @@ TEST_F(ParseClientTest, FirstSaveLogsInAnonymouslyOnceAndKeepsTheSession) {
   EXPECT_EQ(requests[2].method, "PUT");
   EXPECT_EQ(requests[2].target, "/parse/classes/WeeklyHighScore/obj1");
   EXPECT_EQ(engine::PlayerPrefs::GetString(ParseClient::SESSION_TOKEN), "r:token1");
-  EXPECT_EQ(log_.find("r:token"), std::string::npos) << "the session token reached the log";
+  EXPECT_FALSE(log_.Contains("r:token")) << "the session token reached the log";
 }
 
 TEST_F(ParseClientTest, TheInstallationIdSurvivesANewClient) {

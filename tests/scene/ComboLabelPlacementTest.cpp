@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "board/GameSceneRig.h"
 #include "effects/ComboEffectManager.h"
 #include "effects/ComboParticleController.h"
 #include "engine/render/Screenshot.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "scene/GameLayoutProbe.h"
 #include "scene/Theme.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ PixelBox pixelsNear(SDL_Surface* s, engine::Color32 colour, engine::RectTransfor
 struct PlacementCase {
   const char* name;
   int width, height;
-  const char* board;  // save text before the drop
-  int stockNumber;    // the block dropped
-  int dropX, dropY;   // the cell it is dropped on
-  int combo;          // the pass whose label is judged
+  const char* board;       // save text before the drop
+  int stockNumber;         // the block dropped
+  int dropX, dropY;        // the cell it is dropped on
+  int combo;               // the pass whose label is judged
   int changedX, changedY;  // a block that pass divides and leaves on the board
 };
 
@@ -77,7 +77,8 @@ TEST_P(ComboLabelPlacement, IsDrawnWholeOnScreenUnderTheHeaderAndOffTheChangedNu
   const PlacementCase& c = GetParam();
   GameSceneRig rig(true, 7, c.width, c.height);
   rig.board().SetSaveData(c.board);
-  rig.stock().SetSaveData(std::to_string(c.stockNumber) + ",5,7,11,13,17,19,23,29,31,37,41,43,47,53,");
+  rig.stock().SetSaveData(std::to_string(c.stockNumber) +
+                          ",5,7,11,13,17,19,23,29,31,37,41,43,47,53,");
   rig.Frames(2);
   rig.DragToCell("stock", c.dropX, c.dropY);
 
@@ -106,8 +107,10 @@ TEST_P(ComboLabelPlacement, IsDrawnWholeOnScreenUnderTheHeaderAndOffTheChangedNu
   const engine::Vec2 pivot = label->transform()->position().XY();
   const float grow = largest / label->SpringScale().x;
   PixelBox ink;
-  ink.add(int(pivot.x + (drawn.minX - pivot.x) * grow), int(pivot.y + (drawn.minY - pivot.y) * grow));
-  ink.add(int(pivot.x + (drawn.maxX - pivot.x) * grow), int(pivot.y + (drawn.maxY - pivot.y) * grow));
+  ink.add(int(pivot.x + (drawn.minX - pivot.x) * grow),
+          int(pivot.y + (drawn.minY - pivot.y) * grow));
+  ink.add(int(pivot.x + (drawn.maxX - pivot.x) * grow),
+          int(pivot.y + (drawn.maxY - pivot.y) * grow));
 
   EXPECT_GT(ink.minX, 0) << "not cut at the left edge";
   EXPECT_LT(ink.maxX, c.width - 1) << "not cut at the right edge";
@@ -122,9 +125,9 @@ TEST_P(ComboLabelPlacement, IsDrawnWholeOnScreenUnderTheHeaderAndOffTheChangedNu
   ASSERT_NE(plain, nullptr);
   BlockController* changed = rig.board().BlockAt(c.changedX, c.changedY);
   ASSERT_NE(changed, nullptr);
-  const PixelBox number = pixelsNear(
-      plain, scene::theme::cInk.To32(),
-      changed->gameObject()->GetComponent<engine::RectTransform>()->WorldBounds());
+  const PixelBox number =
+      pixelsNear(plain, scene::theme::cInk.To32(),
+                 changed->gameObject()->GetComponent<engine::RectTransform>()->WorldBounds());
   SDL_FreeSurface(plain);
   ASSERT_FALSE(number.empty()) << "the changed number is drawn";
   // The label's outline reaches a little past its colour.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../board/GameSceneRig.h"
+#include "support/GameSceneRig.h"
 #include "app/StateReport.h"
 #include "engine/ui/RectTransform.h"
 #include "pn/audio/SoundManager.h"

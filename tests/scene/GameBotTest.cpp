@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../board/GameSceneRig.h"
 #include "board/MainFieldController.h"
 #include "board/rules/BoardGrid.h"
 #include "scene/GameBot.h"
 #include "services/AskReviewSceneManager.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "board/GameSceneRig.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Screenshot.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankingSceneManager.h"
 #include "scene/GameLayoutProbe.h"
 #include "scene/Theme.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

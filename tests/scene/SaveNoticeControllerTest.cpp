@@ -5,14 +5,14 @@
 #include <chrono>
 #include <fstream>
 
-#include "app/TestTempDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../board/GameSceneRig.h"
+#include "support/GameSceneRig.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"

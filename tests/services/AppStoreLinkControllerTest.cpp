@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "services/ServicesTestSupport.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "board/GameSceneRig.h"
 #include "engine/platform/LoggingMeasurementClient.h"
 #include "engine/settings/Settings.h"
 #include "services/AttributionStarter.h"
 #include "services/ServicesTestSupport.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

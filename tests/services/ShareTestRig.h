@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/TestTempDir.h"
-#include "board/GameSceneRig.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "services/ShareButton.h"
+#include "support/GameSceneRig.h"
+#include "support/TestTempDir.h"
 
 namespace services_test {
 

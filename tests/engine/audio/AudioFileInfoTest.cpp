@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioFileInfo.h"
-#include "engine/audio/TestSounds.h"
+#include "support/TestSounds.h"
 
 namespace {
 

@@ -11,22 +11,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
-#include "engine/audio/TestSounds.h"
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
+#include "support/TestSounds.h"
 
 namespace {
 
 using namespace test_sounds;
-
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    engine::Log::SetSink([](std::string_view, std::string_view line,
-                            void* user) { static_cast<LogLines*>(user)->lines.emplace_back(line); },
-                         this);
-  }
-  ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
-};
 
 TEST(Audio, DeviceIsTheInstalledOneOrASilentFallback) {
   ASSERT_FALSE(engine::Audio::IsInstalled());
@@ -47,7 +38,7 @@ TEST(Audio, HeadlessRunsGetTheSilentDevice) {
 }
 
 TEST(Audio, UnusableOutputFallsBackToSilenceWithALogLine) {
-  LogLines log;
+  test_support::LogCapture log;
   auto device = engine::Audio::OpenDevice(false, "no-such-driver");
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->Name(), "silent");
@@ -69,7 +60,7 @@ TEST_F(MixerAudioDeviceTest, OpensWithSeventeenChannels) {
   EXPECT_EQ(device_->Name(), "mixer");
   EXPECT_EQ(device_->AllocatedChannels(),
             engine::AudioDevice::cEffectChannels + engine::AudioDevice::cMusicChannels);
-  LogLines log;
+  test_support::LogCapture log;
   EXPECT_EQ(engine::MixerAudioDevice::Open("dummy"), nullptr) << "only one mixer at a time";
   EXPECT_FALSE(log.lines.empty());
 }
@@ -93,7 +84,7 @@ TEST_F(MixerAudioDeviceTest, DecodesClipsWithTheirLength) {
     EXPECT_NE(clip->Chunk(), nullptr);
     EXPECT_NEAR(clip->Length(), c.seconds, 0.002);
   }
-  LogLines log;
+  test_support::LogCapture log;
   writeFile(folder_.path() / "bad.wav", Bytes(30, 1));
   EXPECT_EQ(device_->LoadClip(folder_.path() / "bad.wav"), nullptr);
   EXPECT_FALSE(log.lines.empty());

@@ -8,29 +8,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipLoader.h"
 #include "engine/audio/SilentAudioDevice.h"
-#include "engine/audio/TestSounds.h"
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
+#include "support/TestSounds.h"
 
 namespace {
 
 using namespace test_sounds;
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<LogCapture*>(user)->lines.emplace_back(line);
-        },
-        this);
-  }
-  ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-  bool mentions(const std::string& text) const {
-    for (const auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
+using test_support::LogCapture;
 
 std::vector<std::pair<std::string, double>> namesAndLengths(
     const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
@@ -62,7 +47,7 @@ TEST(ClipLoader, LoadsSoundFilesSortedByFileName) {
   const std::vector<std::pair<std::string, double>> expected{
       {"Click", 0.1}, {"drop", 0.25}, {"drop", 0.2}, {"levelup", 1.0}, {"theme", 2.0}};
   EXPECT_EQ(namesAndLengths(clips), expected);
-  EXPECT_TRUE(log.mentions("broken.wav"));
+  EXPECT_TRUE(log.Contains("broken.wav"));
   for (const auto& c : clips) EXPECT_EQ(c->Chunk(), nullptr);
 }
 
@@ -82,9 +67,9 @@ TEST(ClipLoader, MissingFolderGivesNoneWithALogLine) {
   for (const auto& path : {folder.path() / "absent", folder.path() / "file.wav"}) {
     if (path.extension() == ".wav") writeFile(path, pcmWav({}, 10));
     SCOPED_TRACE(path.string());
-    log.lines.clear();
+    log.Clear();
     EXPECT_TRUE(engine::ClipLoader::LoadAll(path, device).empty());
-    EXPECT_TRUE(log.mentions(path.string()));
+    EXPECT_TRUE(log.Contains(path.string()));
   }
 }
 

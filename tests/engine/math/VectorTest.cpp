@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/math/Vector.h"
+#include "support/TestNames.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -16,6 +19,11 @@ struct Vec3Case {
   Vec3 a;
   Vec3 b;
 };
+void PrintTo(const Vec3Case& c, std::ostream* os) {
+  *os << test_support::Num(c.a.x) << " " << test_support::Num(c.a.y) << " "
+      << test_support::Num(c.a.z) << " and " << test_support::Num(c.b.x) << " "
+      << test_support::Num(c.b.y) << " " << test_support::Num(c.b.z);
+}
 
 class Vec3Arithmetic : public ::testing::TestWithParam<Vec3Case> {};
 
@@ -49,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Vector, Vec3Arithmetic,
                          ::testing::Values(Vec3Case{{1, 2, 3}, {4, -5, 6}},
                                            Vec3Case{{0, 0, 0}, {7, 8, 9}},
                                            Vec3Case{{-3, 4, 0}, {-3, 4, 0}},
-                                           Vec3Case{{0.5f, -0.25f, 8}, {2, 2, 2}}));
+                                           Vec3Case{{0.5f, -0.25f, 8}, {2, 2, 2}}),
+                         test_support::PrintedName());
 
 TEST(Vector, CompoundAssignmentMatchesBinaryOperators) {
   Vec3 v{1, 2, 3};
@@ -95,6 +104,9 @@ struct ByteCase {
   float channel;
   std::uint8_t expected;
 };
+void PrintTo(const ByteCase& c, std::ostream* os) {
+  *os << "channel " << test_support::Num(c.channel);
+}
 
 class ColorToByte : public ::testing::TestWithParam<ByteCase> {};
 
@@ -107,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Color, ColorToByte,
                                            ByteCase{-0.5f, 0}, ByteCase{7.0f, 255},
                                            ByteCase{0.5f, 128}, ByteCase{128 / 255.0f, 128},
                                            ByteCase{1 / 255.0f, 1}, ByteCase{0.499f / 255.0f, 0},
-                                           ByteCase{std::numeric_limits<float>::quiet_NaN(), 0}));
+                                           ByteCase{std::numeric_limits<float>::quiet_NaN(), 0}),
+                         test_support::PrintedName());
 
 TEST(Color, ByteRoundTripIsExactForEveryStep) {
   for (int v = 0; v <= 255; ++v) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::DesktopPlatform;
@@ -46,17 +47,11 @@ TEST(DesktopPlatform, LinksHandedToTheSystem) {
 }
 
 TEST(DesktopPlatform, RefusedLinkStartsNothingAndSaysSo) {
-  std::vector<std::string> lines;
-  engine::Log::SetSink(
-      [](std::string_view, std::string_view line, void* user) {
-        static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-      },
-      &lines);
+  test_support::LogCapture log;
   DesktopPlatform platform;
   EXPECT_FALSE(platform.OpenURL("javascript:alert(1)"));
-  engine::Log::SetSink(nullptr, nullptr);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines.front().find("javascript"), std::string::npos) << "the link is not echoed";
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_FALSE(log.Contains("javascript")) << "the link is not echoed";
 }
 
 TEST(DesktopPlatform, InterfacesThatCountAsAConnection) {

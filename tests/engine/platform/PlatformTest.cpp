@@ -9,6 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::HeadlessPlatform;
@@ -23,20 +24,14 @@ class PlatformTest : public testing::Test {
     dir = fs::path(testing::TempDir()) /
           ("quolix-platform-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-        },
-        &logLines);
   }
   void TearDown() override {
     Platform::Install(nullptr);
-    engine::Log::SetSink(nullptr, nullptr);
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
   fs::path dir;
-  std::vector<std::string> logLines;
+  test_support::LogCapture log;  // for the length of the test
 };
 
 }  // namespace
@@ -241,10 +236,10 @@ TEST_F(PlatformTest, ScreenshotNamesMustBePlainFileNames) {
   HeadlessPlatform platform(dir);
   for (const char* name : {"../ss.png", "sub/ss.png", "/tmp/ss.png", "", "..", "."}) {
     SCOPED_TRACE(name);
-    logLines.clear();
+    log.lines.clear();
     platform.RequestScreenshot(name);
     EXPECT_FALSE(platform.HasScreenshotRequest());
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
   }
   platform.RequestScreenshot("com_pelno_quolix_ss.png");
   EXPECT_TRUE(platform.HasScreenshotRequest());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::ProcessLauncher;
@@ -34,7 +35,7 @@ TEST(ProcessLauncher, ArgumentsReachTheProgramUnchangedWithNoShell) {
 }
 
 TEST(ProcessLauncher, ExitStatusesAndPrograms) {
-  engine::Log::SetSink([](std::string_view, std::string_view, void*) {}, nullptr);
+  test_support::LogCapture quiet;  // the refused starts are logged
   struct Case {
     std::vector<std::string> argv;
     bool started;
@@ -51,5 +52,4 @@ TEST(ProcessLauncher, ExitStatusesAndPrograms) {
     EXPECT_EQ(launcher.Running(), c.started ? 1u : 0u);
     EXPECT_EQ(launcher.WaitAll(), c.succeeded);
   }
-  engine::Log::SetSink(nullptr, nullptr);
 }

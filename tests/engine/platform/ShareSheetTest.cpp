@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "support/TestTempDir.h"
 
 namespace fs = std::filesystem;
 using engine::DesktopPlatform;

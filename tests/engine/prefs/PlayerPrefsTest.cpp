@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "support/LogCapture.h"
 
 using engine::PlayerPrefs;
 using engine::Prefs;
@@ -15,18 +16,9 @@ namespace {
 
 class PlayerPrefsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetSink(
-        [](std::string_view level, std::string_view, void* user) {
-          static_cast<std::vector<std::string>*>(user)->push_back(std::string(level));
-        },
-        &logLevels);
-  }
-  void TearDown() override {
-    PlayerPrefs::Install(nullptr);
-    engine::Log::SetSink(nullptr, nullptr);
-  }
-  std::vector<std::string> logLevels;
+  void SetUp() override {}
+  void TearDown() override { PlayerPrefs::Install(nullptr); }
+  test_support::LogCapture log;  // for the length of the test
 };
 
 }  // namespace
@@ -53,7 +45,7 @@ TEST_F(PlayerPrefsTest, ForwardsToTheInstalledStore) {
   EXPECT_FALSE(store->HasPendingWrites());
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(store->HasKey("rankingName"));
-  EXPECT_TRUE(logLevels.empty());
+  EXPECT_TRUE(log.levels.empty());
 }
 
 TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDroppedWithOneLine) {
@@ -67,7 +59,7 @@ TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDroppedWithOne
   PlayerPrefs::DeleteKey("bestScore");
   PlayerPrefs::DeleteAll();
   PlayerPrefs::Save();
-  EXPECT_EQ(logLevels, std::vector<std::string>{"warning"});
+  EXPECT_EQ(log.levels, std::vector<std::string>{"warning"});
   EXPECT_EQ(PlayerPrefs::GetInt("bestScore", 3), 3);
   EXPECT_EQ(PlayerPrefs::GetFloat("bgmVolume", 1.0f), 1.0f);
   EXPECT_EQ(PlayerPrefs::GetString("rankingName", "guest"), "guest");
@@ -79,6 +71,6 @@ TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDroppedWithOne
   PlayerPrefs::SetInt("bestScore", 11);
   PlayerPrefs::Install(nullptr);
   PlayerPrefs::SetInt("bestScore", 12);
-  EXPECT_EQ(logLevels.size(), 2u);
+  EXPECT_EQ(log.levels.size(), 2u);
   EXPECT_EQ(store->GetInt("bestScore"), 11);
 }

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/TestTempDir.h"
 #include "engine/prefs/OtherProcess.h"
 #include "engine/prefs/Prefs.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

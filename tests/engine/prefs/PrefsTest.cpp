@@ -22,6 +22,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/OtherProcess.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -49,25 +50,7 @@ class ScratchDir {
   fs::path path_;
 };
 
-// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::SetSink(
-        [](std::string_view level, std::string_view line, void* user) {
-          static_cast<LogCapture*>(user)->lines.push_back(std::string(level) + ": " +
-                                                          std::string(line));
-        },
-        this);
-  }
-  ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-  int Count(std::string_view level) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.starts_with(std::string(level) + ":") ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
+using test_support::LogCapture;
 
 std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -341,7 +324,7 @@ TEST(Prefs, FailedCommitKeepsTheWritesAndRetriesWithGrowingWaits) {
     EXPECT_FALSE(prefs->Commit()) << "still locked";
     EXPECT_TRUE(prefs->HasPendingWrites());
     EXPECT_EQ(prefs->GetInt("bestScore"), 300);
-    EXPECT_EQ(log.Count("warning"), 1) << "a failing disk is reported once, not every frame";
+    EXPECT_EQ(log.CountLevel("warning"), 1) << "a failing disk is reported once, not every frame";
   }
   clock.advance(Prefs::cFirstRetry);
   EXPECT_FALSE(prefs->Commit()) << "the second wait is twice the first";
@@ -463,7 +446,7 @@ TEST(Prefs, UnusablePathKeepsWritesInMemoryAndTellsOnceItCannotSave) {
   FakeClock clock;
   auto prefs = Prefs::Open(dir.path() / "blocker" / "prefs.db", clock.options());
   EXPECT_FALSE(prefs->IsOpen());
-  EXPECT_EQ(log.Count("warning"), 1);
+  EXPECT_EQ(log.CountLevel("warning"), 1);
   prefs->SetInt("bestScore", 5);
   EXPECT_FALSE(prefs->Commit());
   EXPECT_EQ(prefs->GetInt("bestScore"), 5);
@@ -471,7 +454,7 @@ TEST(Prefs, UnusablePathKeepsWritesInMemoryAndTellsOnceItCannotSave) {
   clock.advance(Prefs::cCannotSaveAfter);
   prefs->Commit();
   EXPECT_TRUE(prefs->TakeCannotSaveNotice());
-  EXPECT_EQ(log.Count("warning"), 2) << "one line when it fails, one when the player is told";
+  EXPECT_EQ(log.CountLevel("warning"), 2) << "one line when it fails, one when the player is told";
   EXPECT_EQ(readBytes(dir / "blocker"), "a file where a directory should be");
 }
 
@@ -508,7 +491,7 @@ TEST(Prefs, HealthyFilesAreNotMovedAside) {
     auto prefs = Prefs::Open(file);
     EXPECT_FALSE(prefs->MovedAsideTo());
     EXPECT_TRUE(asideFiles(dir.path()).empty());
-    EXPECT_EQ(log.Count("warning") + log.Count("error"), 0);
+    EXPECT_EQ(log.CountLevel("warning") + log.CountLevel("error"), 0);
     prefs->SetInt("isFirst", 1);
     EXPECT_TRUE(prefs->Commit());
   }
@@ -565,8 +548,8 @@ TEST(Prefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
       auto prefs = Prefs::Open(file);
       ASSERT_TRUE(prefs->MovedAsideTo());
       EXPECT_EQ(prefs->File(), file);
-      EXPECT_EQ(log.Count("warning"), 1);
-      EXPECT_EQ(log.Count("error"), 0);
+      EXPECT_EQ(log.CountLevel("warning"), 1);
+      EXPECT_EQ(log.CountLevel("error"), 0);
 
       std::vector<fs::path> aside = asideFiles(dir.path());
       ASSERT_EQ(aside.size(), 1u);
@@ -621,7 +604,7 @@ TEST(Prefs, DamagedRowsReadAsDefaultsAndTheRestSurvives) {
   LogCapture log;
   auto prefs = Prefs::Open(file);
   EXPECT_FALSE(prefs->MovedAsideTo());
-  EXPECT_EQ(log.Count("warning"), 1);
+  EXPECT_EQ(log.CountLevel("warning"), 1);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.key);
     EXPECT_EQ(prefs->HasKey(r.key), r.readable);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
@@ -30,16 +31,15 @@ class ResourcesTest : public testing::Test {
     root = scratch / "assets";
     fs::create_directories(root);
     Resources::SetRoot(root);
-    engine::Log::SetSink([](std::string_view, std::string_view, void*) {}, nullptr);
   }
   void TearDown() override {
     Resources::SetRoot({});
-    engine::Log::SetSink(nullptr, nullptr);
     std::error_code ec;
     fs::remove_all(scratch, ec);
   }
   fs::path scratch;
   fs::path root;
+  test_support::LogCapture quiet;  // missing files are logged
 };
 
 std::vector<std::string> names(const std::vector<fs::path>& files) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::Settings;
@@ -23,14 +24,8 @@ class SettingsTest : public testing::Test {
           ("quolix-settings-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<std::vector<std::string>*>(user)->push_back(std::string(line));
-        },
-        &logLines);
   }
   void TearDown() override {
-    engine::Log::SetSink(nullptr, nullptr);
     Settings::Install(nullptr);
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -42,13 +37,13 @@ class SettingsTest : public testing::Test {
     return file;
   }
   bool logMentions(std::string_view text) const {
-    for (const auto& l : logLines) {
+    for (const auto& l : log.lines) {
       if (l.find(text) != std::string::npos) return true;
     }
     return false;
   }
   fs::path dir;
-  std::vector<std::string> logLines;
+  test_support::LogCapture log;  // for the length of the test
 };
 
 constexpr const char* kSecret = "Zq8Rk2VfX9mT4pLw";
@@ -69,7 +64,7 @@ TEST_F(SettingsTest, FileValuesOverrideDefaultsAndOthersKeepTheirDefault) {
   EXPECT_FALSE(defaults.Get(Settings::cBackendServerUrl).empty());
   EXPECT_EQ(loaded.Get("unknownKey", "fallback"), "fallback");
   EXPECT_FALSE(loaded.Has("unknownKey"));
-  EXPECT_TRUE(logLines.empty());
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(SettingsTest, NoSecretHasACompiledInValue) {
@@ -94,12 +89,12 @@ TEST_F(SettingsTest, ValuesOfOtherJsonTypes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    logLines.clear();
+    log.lines.clear();
     auto s = Settings::Parse(
         std::string("{\"") + Settings::cIosAppId.data() + "\": " + c.json + "}", "test");
     EXPECT_EQ(s.Get(Settings::cIosAppId, "default?"),
               c.expected.value_or(Settings().Get(Settings::cIosAppId, "default?")));
-    EXPECT_EQ(logLines.size(), c.expected ? 0u : 1u);
+    EXPECT_EQ(log.lines.size(), c.expected ? 0u : 1u);
   }
 }
 
@@ -115,11 +110,11 @@ TEST_F(SettingsTest, MalformedFileGivesDefaultsAndALineThatHidesTheValues) {
   };
   for (const auto& text : cases) {
     SCOPED_TRACE(text);
-    logLines.clear();
+    log.lines.clear();
     auto s = Settings::LoadFile(write(text));
     EXPECT_EQ(s.Get(Settings::cBackendClientKey), "");
     EXPECT_EQ(s.Get(Settings::cStoreWebHost), Settings().Get(Settings::cStoreWebHost));
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_FALSE(logMentions(kSecret));
   }
 }
@@ -127,17 +122,17 @@ TEST_F(SettingsTest, MalformedFileGivesDefaultsAndALineThatHidesTheValues) {
 TEST_F(SettingsTest, MissingOrUnusableFiles) {
   EXPECT_EQ(Settings::LoadFile(dir / "absent.json").Get(Settings::cStoreWebHost),
             Settings().Get(Settings::cStoreWebHost));
-  EXPECT_TRUE(logLines.empty()) << "a missing file is normal";
+  EXPECT_TRUE(log.lines.empty()) << "a missing file is normal";
 
   fs::create_directories(dir / "folder.json");
   Settings::LoadFile(dir / "folder.json");
-  EXPECT_EQ(logLines.size(), 1u);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(SettingsTest, FileReadableByOthersIsReportedWithoutItsValues) {
   auto s = Settings::LoadFile(write(std::string("{\"trackerApiKey\": \"") + kSecret + "\"}", 0644));
   EXPECT_EQ(s.Get(Settings::cTrackerApiKey), kSecret);
-  ASSERT_EQ(logLines.size(), 1u);
+  ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_TRUE(logMentions("other users"));
   EXPECT_FALSE(logMentions(kSecret));
 }

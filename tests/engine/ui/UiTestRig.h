@@ -16,6 +16,7 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/PointerDrag.h"
 
 namespace ui_test {
 
@@ -138,14 +139,7 @@ class UiTest : public ::testing::Test {
   }
   // Press at `from`, move in `steps` equal steps to `to` (one frame each), release there.
   void Drag(Vec2 from, Vec2 to, int steps = 8) {
-    Down(from);
-    Frame();
-    for (int i = 1; i <= steps; ++i) {
-      Move(from + (to - from) * (static_cast<float>(i) / steps));
-      Frame();
-    }
-    Up(to);
-    Frame();
+    test_support::PointerDrag(eng(), [this] { Frame(); }).Drag(from, to, steps);
   }
 
   // Log entries of one object, without the prefix.

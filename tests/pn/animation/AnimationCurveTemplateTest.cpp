@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
 #include "pn/animation/AnimationCurveTemplate.h"
+#include "support/LogCapture.h"
+#include "support/TestNames.h"
 
 using PN::Animation::AnimationCurve;
 using PN::Animation::AnimationCurveTemplate;
@@ -102,6 +106,9 @@ struct ValueCase {
   float x;
   float expected;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << "curve " << c.curve << " at " << test_support::Num(c.x);
+}
 
 class PresetValues : public ::testing::TestWithParam<ValueCase> {};
 
@@ -119,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(AnimationCurveTemplate, PresetValues,
                                            ValueCase{0, 0.5f, 0.5f}, ValueCase{0, 0.3f, 0.3f},
                                            // Clamped outside 0..1.
                                            ValueCase{7, -0.5f, 1.0f}, ValueCase{4, 2.0f, 1.0f},
-                                           ValueCase{2, 0.5f, 0.75f}));
+                                           ValueCase{2, 0.5f, 0.75f}),
+                         test_support::PrintedName());
 
 TEST(AnimationCurveTemplate, LinearIsTheStraightLine) {
   const AnimationCurve& line = AnimationCurveTemplate::GetCurve(ECurve::linear);
@@ -148,21 +156,15 @@ TEST(AnimationCurveTemplate, NamedAccessorsAreTheSharedCurves) {
 }
 
 TEST(AnimationCurveTemplate, OutOfRangeLogsAndGivesLinear) {
-  std::vector<std::string> lines;
-  engine::Log::SetSink(
-      [](std::string_view level, std::string_view line, void* user) {
-        static_cast<std::vector<std::string>*>(user)->push_back(std::string(level) + ":" +
-                                                                std::string(line));
-      },
-      &lines);
+  test_support::LogCapture log;
   const AnimationCurve& nine = AnimationCurveTemplate::GetCurve(static_cast<ECurve>(9));
   const AnimationCurve& negative = AnimationCurveTemplate::GetCurve(static_cast<ECurve>(-1));
   const AnimationCurve& valid = AnimationCurveTemplate::GetCurve(ECurve::Bounce);
-  engine::Log::SetSink(nullptr, nullptr);
   EXPECT_EQ(&nine, &AnimationCurveTemplate::Linear());
   EXPECT_EQ(&negative, &AnimationCurveTemplate::Linear());
   EXPECT_NE(&valid, &AnimationCurveTemplate::Linear());
-  EXPECT_EQ(lines, (std::vector<std::string>{"error:illegal ECurve", "error:illegal ECurve"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"illegal ECurve", "illegal ECurve"}));
+  EXPECT_EQ(log.CountLevel("error"), 2);
 }
 
 }  // namespace

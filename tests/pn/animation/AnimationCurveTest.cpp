@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "pn/animation/AnimationCurve.h"
+#include "support/TestNames.h"
 
 using PN::Animation::AnimationCurve;
 using PN::Animation::Keyframe;
@@ -37,12 +40,14 @@ TEST_P(CurveBetweenKeys, MatchesTheCubicThroughTheNeighbouringKeys) {
 
 INSTANTIATE_TEST_SUITE_P(AnimationCurve, CurveBetweenKeys,
                          ::testing::Values(0.01f, 0.1f, 0.2f, 0.33f, 0.399f, 0.401f, 0.5f, 0.7f,
-                                           0.95f, 0.999f));
+                                           0.95f, 0.999f),
+                         test_support::PrintedName());
 
 struct ClampCase {
   float x;
   float expected;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << "at " << test_support::Num(c.x); }
 
 class CurveOutsideKeys : public ::testing::TestWithParam<ClampCase> {};
 
@@ -56,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{1.0f, -0.5f}, ClampCase{1.5f, -0.5f}, ClampCase{1e30f, -0.5f},
                       ClampCase{-std::numeric_limits<float>::infinity(), 0.0f},
                       ClampCase{std::numeric_limits<float>::infinity(), -0.5f},
-                      ClampCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+                      ClampCase{std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+    test_support::PrintedName());
 
 TEST(AnimationCurve, EmptyAndSingleKeyCurvesAreConstant) {
   const AnimationCurve empty;
@@ -100,6 +106,10 @@ TEST(AnimationCurve, KeysAtTheSameTimeMakeAStep) {
 struct SpanCase {
   float t0, v0, t1, v1;
 };
+void PrintTo(const SpanCase& c, std::ostream* os) {
+  *os << test_support::Num(c.t0) << " " << test_support::Num(c.v0) << " to "
+      << test_support::Num(c.t1) << " " << test_support::Num(c.v1);
+}
 
 class CurveFactories : public ::testing::TestWithParam<SpanCase> {};
 
@@ -119,6 +129,7 @@ TEST_P(CurveFactories, LinearIsAStraightLineAndEaseInOutIsSmoothstep) {
 
 INSTANTIATE_TEST_SUITE_P(AnimationCurve, CurveFactories,
                          ::testing::Values(SpanCase{0, 0, 1, 1}, SpanCase{0, 1, 1, 0},
-                                           SpanCase{-2, 3, 2, -5}, SpanCase{1, 10, 1.5f, 10}));
+                                           SpanCase{-2, 3, 2, -5}, SpanCase{1, 10, 1.5f, 10}),
+                         test_support::PrintedName());
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -8,7 +10,8 @@
 #include "engine/ui/Text.h"
 #include "pn/animation/AnimationCurveTemplate.h"
 #include "pn/animation/CurveAnimator.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -225,6 +228,7 @@ struct SetFrameCase {
   float f;
   float t;
 };
+void PrintTo(const SetFrameCase& c, std::ostream* os) { *os << "frame " << test_support::Num(c.f); }
 
 class CurveAnimatorSetFrame : public ::testing::TestWithParam<SetFrameCase> {};
 
@@ -239,7 +243,8 @@ TEST_P(CurveAnimatorSetFrame, ClampsToThePass) {
 INSTANTIATE_TEST_SUITE_P(Times, CurveAnimatorSetFrame,
                          ::testing::Values(SetFrameCase{-1.0f, 0.0f}, SetFrameCase{0.0f, 0.0f},
                                            SetFrameCase{0.5f, 0.25f}, SetFrameCase{2.0f, 1.0f},
-                                           SetFrameCase{7.0f, 1.0f}, SetFrameCase{NAN, 0.0f}));
+                                           SetFrameCase{7.0f, 1.0f}, SetFrameCase{NAN, 0.0f}),
+                         test_support::PrintedName());
 
 struct InstantCase {
   const char* name;

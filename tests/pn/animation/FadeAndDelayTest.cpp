@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
 #include "pn/animation/AnimationManager.h"
 #include "pn/animation/BehaviourExtensions.h"
-#include "pn/animation/FrameRig.h"
 #include "pn/animation/OpacityGroupExtension.h"
+#include "support/FrameRig.h"
+#include "support/LogCapture.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -70,7 +74,8 @@ TEST_P(AnimFadeShort, EndsInsideTheCallSoALaterCallbackNeverRuns) {
 }
 
 // Durations up to the frame time, including none and negative ones.
-INSTANTIATE_TEST_SUITE_P(Durations, AnimFadeShort, ::testing::Values(0.25f, 0.1f, 0.0f, -1.0f));
+INSTANTIATE_TEST_SUITE_P(Durations, AnimFadeShort, ::testing::Values(0.25f, 0.1f, 0.0f, -1.0f),
+                         test_support::PrintedName());
 
 TEST(AnimFade, TwoFadesOnOneGroupBothMoveItAndTheLaterEndWins) {
   FadeRig f(0.5f);
@@ -119,7 +124,7 @@ TEST(AnimFade, GroupDestroyedMidFadeEndsItQuietly) {
 }
 
 TEST(AnimFade, WithoutAManagerOneIsCreatedAndTheFadeRuns) {
-  frame_rig::LogLines log;
+  test_support::LogCapture log;
   Rig rig(cQuarter);
   auto* group = rig.Create("panel")->AddComponent<engine::CanvasGroup>();
   rig.Frame();
@@ -147,6 +152,9 @@ struct DelayCase {
   float delay;  // seconds
   int frame;    // at 0.25 s per frame
 };
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << "delay " << test_support::Num(c.delay);
+}
 
 class DelayMethod : public ::testing::TestWithParam<DelayCase> {};
 
@@ -174,7 +182,8 @@ TEST_P(DelayMethod, RunsOnceInTheFrameItsDelayEndsAndNeverDuringTheCall) {
 INSTANTIATE_TEST_SUITE_P(Delays, DelayMethod,
                          ::testing::Values(DelayCase{0.0f, 1}, DelayCase{-2.0f, 1},
                                            DelayCase{0.25f, 1}, DelayCase{0.3f, 2},
-                                           DelayCase{1.0f, 4}));
+                                           DelayCase{1.0f, 4}),
+                         test_support::PrintedName());
 
 TEST(DelayMethodOutsideAFrame, ZeroDelayRunsInTheNextFrame) {
   Rig rig(cQuarter);

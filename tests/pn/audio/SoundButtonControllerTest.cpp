@@ -87,7 +87,7 @@ TEST(SoundButtonController, EachTapFlipsMuteAndStoresAllThreeSettings) {
 TEST(SoundButtonController, WithoutASoundManagerOnlyThePicturesChange) {
   Rig rig;
   MuteButton ui(rig.engine().scene());
-  sound_test::LogLines log;
+  test_support::LogCapture log;
   rig.Frame();
   ui.expectShows(false);
   ui.controller->setMute(true);

@@ -8,12 +8,13 @@
 #include "engine/audio/AudioClip.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/audio/SoundTestRig.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 using PN::Audio::SoundManager;
 using sound_test::ClipFile;
-using sound_test::LogLines;
+
 using sound_test::Rig;
 using Names = std::vector<std::string>;
 
@@ -141,7 +142,7 @@ TEST(SoundManager, IndexWithoutAClipIsQueuedThenIgnored) {
 TEST(SoundManager, UnknownNameQueuesNothingAndLogsALine) {
   Rig rig;
   SoundManager* sound = rig.CreateManager();
-  LogLines log;
+  test_support::LogCapture log;
   sound->PlaySe("nonesuch");
   sound->PlayBgm("nonesuch");
   EXPECT_TRUE(sound->SeRequestQueue().empty());
@@ -297,7 +298,7 @@ TEST(SoundManager, SaveWritesAllThreeKeysAndReadRestoresThem) {
 TEST(SoundManager, MissingFoldersGiveNoClips) {
   Rig rig({}, {});
   std::filesystem::remove_all(engine::Resources::Root() / "Audio");
-  LogLines log;
+  test_support::LogCapture log;
   SoundManager* sound = rig.CreateManager();
   EXPECT_TRUE(sound->SeClips().empty());
   EXPECT_TRUE(sound->BgmClips().empty());

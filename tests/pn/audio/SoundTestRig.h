@@ -12,13 +12,14 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SilentAudioChannel.h"
 #include "engine/audio/SilentAudioDevice.h"
-#include "engine/audio/TestSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "pn/audio/SoundManager.h"
+#include "support/LogCapture.h"
+#include "support/TestSounds.h"
 
 namespace sound_test {
 
@@ -78,16 +79,6 @@ inline const std::vector<ClipFile> cEffects{{"click.wav", 0.5},
                                             {"short.wav", 0.05},
                                             {"long.wav", 2.0}};
 inline const std::vector<ClipFile> cMusic{{"theme.wav", 3.0}, {"menu.wav", 3.0}};
-
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    engine::Log::SetSink([](std::string_view, std::string_view line,
-                            void* user) { static_cast<LogLines*>(user)->lines.emplace_back(line); },
-                         this);
-  }
-  ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
-};
 
 class Rig {
  public:

@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
 
 namespace emitter_pair {
 

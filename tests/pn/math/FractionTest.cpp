@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -11,25 +13,14 @@
 
 #include "engine/log/Log.h"
 #include "pn/math/Fraction.h"
+#include "support/LogCapture.h"
+#include "support/TestNames.h"
 
 using PN::Math::Fraction;
 
 namespace {
 
-// Collects warnings written while a test runs.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::SetSink(
-        [](std::string_view level, std::string_view line, void* user) {
-          static_cast<LogCapture*>(user)->lines.push_back(std::string(level) + ":" +
-                                                          std::string(line));
-        },
-        this);
-  }
-  ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-  std::vector<std::string> lines;
-};
+using test_support::LogCapture;
 
 struct NormaliseCase {
   int n;
@@ -38,6 +29,7 @@ struct NormaliseCase {
   int denominator;
   const char* text;
 };
+void PrintTo(const NormaliseCase& c, std::ostream* os) { *os << c.n << "/" << c.d; }
 
 class FractionNormalise : public ::testing::TestWithParam<NormaliseCase> {};
 
@@ -62,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NormaliseCase{INT_MIN, 2, INT_MIN / 2, 1, "-1073741824"},
                       NormaliseCase{INT_MIN, -2, 1073741824, 1, "1073741824"},
                       NormaliseCase{INT_MIN, 1, INT_MIN, 1, "-2147483648"},
-                      NormaliseCase{INT_MIN, INT_MIN, 1, 1, "1"}));
+                      NormaliseCase{INT_MIN, INT_MIN, 1, 1, "1"}),
+    test_support::PrintedName());
 
 struct OverflowCase {
   int n;
@@ -70,6 +63,7 @@ struct OverflowCase {
   int numerator;
   int denominator;
 };
+void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.n << "/" << c.d; }
 
 class FractionOutOfRange : public ::testing::TestWithParam<OverflowCase> {};
 
@@ -80,7 +74,8 @@ TEST_P(FractionOutOfRange, RoundsToNearestRepresentableAndWarns) {
   EXPECT_EQ(f.Numerator(), c.numerator);
   EXPECT_EQ(f.Denominator(), c.denominator);
   ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].rfind("warning:Fraction ", 0), 0u) << log.lines[0];
+  EXPECT_EQ(log.levels[0], "warning");
+  EXPECT_EQ(log.lines[0].rfind("Fraction ", 0), 0u) << log.lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Fraction, FractionOutOfRange,
@@ -92,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Fraction, FractionOutOfRange,
                              // -5 / 2^31: the best approximation is not simply 5 / INT_MAX.
                              OverflowCase{5, INT_MIN, -3, 1288490189},
                              // -(2^31 - 1) / 2^31 lies just above -1.
-                             OverflowCase{INT_MAX, INT_MIN, -(INT_MAX - 1), INT_MAX}));
+                             OverflowCase{INT_MAX, INT_MIN, -(INT_MAX - 1), INT_MAX}),
+                         test_support::PrintedName());
 
 TEST(Fraction, IntegerConstructorIsOverOne) {
   const Fraction f(-8);
@@ -116,6 +112,9 @@ void expectExact(const Fraction& r, std::int64_t num, std::int64_t den, const st
 struct Operands {
   int an, ad, bn, bd;
 };
+void PrintTo(const Operands& c, std::ostream* os) {
+  *os << c.an << "/" << c.ad << " and " << c.bn << "/" << c.bd;
+}
 
 class FractionArithmetic : public ::testing::TestWithParam<Operands> {};
 
@@ -137,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Fraction, FractionArithmetic,
                                            Operands{3, 4, 5, 6}, Operands{-7, 9, 2, -3},
                                            Operands{0, 1, 4, 5}, Operands{5, 1, 2, 1},
                                            Operands{40000, 3, 3, 40000},
-                                           Operands{-12, 18, -18, 12}));
+                                           Operands{-12, 18, -18, 12}),
+                         test_support::PrintedName());
 
 TEST(Fraction, KnownResults) {
   EXPECT_EQ(Fraction(1, 2) + Fraction(1, 3), Fraction(5, 6));
@@ -214,6 +214,9 @@ struct CompareCase {
   Fraction b;
   int sign;
 };
+void PrintTo(const CompareCase& c, std::ostream* os) {
+  *os << c.a.ToString() << " vs " << c.b.ToString();
+}
 
 class FractionCompare : public ::testing::TestWithParam<CompareCase> {};
 
@@ -232,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Fraction, FractionCompare,
                                            // Cross products beyond 32 bits keep the right sign.
                                            CompareCase{Fraction(INT_MAX), Fraction(INT_MIN), 1},
                                            CompareCase{Fraction(INT_MAX - 1, INT_MAX),
-                                                       Fraction(INT_MAX - 2, INT_MAX - 1), 1}));
+                                                       Fraction(INT_MAX - 2, INT_MAX - 1), 1}),
+                         test_support::PrintedName());
 
 TEST(Fraction, EqualValuesHashEqually) {
   EXPECT_EQ(Fraction(2, 4).GetHashCode(), Fraction(1, 2).GetHashCode());

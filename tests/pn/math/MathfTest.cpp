@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "pn/math/Mathf.h"
+#include "support/TestNames.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -15,6 +18,12 @@ struct LerpCase {
   Vec3 b;
   float t;
 };
+void PrintTo(const LerpCase& c, std::ostream* os) {
+  *os << test_support::Num(c.a.x) << " " << test_support::Num(c.a.y) << " "
+      << test_support::Num(c.a.z) << " to " << test_support::Num(c.b.x) << " "
+      << test_support::Num(c.b.y) << " " << test_support::Num(c.b.z) << " at "
+      << test_support::Num(c.t);
+}
 
 class MathfLerp : public ::testing::TestWithParam<LerpCase> {};
 
@@ -34,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Mathf, MathfLerp,
                                            LerpCase{{0, 0, 0}, {10, 20, 30}, 1.0f},
                                            LerpCase{{1, -2, 3}, {5, 6, -7}, 0.25f},
                                            LerpCase{{1, -2, 3}, {5, 6, -7}, 1.5f},
-                                           LerpCase{{1, -2, 3}, {5, 6, -7}, -0.5f}));
+                                           LerpCase{{1, -2, 3}, {5, 6, -7}, -0.5f}),
+                         test_support::PrintedName());
 
 TEST(Mathf, LerpEndpointsAreTheInputs) {
   EXPECT_EQ(Mathf::Lerp(Vec3{1, 2, 3}, Vec3{4, 5, 6}, 0.0f), (Vec3{1, 2, 3}));
@@ -58,6 +68,7 @@ struct FloatApproachCase {
   bool arrived;
   float expected;
 };
+void PrintTo(const FloatApproachCase& c, std::ostream* os) { *os << c.name; }
 
 class MathfApproachFloat : public ::testing::TestWithParam<FloatApproachCase> {};
 
@@ -83,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         FloatApproachCase{"at threshold", 1.0f, 0.5f, 0.5f, 0.5f, false, 0.75f},
         FloatApproachCase{"not squared", 0.0f, 0.5f, 0.5f, 0.6f, true, 0.0f},
         FloatApproachCase{"already there", 3.0f, 3.0f, 0.0f, 0.01f, true, 3.0f},
-        FloatApproachCase{"zero eps never done", 3.0f, 3.0f, 0.5f, 0.0f, false, 3.0f}));
+        FloatApproachCase{"zero eps never done", 3.0f, 3.0f, 0.5f, 0.0f, false, 3.0f}),
+    test_support::PrintedName());
 
 struct VectorApproachCase {
   const char* name;
@@ -94,6 +106,7 @@ struct VectorApproachCase {
   bool arrived;
   Vec3 expected;
 };
+void PrintTo(const VectorApproachCase& c, std::ostream* os) { *os << c.name; }
 
 class MathfApproachVector : public ::testing::TestWithParam<VectorApproachCase> {};
 
@@ -129,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         VectorApproachCase{
             "outside squared", {0, 0.2f, 0}, {0, 0, 0}, 0.5f, 0.01f, false, {0, 0.1f, 0}},
         // z counts for the 3D form only.
-        VectorApproachCase{"z distance", {0, 0, 1}, {0, 0, 0}, 0.5f, 0.5f, false, {0, 0, 0.5f}}));
+        VectorApproachCase{"z distance", {0, 0, 1}, {0, 0, 0}, 0.5f, 0.5f, false, {0, 0, 0.5f}}),
+    test_support::PrintedName());
 
 TEST(Mathf, RepeatedApproachConvergesAndStops) {
   bool done = false;

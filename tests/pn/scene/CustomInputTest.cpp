@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "pn/scene/CustomInput.h"
+#include "support/TestNames.h"
 
 using engine::Input;
 using engine::InputEvent;
@@ -24,6 +27,7 @@ struct FrameCase {
   std::vector<InputEvent> events;
   bool backUp;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class CustomInputBackKey : public ::testing::TestWithParam<FrameCase> {
  protected:
@@ -48,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"pressed and released",
                                 {key(T::KeyDown, KeyCode::Escape), key(T::KeyUp, KeyCode::Escape)},
                                 true},
-                      FrameCase{"other key released", {key(T::KeyUp, KeyCode::Return)}, false}));
+                      FrameCase{"other key released", {key(T::KeyUp, KeyCode::Return)}, false}),
+    test_support::PrintedName());
 
 }  // namespace

@@ -16,17 +16,18 @@
 #include "engine/render/Gui.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
 #include "pn/scene/DebugConsole.h"
 #include "pn/scene/FrameController.h"
 #include "pn/scene/LocalImageSwitch.h"
 #include "pn/scene/PerfInfo.h"
 #include "pn/scene/VersionObj.h"
 #include "pn/translate/Config.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-using frame_rig::LogLines;
+using LogLines = test_support::LogCapture;
 using frame_rig::Rig;
 
 // Each test sees the build it names, and the debug flag is put back after.

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "pn/scene/SingletonBehaviour.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -18,17 +19,7 @@ class EarlyAsker : public engine::Component {
   Manager* found = nullptr;
 };
 
-struct LogCapture {
-  LogCapture() {
-    engine::Log::SetSink(
-        [](std::string_view, std::string_view line, void* user) {
-          static_cast<std::vector<std::string>*>(user)->emplace_back(line);
-        },
-        &lines);
-  }
-  ~LogCapture() { engine::Log::SetSink(nullptr, nullptr); }
-  std::vector<std::string> lines;
-};
+using test_support::LogCapture;
 
 void frame(engine::Engine& e) { e.Frame(1.0 / 60, 1.0 / 60); }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../board/GameSceneRig.h"
+#include "support/GameSceneRig.h"
 #include "engine/ui/Text.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TextTableReader.h"

@@ -12,10 +12,11 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
-#include "pn/animation/FrameRig.h"
+#include "support/FrameRig.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TagProcessor.h"
 #include "pn/translate/TranslateManager.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string fullRow(const std::string& id, const std::string& tag) {
   return row({id, "ja " + tag, "en " + tag, "ko " + tag, "sim " + tag, "tra " + tag});
 }
 
-using frame_rig::LogLines;
+using LogLines = test_support::LogCapture;
 
 class TextTable : public ::testing::Test {
  protected:

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <random>
 
 #include "pn/utils/DateTime.h"
+#include "support/TestNames.h"
 
 using PN::Utils::DateTime;
 using PN::Utils::DateTimeKind;
@@ -15,6 +18,9 @@ struct ValidityCase {
   int y, mo, d, h, mi, s, ms;
   bool valid;
 };
+void PrintTo(const ValidityCase& c, std::ostream* os) {
+  *os << c.y << " " << c.mo << " " << c.d << " " << c.h << " " << c.mi << " " << c.s << " " << c.ms;
+}
 
 class DateTimeValidity : public ::testing::TestWithParam<ValidityCase> {};
 
@@ -36,12 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValidityCase{2000, 2, 29, 0, 0, 0, 0, true}, ValidityCase{2018, 1, 1, 24, 0, 0, 0, false},
         ValidityCase{2018, 1, 1, -1, 0, 0, 0, false}, ValidityCase{2018, 1, 1, 0, 60, 0, 0, false},
         ValidityCase{2018, 1, 1, 0, 0, 60, 0, false},
-        ValidityCase{2018, 1, 1, 0, 0, 0, 1000, false}));
+        ValidityCase{2018, 1, 1, 0, 0, 0, 1000, false}),
+    test_support::PrintedName());
 
 struct MsCase {
   DateTime when;
   std::int64_t ms;
 };
+void PrintTo(const MsCase& c, std::ostream* os) { *os << c.when; }
 
 class DateTimeWallClock : public ::testing::TestWithParam<MsCase> {};
 
@@ -61,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MsCase{DateTime(2018, 1, 1), 1514764800000LL},
                       MsCase{DateTime(2018, 1, 5, 9, 3, 7, 450), 1515142987450LL},
                       MsCase{DateTime(1, 1, 1), -62135596800000LL},
-                      MsCase{DateTime(9999, 12, 31, 23, 59, 59, 999), 253402300799999LL}));
+                      MsCase{DateTime(9999, 12, 31, 23, 59, 59, 999), 253402300799999LL}),
+    test_support::PrintedName());
 
 TEST(DateTime, WallClockConversionRoundTripsAcrossTheRange) {
   std::mt19937_64 random(7);
@@ -102,6 +111,7 @@ struct WeekdayCase {
   DateTime day;
   int weekday;
 };
+void PrintTo(const WeekdayCase& c, std::ostream* os) { *os << c.day; }
 
 class DateTimeWeekday : public ::testing::TestWithParam<WeekdayCase> {};
 
@@ -111,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     DateTime, DateTimeWeekday,
     ::testing::Values(WeekdayCase{DateTime(1970, 1, 1), 4}, WeekdayCase{DateTime(2018, 1, 1), 1},
                       WeekdayCase{DateTime(2018, 1, 7), 0}, WeekdayCase{DateTime(1969, 12, 31), 3},
-                      WeekdayCase{DateTime(2000, 2, 29), 2}, WeekdayCase{DateTime(1, 1, 1), 1}));
+                      WeekdayCase{DateTime(2000, 2, 29), 2}, WeekdayCase{DateTime(1, 1, 1), 1}),
+    test_support::PrintedName());
 
 TEST(DateTime, NowIsValidLocalTime) {
   const DateTime now = DateTime::Now();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "pn/utils/SaveUtils.h"
+#include "support/TestNames.h"
 
 using engine::PlayerPrefs;
 using PN::Utils::DateTime;
@@ -35,6 +38,7 @@ struct StoredCase {
   const char* stored;
   std::optional<DateTime> expected;
 };
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << "stored " << c.stored; }
 
 class SaveUtilsGetDate : public SaveUtilsTest, public ::testing::WithParamInterface<StoredCase> {};
 
@@ -54,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"2018,1,5,9,3,7", std::nullopt},
                       StoredCase{"2018\n1\n5", std::nullopt},
                       StoredCase{"2018\n2\n30\n0\n0\n0", std::nullopt},
-                      StoredCase{"garbage", std::nullopt}));
+                      StoredCase{"garbage", std::nullopt}),
+    test_support::PrintedName());
 
 TEST_F(SaveUtilsTest, MissingKeyGivesTheDefault) {
   EXPECT_EQ(SaveUtils::GetDate("neverStored", fallback_), fallback_);

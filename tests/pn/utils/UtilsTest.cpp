@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "pn/utils/Utils.h"
+#include "support/TestNames.h"
 
 using engine::Color;
 using engine::Transform;
@@ -25,6 +28,7 @@ struct ToTextCase {
   DateTime when;
   const char* text;
 };
+void PrintTo(const ToTextCase& c, std::ostream* os) { *os << c.when; }
 
 class UtilsDateTimeToString : public ::testing::TestWithParam<ToTextCase> {};
 
@@ -38,12 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ToTextCase{Utils::cUNIXEpoch, "1970,1,1,0,0,0"},
                       ToTextCase{DateTime(2018, 12, 31, 23, 59, 59, 999), "2018,12,31,23,59,59"},
                       ToTextCase{DateTime(5, 10, 20, 10, 0, 30, 0, DateTimeKind::Local),
-                                 "5,10,20,10,0,30"}));
+                                 "5,10,20,10,0,30"}),
+    test_support::PrintedName());
 
 struct ParseCase {
   const char* text;
   std::optional<DateTime> expected;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << "text " << c.text; }
 
 class UtilsStringToDateTime : public ::testing::TestWithParam<ParseCase> {};
 
@@ -78,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"2018,1,-5,9,3,7", std::nullopt}, ParseCase{"2019,2,29,0,0,0", std::nullopt},
         ParseCase{"2018,1,5,24,0,0", std::nullopt}, ParseCase{"0,1,1,0,0,0", std::nullopt},
         ParseCase{"2018,1,5,9,3,4294967303", std::nullopt},
-        ParseCase{"2018\n1\n5\n9\n3\n7", std::nullopt}));
+        ParseCase{"2018\n1\n5\n9\n3\n7", std::nullopt}),
+    test_support::PrintedName());
 
 TEST(Utils, DateTimeTextRoundTripDropsMilliseconds) {
   std::mt19937 random(11);
@@ -103,6 +110,9 @@ struct ColorCase {
   std::uint32_t packed;
   Color expected;
 };
+void PrintTo(const ColorCase& c, std::ostream* os) {
+  *os << "0x" << std::hex << std::uppercase << c.packed;
+}
 
 class UtilsGetRgbColor : public ::testing::TestWithParam<ColorCase> {};
 
@@ -125,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{0x01000000u, {1 / 255.0f, 0.0f, 0.0f, 0.0f}},
                       ColorCase{0x00123456u, {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1.0f}},
                       // A red byte of 0 in the four-channel layout reads as the three-channel one.
-                      ColorCase{0x00FFFF80u, {1.0f, 1.0f, 128 / 255.0f, 1.0f}}));
+                      ColorCase{0x00FFFF80u, {1.0f, 1.0f, 128 / 255.0f, 1.0f}}),
+    test_support::PrintedName());
 
 // ---- Recursive child lookup ----
 
@@ -216,6 +227,7 @@ struct UnixCase {
   DateTime when;
   std::int64_t seconds;
 };
+void PrintTo(const UnixCase& c, std::ostream* os) { *os << c.when; }
 
 class UtilsGetUnixTimeUtc : public ::testing::TestWithParam<UnixCase> {};
 
@@ -233,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnixCase{DateTime(1969, 12, 31, 23, 59, 59, 500, kUtc), 0},
                       UnixCase{DateTime(1969, 12, 31, 23, 59, 58, 500, kUtc), -1},
                       UnixCase{DateTime(2018, 1, 1, 0, 0, 0, 0, kUtc), 1514764800},
-                      UnixCase{DateTime(2038, 1, 19, 3, 14, 8, 0, kUtc), 2147483648LL}));
+                      UnixCase{DateTime(2038, 1, 19, 3, 14, 8, 0, kUtc), 2147483648LL}),
+    test_support::PrintedName());
 
 TEST(Utils, GetUnixTimeTakesUnmarkedTimesAsLocal) {
   ScopedTimeZone tz("JST-9");
@@ -266,6 +279,9 @@ struct CountCase {
   char c;
   int count;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << "text " << c.text << " char " << static_cast<int>(c.c);
+}
 
 class UtilsCountChar : public ::testing::TestWithParam<CountCase> {};
 
@@ -278,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Utils, UtilsCountChar,
                                            CountCase{"abc", ',', 0}, CountCase{",,,", ',', 3},
                                            CountCase{"2018,1,5,9,3,7", ',', 5},
                                            CountCase{"a\nb\n", '\n', 2},
-                                           CountCase{"日本,語", ',', 1}));
+                                           CountCase{"日本,語", ',', 1}),
+                         test_support::PrintedName());
 
 TEST(Utils, GetRandomSignGivesBothSignsAndNothingElse) {
   std::mt19937 random(1234);

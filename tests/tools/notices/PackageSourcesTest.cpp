@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "notices/DpkgDatabase.h"
 #include "notices/NoticeWriter.h"
 #include "notices/NpmPackages.h"
+#include "support/TestTempDir.h"
 
 namespace notices {
 void PrintTo(const Notice& n, std::ostream* os) {
@@ -113,7 +113,9 @@ TEST(NoticeWriter, TextsBecomeLiteralsThatReadBackAsThemselves) {
       {"plain", "\"plain\""},
       {"say \"hi\" \\ there", "\"say \\\"hi\\\" \\\\ there\""},
       {"\xc2\xa9 1", "\"\\302\\251 1\""},
-      {"tri?" "?=graph", "\"tri\\077\\077=graph\""},  // split, so it stays two question marks
+      {"tri?"
+       "?=graph",
+       "\"tri\\077\\077=graph\""},  // split, so it stays two question marks
       {"line\nbreak", "\"line\\012break\""},
   };
   for (const Case& c : cases) EXPECT_EQ(notices::NoticeWriter::Literal(c.text), c.literal);

@@ -30,6 +30,7 @@
 #include "flow/TitleSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "scene/GameScene.h"
+#include "support/PointerDrag.h"
 
 namespace game_test {
 
@@ -113,26 +114,17 @@ class GameSceneRig {
     return point.value_or(engine::Vec2{-1000, -1000});
   }
 
-  // Press at `from`, move in steps to `to`, release: a real drag.
-  void Drag(engine::Vec2 from, engine::Vec2 to) {
-    using T = engine::InputEvent::Type;
-    engine_->QueueInput({.type = T::PointerDown, .position = from});
-    Frame();
-    moveTo_(from, to);
-    engine_->QueueInput({.type = T::PointerUp, .position = to});
-    Frame();
-  }
+  // Press at `from`, move to `to` in six steps, release: a real mouse drag.
+  void Drag(engine::Vec2 from, engine::Vec2 to) { pointer_().Drag(from, to, cDragSteps); }
   // A drag that passes `via` on its way to `to` (out of a slot and back into
   // it, say). Returns whether a block was being dragged at `via`.
   bool DragVia(engine::Vec2 from, engine::Vec2 via, engine::Vec2 to) {
-    using T = engine::InputEvent::Type;
-    engine_->QueueInput({.type = T::PointerDown, .position = from});
-    Frame();
-    moveTo_(from, via);
+    test_support::PointerDrag pointer = pointer_();
+    pointer.Press(from);
+    pointer.MoveTo(from, via, cDragSteps);
     const bool dragging = static_cast<bool>(BlockController::blockBeginDragged);
-    moveTo_(via, to);
-    engine_->QueueInput({.type = T::PointerUp, .position = to});
-    Frame();
+    pointer.MoveTo(via, to, cDragSteps);
+    pointer.Release(to);
     return dragging;
   }
   void DragToCell(const std::string& from, int x, int y) { Drag(Point(from), Point("cell", x, y)); }
@@ -206,13 +198,9 @@ class GameSceneRig {
     Until([] { return TitleSceneManager::Instance()->sceneObj->IsFinishSlideOut(); }, 3);
   }
 
-  // Pointer moves in six steps, one a frame.
-  void moveTo_(engine::Vec2 from, engine::Vec2 to) {
-    for (int i = 1; i <= 6; ++i) {
-      engine_->QueueInput({.type = engine::InputEvent::Type::PointerMove,
-                           .position = from + (to - from) * (i / 6.0f)});
-      Frame();
-    }
+  static constexpr int cDragSteps = 6;  // pointer moves of a drag, one a frame
+  test_support::PointerDrag pointer_() {
+    return test_support::PointerDrag(*engine_, [this] { Frame(); });
   }
 
   void launch_(engine::Prefs& prefs, std::uint64_t seed, int width, int height) {

@@ -1,5 +1,5 @@
-// A real engine stepped with fixed frames, a component that runs a test's code in its Update,
-// and a capture of the log lines, for the animation and effect tests.
+// A real engine stepped with fixed frames and a component that runs a test's code in its Update,
+// for the animation and effect tests.
 #pragma once
 
 #include <functional>
@@ -56,24 +56,6 @@ class UpdateHook : public engine::Component {
   std::function<void()> onUpdate;
   void Update() override {
     if (onUpdate) onUpdate();
-  }
-};
-
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    engine::Log::SetSink([](std::string_view, std::string_view line,
-                            void* user) { static_cast<LogLines*>(user)->lines.emplace_back(line); },
-                         this);
-  }
-  ~LogLines() { engine::Log::SetSink(nullptr, nullptr); }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-
-  int Count(std::string_view line) const {
-    int n = 0;
-    for (const auto& l : lines) n += (l == line);
-    return n;
   }
 };
 
