@@ -16,6 +16,18 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !beingDestroyed_();
 }
 
+void Component::wake_() {
+  if (beingDestroyed_()) return;
+  if (!awoken_) {
+    awoken_ = true;
+    Awake();
+  }
+  if (enabled_ && gameObject_->activeInHierarchy() && !onEnableCalled_ && !beingDestroyed_()) {
+    onEnableCalled_ = true;
+    OnEnable();
+  }
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

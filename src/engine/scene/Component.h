@@ -77,6 +77,10 @@ class Component : public Object {
 
   // Resumes routines whose wait has ended; end_of_frame picks the EndOfFrame waits.
   void resumeRoutines_(bool end_of_frame);
+  // The one step that wakes a component: Awake if it has not had it, then OnEnable if it is
+  // enabled on an active object. Either hook may destroy the component or switch its object
+  // off, and what they did holds for what follows. Nothing for a component being destroyed.
+  void wake_();
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;

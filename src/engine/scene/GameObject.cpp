@@ -28,14 +28,7 @@ void GameObject::attach_(std::unique_ptr<Component> component) {
     scene_->pendingAwake_.push_back(this);
     return;
   }
-  if (activeInHierarchy_ && !isPendingDestroy()) {
-    c->awoken_ = true;
-    c->Awake();
-    if (c->enabled_ && activeInHierarchy_ && !c->onEnableCalled_ && !c->beingDestroyed_()) {
-      c->onEnableCalled_ = true;
-      c->OnEnable();
-    }
-  }
+  if (activeInHierarchy_) c->wake_();
 }
 
 void GameObject::SetActive(bool active) {
@@ -59,18 +52,7 @@ void GameObject::refreshActive_(bool parent_active) {
   if (now) {
     activeInHierarchy_ = true;
     if (!scene_->isBuilding()) {
-      for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->beingDestroyed_()) continue;
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          c->Awake();
-        }
-        if (c->enabled_ && activeInHierarchy_ && !c->onEnableCalled_) {
-          c->onEnableCalled_ = true;
-          c->OnEnable();
-        }
-      }
+      for (size_t i = 0; i < components_.size(); ++i) components_[i]->wake_();
     } else {
       scene_->pendingAwake_.push_back(this);
     }

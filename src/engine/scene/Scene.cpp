@@ -66,18 +66,7 @@ void Scene::endBuild_() {
 
 void Scene::awakenTree_(GameObject* object) {
   if (!object->activeInHierarchy_ || object->isPendingDestroy()) return;
-  for (size_t i = 0; i < object->components_.size(); ++i) {
-    Component* c = object->components_[i].get();
-    if (c->beingDestroyed_()) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
-    }
-    if (c->enabled_ && object->activeInHierarchy_ && !c->onEnableCalled_ && !c->beingDestroyed_()) {
-      c->onEnableCalled_ = true;
-      c->OnEnable();
-    }
-  }
+  for (size_t i = 0; i < object->components_.size(); ++i) object->components_[i]->wake_();
   std::vector<Ref<GameObject>> kids;
   for (Transform* child : object->transform_.children_) kids.emplace_back(child->gameObject());
   for (auto& kid : kids)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,5 +150,70 @@ TEST_F(HookOrder, TemplateNamesRootCloneAndAwakesWholeTree) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"Block(Clone).Awake", "Block(Clone).OnEnable",
                                             "ShadowImage.Awake", "ShadowImage.OnEnable"}));
 }
+
+// Awake that destroys its own component, or switches its object off: the component must not be
+// enabled after it, whichever of the three roads woke it.
+enum class AwakeDoes { DestroyItself, SwitchItsObjectOff };
+class AwakeUndoes : public Recorder {
+ public:
+  explicit AwakeUndoes(AwakeDoes does) : does_(does) {}
+  void Awake() override {
+    Recorder::Awake();
+    if (does_ == AwakeDoes::DestroyItself)
+      gameObject()->scene()->Destroy(this);
+    else
+      gameObject()->SetActive(false);
+  }
+
+ private:
+  AwakeDoes does_;
+};
+
+enum class WokenBy { AddedToAnActiveObject, ActivationOfItsObject, EndOfABuildScope };
+struct WakeCase {
+  const char* name;
+  WokenBy road;
+  AwakeDoes does;
+};
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class HookOrderWake : public HookOrder, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(HookOrderWake, AwakeThatUndoesItsComponentKeepsOnEnableFromRunning) {
+  const WakeCase& c = GetParam();
+  GameObject* o = scene.CreateObject("o");
+  switch (c.road) {
+    case WokenBy::AddedToAnActiveObject:
+      o->AddComponent<AwakeUndoes>(c.does);
+      break;
+    case WokenBy::ActivationOfItsObject:
+      o->SetActive(false);
+      o->AddComponent<AwakeUndoes>(c.does);
+      o->SetActive(true);
+      break;
+    case WokenBy::EndOfABuildScope: {
+      Scene::BuildScope build(scene);
+      o->AddComponent<AwakeUndoes>(c.does);
+      break;
+    }
+  }
+  frame(scene);
+  const std::vector<std::string> expected = c.does == AwakeDoes::DestroyItself
+                                                ? std::vector<std::string>{"o.Awake", "o.OnDestroy"}
+                                                : std::vector<std::string>{"o.Awake"};
+  EXPECT_EQ(gLog, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, HookOrderWake,
+    ::testing::Values(
+        WakeCase{"AddedDestroys", WokenBy::AddedToAnActiveObject, AwakeDoes::DestroyItself},
+        WakeCase{"ActivatedDestroys", WokenBy::ActivationOfItsObject, AwakeDoes::DestroyItself},
+        WakeCase{"BuiltDestroys", WokenBy::EndOfABuildScope, AwakeDoes::DestroyItself},
+        WakeCase{"AddedSwitchesOff", WokenBy::AddedToAnActiveObject, AwakeDoes::SwitchItsObjectOff},
+        WakeCase{"ActivatedSwitchesOff", WokenBy::ActivationOfItsObject,
+                 AwakeDoes::SwitchItsObjectOff},
+        WakeCase{"BuiltSwitchesOff", WokenBy::EndOfABuildScope, AwakeDoes::SwitchItsObjectOff}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
