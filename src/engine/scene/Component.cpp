@@ -8,21 +8,21 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
-bool Component::beingDestroyed_() const {
+bool Component::isPendingDestroy_() const {
   return pendingDestroy_ || (gameObject_ && gameObject_->isPendingDestroy());
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !beingDestroyed_();
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !isPendingDestroy_();
 }
 
 void Component::wake_() {
-  if (beingDestroyed_()) return;
+  if (isPendingDestroy_()) return;
   if (!awoken_) {
     awoken_ = true;
     Awake();
   }
-  if (enabled_ && gameObject_->activeInHierarchy() && !onEnableCalled_ && !beingDestroyed_()) {
+  if (enabled_ && gameObject_->activeInHierarchy() && !onEnableCalled_ && !isPendingDestroy_()) {
     onEnableCalled_ = true;
     OnEnable();
   }
@@ -31,7 +31,7 @@ void Component::wake_() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!awoken_ || beingDestroyed_()) return;
+  if (!awoken_ || isPendingDestroy_()) return;
   if (enabled && gameObject_->activeInHierarchy() && !onEnableCalled_) {
     onEnableCalled_ = true;
     OnEnable();
@@ -42,7 +42,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::StartCoroutine(Routine routine) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || beingDestroyed_()) return;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || isPendingDestroy_()) return;
   const unsigned generation = routineGeneration_;
   routine.Begin();
   // Its first part may have stopped this component's routines or switched the object off.

@@ -88,7 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
   // Destroy was asked for this component, its object or an ancestor.
-  bool beingDestroyed_() const;
+  bool isPendingDestroy_() const;
 
   bool pendingDestroy_ = false;  // Destroy was asked for this component itself
   std::vector<Routine> routines_;

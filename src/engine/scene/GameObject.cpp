@@ -11,10 +11,10 @@ GameObject::GameObject(Scene* scene, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::isPendingDestroy() const {
-  if (!scene_->anyObjectDoomed()) return false;
+  if (!scene_->anyPendingDestroy()) return false;
   for (const Transform* t = &transform_; t; t = t->parent()) {
     const GameObject* o = t->gameObject();
-    if (o->pendingDestroy_ || o->dying_) return true;
+    if (o->pendingDestroy_ || o->destroyed_) return true;
   }
   return false;
 }

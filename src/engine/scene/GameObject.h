@@ -32,8 +32,8 @@ class GameObject : public Object {
   // Switches the object on or off; runs OnEnable / OnDisable (and a pending
   // Awake) over the subtree as its hierarchy activity changes.
   void SetActive(bool active);
-  // Destroy was asked for this object or one of its ancestors (a child moved
-  // out of such a tree before the frame ends lives on).
+  // Destroy was asked for this object or one of its ancestors, and it is not freed yet (a
+  // child moved out of such a tree before the frame ends lives on).
   bool isPendingDestroy() const;
 
   template <class T, class... Args>
@@ -75,8 +75,10 @@ class GameObject : public Object {
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool pendingDestroy_ = false;  // Destroy was asked for this object itself
-  bool dying_ = false;           // hooks done, freed at the end of DestroyPhase
+  // The two states of destruction: Destroy was asked for this object itself (pending
+  // destroy), then its hooks have run (destroyed) and it is freed at the end of DestroyPhase.
+  bool pendingDestroy_ = false;
+  bool destroyed_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -11,7 +11,6 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-  tearingDown_ = true;
   // Tear down like a scene unload: every root destroyed with its hooks.
   std::vector<Transform*> roots = roots_;
   for (Transform* root : roots) Destroy(root->gameObject());
@@ -24,7 +23,8 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
   GameObject* object = objects_.back().get();
   if (parent) {
-    object->dying_ = parent->gameObject()->dying_;  // made under a freed tree: freed with it
+    object->destroyed_ =
+        parent->gameObject()->destroyed_;  // made under a freed tree: freed with it
     object->transform_.parent_ = parent;
     parent->children_.push_back(&object->transform_);
     object->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
@@ -83,7 +83,7 @@ void markSubtree(GameObject* object, std::vector<GameObject*>& out) {
 // Only the object is marked: its subtree counts as being destroyed through it
 // (isPendingDestroy), so children moved in or out before the frame ends follow.
 void Scene::Destroy(GameObject* object) {
-  if (!object || object->pendingDestroy_ || object->dying_) return;
+  if (!object || object->pendingDestroy_ || object->destroyed_) return;
   object->pendingDestroy_ = true;
   destroyObjects_.emplace_back(object);
 }
@@ -121,7 +121,7 @@ void Scene::RoutinePhase(bool end_of_frame) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (!c->routines_.empty() && c->gameObject_->activeInHierarchy() && !c->beingDestroyed_())
+    if (!c->routines_.empty() && c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_())
       c->resumeRoutines_(end_of_frame);
   }
 }
@@ -158,7 +158,7 @@ void Scene::destroyComponentNow_(Component* c) {
 }
 
 // Children first: the disable and destroy hooks of the whole subtree, then it
-// is taken out of the tree. An object is marked dying once its hooks have
+// is taken out of the tree. An object is marked destroyed once its hooks have
 // run; hooks may hang more objects into the tree, so repeat until none is new.
 void Scene::destroyNow_(GameObject* object) {
   for (bool fresh = true; fresh;) {
@@ -167,11 +167,11 @@ void Scene::destroyNow_(GameObject* object) {
     markSubtree(object, subtree);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
       GameObject* o = *it;
-      if (o->dying_) continue;
+      if (o->destroyed_) continue;
       fresh = true;
       for (size_t i = 0; i < o->components_.size(); ++i)
         destroyComponentNow_(o->components_[i].get());
-      o->dying_ = true;
+      o->destroyed_ = true;
     }
   }
   object->transform_.detach_();
@@ -181,14 +181,14 @@ void Scene::destroyNow_(GameObject* object) {
 
 void Scene::DestroyPhase() {
   if (destroyObjects_.empty() && destroyComponents_.empty()) return;
-  destroyingObjects_ = true;
+  inDestroyPhase_ = true;
   bool freed = false;
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     std::vector<Ref<Component>> comps;
     comps.swap(destroyComponents_);
     for (auto& ref : comps) {
       Component* c = ref.Get();
-      if (!c || c->gameObject_->dying_) continue;
+      if (!c || c->gameObject_->destroyed_) continue;
       destroyComponentNow_(c);
       std::erase(components_, c);
       std::erase(layoutControllers_, c);
@@ -199,16 +199,16 @@ void Scene::DestroyPhase() {
     objs.swap(destroyObjects_);
     for (auto& ref : objs) {
       GameObject* o = ref.Get();
-      if (!o || o->dying_) continue;
+      if (!o || o->destroyed_) continue;
       destroyNow_(o);
       freed = true;
     }
   }
-  destroyingObjects_ = false;
+  inDestroyPhase_ = false;
   if (!freed) return;
-  std::erase_if(components_, [](Component* c) { return c->gameObject_->dying_; });
-  std::erase_if(layoutControllers_, [](Component* c) { return c->gameObject_->dying_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dying_; });
+  std::erase_if(components_, [](Component* c) { return c->gameObject_->destroyed_; });
+  std::erase_if(layoutControllers_, [](Component* c) { return c->gameObject_->destroyed_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
 }  // namespace engine

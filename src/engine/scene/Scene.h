@@ -39,7 +39,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType() const {
     for (Component* c : components_)
-      if (c->gameObject_->activeInHierarchy() && !c->beingDestroyed_())
+      if (c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_())
         if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
@@ -47,7 +47,7 @@ class Scene {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (c->gameObject_->activeInHierarchy() && !c->beingDestroyed_())
+      if (c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_())
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
@@ -56,7 +56,7 @@ class Scene {
   std::vector<T*> FindObjectsOfTypeAll() const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (!c->beingDestroyed_())
+      if (!c->isPendingDestroy_())
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
@@ -88,9 +88,9 @@ class Scene {
     Scene& scene_;
   };
   bool isBuilding() const { return buildDepth_ > 0; }
-  // Whether any object is waiting to be destroyed or being destroyed now;
+  // Whether any object is pending destroy (asked for, or its hooks running in DestroyPhase);
   // lets the per-object test skip its walk up the tree on ordinary frames.
-  bool anyObjectDoomed() const { return !destroyObjects_.empty() || destroyingObjects_; }
+  bool anyPendingDestroy() const { return !destroyObjects_.empty() || inDestroyPhase_; }
 
   // Frame phases, in the order the engine runs them.
   void UpdatePhase();                    // pending Start, then Update
@@ -113,8 +113,6 @@ class Scene {
   void rootsChanged_(GameObject* object);
   void destroyNow_(GameObject* object);
   void destroyComponentNow_(Component* component);
-  template <class F>
-  void forEachLiveComponent_(F&& f);
 
   static inline Scene* current_ = nullptr;
 
@@ -127,8 +125,7 @@ class Scene {
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::pair<std::string, InstantiateHook>> instantiateHooks_;
   int buildDepth_ = 0;
-  bool tearingDown_ = false;
-  bool destroyingObjects_ = false;  // inside DestroyPhase
+  bool inDestroyPhase_ = false;  // inside DestroyPhase
 };
 
 // A template builds an object tree; Instantiate names its root "<Name>(Clone)".

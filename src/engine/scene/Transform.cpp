@@ -102,8 +102,8 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_position) {
   if (new_parent == parent_) return;
   if (new_parent && (new_parent == this || new_parent->IsChildOf(this))) return;  // no cycles
   // Objects whose destroy hooks have run are freed with their tree at the end of the frame.
-  if (gameObject_ && gameObject_->dying_) return;
-  if (new_parent && new_parent->gameObject_ && new_parent->gameObject_->dying_) return;
+  if (gameObject_ && gameObject_->destroyed_) return;
+  if (new_parent && new_parent->gameObject_ && new_parent->gameObject_->destroyed_) return;
   const Affine world = WorldMatrix();
   const Vec3 worldPos = position();
   const float worldDepthScale = lossyScale().z;
