@@ -11,41 +11,16 @@ namespace engine {
 
 namespace {
 
-constexpr std::int64_t cMsPerDay = 86'400'000;
+namespace ch = std::chrono;
+
+ch::sys_days dateOf(const Clock::DateTime& t) {
+  return ch::sys_days{ch::year{t.year} / ch::month{static_cast<unsigned>(t.month)} /
+                      ch::day{static_cast<unsigned>(t.day)}};
+}
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   const std::int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Days from 1970-01-01 in the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = floorDiv(y, 400);
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const std::int64_t era = floorDiv(z, 146097);
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12) return 0;
-  return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
 // Reads exactly `width` decimal digits at `pos`.
@@ -63,34 +38,29 @@ bool digits(std::string_view s, size_t pos, size_t width, int& out) {
 }  // namespace
 
 int Clock::DateTime::DayOfWeek() const {
-  // 1970-01-01 was a Thursday (4).
-  const std::int64_t days = daysFromCivil(year, month, day);
-  return static_cast<int>(((days % 7) + 7 + 4) % 7);
+  return static_cast<int>(ch::weekday{dateOf(*this)}.c_encoding());
 }
 
 std::int64_t Clock::DateTime::ToWallClockMilliseconds() const {
-  return daysFromCivil(year, month, day) * cMsPerDay +
-         ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond;
+  const auto sinceEpoch = dateOf(*this).time_since_epoch() + ch::hours{hour} + ch::minutes{minute} +
+                          ch::seconds{second} + ch::milliseconds{millisecond};
+  return ch::duration_cast<ch::milliseconds>(sinceEpoch).count();
 }
 
 Clock::DateTime Clock::DateTime::FromWallClockMilliseconds(std::int64_t ms) {
-  const std::int64_t days = floorDiv(ms, cMsPerDay);
-  std::int64_t rest = ms - days * cMsPerDay;
+  const ch::sys_time<ch::milliseconds> at{ch::milliseconds{ms}};
+  const ch::sys_days date = ch::floor<ch::days>(at);
+  const ch::year_month_day ymd{date};
+  const ch::hh_mm_ss clock{at - date};
   DateTime t;
-  civilFromDays(days, t.year, t.month, t.day);
-  t.hour = static_cast<int>(rest / 3'600'000);
-  rest %= 3'600'000;
-  t.minute = static_cast<int>(rest / 60'000);
-  rest %= 60'000;
-  t.second = static_cast<int>(rest / 1000);
-  t.millisecond = static_cast<int>(rest % 1000);
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.hour = static_cast<int>(clock.hours().count());
+  t.minute = static_cast<int>(clock.minutes().count());
+  t.second = static_cast<int>(clock.seconds().count());
+  t.millisecond = static_cast<int>(clock.subseconds().count());
   return t;
-}
-
-bool Clock::DateTime::IsValid() const {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
-         minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
 }
 
 std::string Clock::DateTime::ToString() const {

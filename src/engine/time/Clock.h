@@ -1,7 +1,10 @@
 // The local date and time the game reads: the system's local time, or, for
-// reproducible scripted runs, a fixed start that advances with game time.
+// reproducible scripted runs, a fixed start that advances with game time. Its DateTime is the
+// game's one calendar (std::chrono's civil calendar underneath); PN::Utils::DateTime reckons
+// with it.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -30,7 +33,15 @@ class Clock {
     std::int64_t ToWallClockMilliseconds() const;
     static DateTime FromWallClockMilliseconds(std::int64_t ms);
     // A real calendar date and time (1..9999, days per month, leap years).
-    bool IsValid() const;
+    constexpr bool IsValid() const {
+      return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+             std::chrono::year_month_day{std::chrono::year{year},
+                                         std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}}
+                 .ok() &&
+             hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+             second <= 59 && millisecond >= 0 && millisecond <= 999;
+    }
     // "2018-01-07 23:59:00".
     std::string ToString() const;
 

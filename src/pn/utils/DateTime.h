@@ -1,11 +1,14 @@
 // A calendar date and wall-clock time to the millisecond, with a marking of the time zone
-// it was read in (none, local or UTC).
+// it was read in (none, local or UTC). The reckoning (validity, wall-clock milliseconds, the
+// weekday) is the engine's calendar, engine::Clock::DateTime.
 #pragma once
 
 #include <compare>
 #include <cstdint>
 #include <iosfwd>
 #include <tuple>
+
+#include "engine/time/Clock.h"
 
 namespace PN::Utils {
 
@@ -48,18 +51,7 @@ class DateTime {
   }
   static constexpr bool IsValid(int year, int month, int day, int hour, int minute, int second,
                                 int millisecond) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 &&
-           minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
-  }
-  static constexpr bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  }
-  // 0 for a month outside 1..12.
-  static constexpr int DaysInMonth(int year, int month) {
-    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+    return engine::Clock::DateTime{year, month, day, hour, minute, second, millisecond}.IsValid();
   }
 
   // Milliseconds from 1970-01-01 00:00:00.000 on the same wall clock (the zone marking is
