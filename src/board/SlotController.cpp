@@ -8,7 +8,7 @@
 BlockController* SlotController::block() const {
   for (engine::Transform* child : transform()->children()) {
     engine::GameObject* o = child->gameObject();
-    if (o->isPendingDestroy() || o->name() != "Block(Clone)") continue;
+    if (o->isPendingDestroy()) continue;
     if (auto* b = o->GetComponent<BlockController>()) return b;
   }
   return nullptr;

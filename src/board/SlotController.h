@@ -26,7 +26,8 @@ class SlotController : public engine::Component,
     x_ = x;
     y_ = y;
   }
-  // The block this slot holds (its child made from the block template), or nullptr.
+  // The block this slot holds (the child that has a BlockController, whatever it is named),
+  // or nullptr.
   BlockController* block() const;
   void SetColorNormal();
   // The slot's colour while a dragged block hovers over it.

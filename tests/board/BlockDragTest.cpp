@@ -118,4 +118,19 @@ TEST(TouchDrag, TheBlockShowsAboveTheFingerAndTheCellUnderTheFingerTakesIt) {
   EXPECT_EQ(rig.board().BlockAt(2, 1), block);
 }
 
+// A slot knows its block by what it is, not by the name the template gave its object.
+TEST(SlotBlock, ABlockIsFoundWhateverItsObjectIsNamedAndANamesakeIsNoBlock) {
+  GameSceneRig rig(true);
+  BlockController* block = rig.stock().slot()->block();
+  ASSERT_NE(block, nullptr);
+  block->gameObject()->SetName("Seven");
+  EXPECT_EQ(rig.stock().slot()->block(), block);
+
+  MFSlotController* cell = rig.board().Slot(1, 1);
+  engine::CreateGameObject("Block(Clone)", cell->transform());
+  EXPECT_EQ(cell->block(), nullptr) << "an object named like a block holds none";
+  rig.DragToCell("stock", 1, 1);
+  EXPECT_EQ(rig.board().BlockAt(1, 1), block) << "and the cell still takes a real one";
+}
+
 }  // namespace
