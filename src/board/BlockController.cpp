@@ -60,8 +60,8 @@ void BlockController::RequestDisappear() {
   nextState = cState_Dividing;
 }
 
-void BlockController::ChangeColorDividable(bool is_dividable) {
-  setFaceColor_(is_dividable ? colorDividable() : colorDrop());
+void BlockController::ChangeColorDividable(bool is_divisible) {
+  setFaceColor_(is_divisible ? colorDividable() : colorDrop());
 }
 
 void BlockController::SetNumberImidiately(int num) {

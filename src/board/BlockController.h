@@ -53,8 +53,8 @@ class BlockController : public engine::Component,
   void RequestDivide(int rdn);
   void RequestDisappear();
   void RequestDragable(bool enable) { requestDragable = enable; }
-  bool IsDragable() const { return isDragable; }
-  void ChangeColorDividable(bool is_dividable);
+  bool IsDraggable() const { return isDragable; }
+  void ChangeColorDividable(bool is_divisible);
   void SetNumberImidiately(int num);
   void GoToDustbin(engine::Vec3 dust_bin_pos);
   void BackFromDustbin(std::function<void()> callback);

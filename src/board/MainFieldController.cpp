@@ -105,7 +105,7 @@ PN::Collections::Tuple<std::vector<int>, int> MainFieldController::GetDividableN
 }
 
 void MainFieldController::ChangeColorDividable(int num, int i_x, int i_y) {
-  for (const BoardGrid::Cell& c : Grid().DividableCells(num, i_x, i_y))
+  for (const BoardGrid::Cell& c : Grid().DivisibleCells(num, i_x, i_y))
     if (BlockController* b = BlockAt(c.x, c.y)) b->ChangeColorDividable(true);
 }
 

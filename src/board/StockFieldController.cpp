@@ -16,7 +16,7 @@ StockFieldController::StockFieldController()
           .range = [](int a, int b) { return engine::Random::Range(a, b); },
           .isTimeLimit = [this] { return isTimeLimit && isTimeLimit(); },
           .isTutorialFinished = [this] { return !isTutorialFinished || isTutorialFinished(); },
-          .getDividableNumbers =
+          .getDivisibleNumbers =
               [](const std::vector<int>& candidates) {
                 auto* board = MainFieldController::Instance();
                 return board ? board->GetDividableNumbers(candidates) : std::vector<int>{};

@@ -26,7 +26,7 @@ void BuildGameIcon(engine::Scene& scene) {
     scaler->referenceResolution = {cIconCanvasSize, cIconCanvasSize};
     // The tile: rounded like the board, in the numbers' ink.
     kit::Fill(kit::Node("Tile", canvas, {0, 0}, {248, 248}), th::cInk, 56);
-    // Two by two blocks, the way they look resting, dragged and dividable.
+    // Two by two blocks, the way they look resting, dragged and divisible.
     const engine::Color faces[] = {BlockController::colorDrop(), BlockController::colorDrag(),
                                    BlockController::colorDividable(), BlockController::colorDrop()};
     constexpr float cPitch = 100, cBlock = 88;

@@ -115,7 +115,7 @@ TEST(BoardPlay, BoardSaveTextRoundTripsThroughTheComponents) {
   rig.board().SetSaveData("4,,,,,12,,,,");
   rig.Frames(2);
   EXPECT_EQ(rig.board().GetSaveData(), "4,,,,,12,,,,");
-  EXPECT_FALSE(rig.board().BlockAt(0, 0)->IsDragable());
+  EXPECT_FALSE(rig.board().BlockAt(0, 0)->IsDraggable());
   rig.board().SetSaveData(MainFieldController::GetClearSaveDataStr());
   rig.Frames(1);
   EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());

@@ -60,7 +60,7 @@ class GamePipe {
       for (int y = 0; y < 3; ++y) {
         if (grid.Has(x, y)) continue;
         if (!first) first = {x, y};
-        if (want_division && number > 0 && !grid.DividableCells(number, x, y).empty())
+        if (want_division && number > 0 && !grid.DivisibleCells(number, x, y).empty())
           return std::pair{x, y};
       }
     return want_division ? std::nullopt : first;

@@ -93,7 +93,7 @@ void BoardGrid::RemoveOnes() {
   }
 }
 
-std::vector<BoardGrid::Cell> BoardGrid::DividableCells(int num, int x, int y) const {
+std::vector<BoardGrid::Cell> BoardGrid::DivisibleCells(int num, int x, int y) const {
   std::vector<Cell> result;
   if (!InBoard(x, y) || num == 1) return result;
   for (const Cell& around : Neighbours(x, y)) {
@@ -105,12 +105,12 @@ std::vector<BoardGrid::Cell> BoardGrid::DividableCells(int num, int x, int y) co
   return result;
 }
 
-std::array<bool, BoardGrid::cCellCount> BoardGrid::DividableColorMap() const {
+std::array<bool, BoardGrid::cCellCount> BoardGrid::DivisibleColorMap() const {
   std::array<bool, cCellCount> colored{};
   for (int index = 0; index < cCellCount; ++index) {
     if (!cells[index]) continue;
     const Cell cell = CellAt(index);
-    for (const Cell& marked : DividableCells(*cells[index], cell.x, cell.y)) {
+    for (const Cell& marked : DivisibleCells(*cells[index], cell.x, cell.y)) {
       colored[Index(marked.x, marked.y)] = true;
     }
   }

@@ -1,4 +1,4 @@
-// The 3 by 3 board as plain numbers: the division check, the dividable colouring, the candidate
+// The 3 by 3 board as plain numbers: the division check, the divisible colouring, the candidate
 // filter for the number supply, the pass scores and the board's save text.
 #pragma once
 
@@ -18,6 +18,8 @@ class BoardGrid {
   static constexpr int cBlockDividedScore = 10;
   static constexpr int cAllDisappearBonus = 100;
 
+  // A cell [x, y]: x is the row from the top, y the column from the left (the scene builds the
+  // cells so); cell order runs along a row, then to the next row.
   struct Cell {
     int x = 0;
     int y = 0;
@@ -77,9 +79,9 @@ class BoardGrid {
 
   // Neighbours of (x, y), in neighbour order, whose block m is in a dividing relation with num
   // (num divides m or m divides num, and neither is 1). Empty when (x, y) is off the board.
-  std::vector<Cell> DividableCells(int num, int x, int y) const;
-  // Per cell: whether the full recolouring leaves its block in the dividable colour.
-  std::array<bool, cCellCount> DividableColorMap() const;
+  std::vector<Cell> DivisibleCells(int num, int x, int y) const;
+  // Per cell: whether the full recolouring leaves its block in the divisible colour.
+  std::array<bool, cCellCount> DivisibleColorMap() const;
   // The candidates, in their order, that divide at least one block on the board.
   std::vector<int> GetDividableNumbers(const std::vector<int>& candidates) const;
 

@@ -136,17 +136,17 @@ int NumberSupply::birthNormalNumber_(int n, int min, int max) {
 
 int NumberSupply::birthPrimeNumber_() {
   const std::vector<int> candidates(primeNumberList.begin(), primeNumberList.end());
-  std::vector<int> dividable;
-  if (env.getDividableNumbers) {
-    for (int number : env.getDividableNumbers(candidates)) {
+  std::vector<int> divisible;
+  if (env.getDivisibleNumbers) {
+    for (int number : env.getDivisibleNumbers(candidates)) {
       // Only the small primes may come out of here, whatever the board answers.
       if (std::find(candidates.begin(), candidates.end(), number) != candidates.end()) {
-        dividable.push_back(number);
+        divisible.push_back(number);
       }
     }
   }
-  if (dividable.empty()) return primeNumberList[0];
-  return dividable[drawIndex_(0, static_cast<int>(dividable.size()))];
+  if (divisible.empty()) return primeNumberList[0];
+  return divisible[drawIndex_(0, static_cast<int>(divisible.size()))];
 }
 
 int NumberSupply::drawIndex_(int a, int b) {

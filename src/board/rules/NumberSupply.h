@@ -54,7 +54,7 @@ class NumberSupply {
     std::function<bool()> isTimeLimit;
     std::function<bool()> isTutorialFinished;
     // The candidates, in order, that divide at least one block on the board now.
-    std::function<std::vector<int>(const std::vector<int>& candidates)> getDividableNumbers;
+    std::function<std::vector<int>(const std::vector<int>& candidates)> getDivisibleNumbers;
     // A time-limit level-up: show the small effect for this level index at once.
     std::function<void(int level)> startSmallEffect;
   };

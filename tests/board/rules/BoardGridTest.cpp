@@ -169,7 +169,7 @@ TEST(BoardGridScore, AddScoreHoldsAtTheIntegerLimitsInsteadOfWrapping) {
   }
 }
 
-TEST(BoardGridColor, DividableCellsAroundACell) {
+TEST(BoardGridColor, DivisibleCellsAroundACell) {
   // Around (1,1): 3 left, 12 right, 5 below, 1 above.
   const BoardGrid grid = makeGrid({{0, 1, 3}, {2, 1, 12}, {1, 0, 5}, {1, 2, 1}, {0, 0, 6}});
   struct Case {
@@ -190,7 +190,7 @@ TEST(BoardGridColor, DividableCellsAroundACell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.num) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
-    EXPECT_EQ(grid.DividableCells(c.num, c.x, c.y), c.expected);
+    EXPECT_EQ(grid.DivisibleCells(c.num, c.x, c.y), c.expected);
   }
 }
 
@@ -201,7 +201,7 @@ TEST(BoardGridColor, RecolouringMarksEveryBlockInADividingRelation) {
   expected[BoardGrid::Index(0, 0)] = true;  // 4 and 8, 4 and 2
   expected[BoardGrid::Index(1, 0)] = true;
   expected[BoardGrid::Index(0, 1)] = true;
-  EXPECT_EQ(grid.DividableColorMap(), expected);
+  EXPECT_EQ(grid.DivisibleColorMap(), expected);
 }
 
 TEST(BoardGridCandidates, OnlyCandidatesThatDivideABlock) {

@@ -36,7 +36,7 @@ struct RiggedSource {
 struct Game {
   bool timeLimit = false;
   bool tutorialFinished = true;
-  std::vector<int> dividable;         // what the board answers for the primes
+  std::vector<int> divisible;         // what the board answers for the primes
   std::vector<int> primeProductions;  // production counts at which the board was asked
   std::vector<int> smallEffects;      // levels passed to the small level-up effect
   RiggedSource source;
@@ -46,11 +46,11 @@ struct Game {
     env.range = [this](int a, int b) { return source(a, b); };
     env.isTimeLimit = [this] { return timeLimit; };
     env.isTutorialFinished = [this] { return tutorialFinished; };
-    env.getDividableNumbers = [this](const std::vector<int>& candidates) {
+    env.getDivisibleNumbers = [this](const std::vector<int>& candidates) {
       primeProductions.push_back(source.supply ? source.supply->BirthCounter() : -1);
       std::vector<int> result;
       for (int c : candidates) {
-        if (std::find(dividable.begin(), dividable.end(), c) != dividable.end())
+        if (std::find(divisible.begin(), divisible.end(), c) != divisible.end())
           result.push_back(c);
       }
       return result;
@@ -260,7 +260,7 @@ TEST(NumberSupplyPrimes, ComeAtTheRateOfTheLevel) {
 TEST(NumberSupplyPrimes, ChosenAmongThoseDividingTheBoard) {
   struct Case {
     const char* name;
-    std::vector<int> dividable;
+    std::vector<int> divisible;
     int pick;  // what the source answers
     int expected;
     int choices;  // the range asked of the source; 0 when not asked
@@ -275,7 +275,7 @@ TEST(NumberSupplyPrimes, ChosenAmongThoseDividingTheBoard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game game;
-    game.dividable = c.dividable;
+    game.divisible = c.divisible;
     game.source.answer = [&c](int, int) { return c.pick; };
     auto supply = game.makeSupply();
     supply->SetBirthCounter(7);  // production 8 is a prime
