@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "support/GameSceneRig.h"
+#include "engine/core/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +23,7 @@
 #include "pn/translate/TranslateManager.h"
 #include "ranking/RankElementController.h"
 #include "ranking/RankingSceneManager.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Screen.h"
 #include "engine/render/Gui.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"

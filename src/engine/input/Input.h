@@ -40,21 +40,6 @@ struct InputEvent {
   bool touch = false;  // pointer events: a finger, not the mouse
 };
 
-// The screen (drawable area) in pixels.
-class Screen {
- public:
-  static int width() { return width_; }
-  static int height() { return height_; }
-  static void SetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
-  }
-
- private:
-  static inline int width_ = 1080;
-  static inline int height_ = 1920;
-};
-
 class Input {
  public:
   // Touches on the screen; a held mouse button counts as one touch.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
