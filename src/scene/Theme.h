@@ -1,4 +1,6 @@
-// The game's colours and sizes, in one place.
+// The game scene's colours and sizes: the board, the fields, the header, the panels and the
+// dialogs. The particles keep their colours with their templates (src/effects/) and the demo
+// scene its own.
 #pragma once
 
 #include "engine/math/Vector.h"
