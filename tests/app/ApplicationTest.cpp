@@ -269,7 +269,15 @@ TEST(Application, HeadlessDataFolderIsNewAndOwnNeverFollowingOrDeletingWhatIsPla
 }  // namespace
 }  // namespace app
 
+// GCC says a build is sanitised with a macro, Clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define QUOLIX_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOLIX_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(QUOLIX_TEST_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <SDL.h>
@@ -278,7 +286,7 @@ namespace app {
 namespace {
 
 TEST(Application, SdlErrorTextOfTheBackgroundThreadIsFreedWhenTheRunEnds) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUOLIX_TEST_ADDRESS_SANITIZER)
   testing::TestTempDir dir;
   {
     Application app(headlessIn(dir));

@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "app/TestTempDir.h"
 #include "backend/LiveBackend.h"
 #include "e2e/GamePipe.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
+#include "support/TestTempDir.h"
 
 using backend_testing::Call;
 using backend_testing::LiveBackend;

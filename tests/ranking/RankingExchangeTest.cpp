@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
@@ -23,6 +22,7 @@
 #include "ranking/PrefKeys.h"
 #include "ranking/RankElementController.h"
 #include "ranking/RankingSceneManager.h"
+#include "support/GameSceneRig.h"
 
 using engine::PlayerPrefs;
 using ranking_testing::FakeRankingBackend;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <map>
 
-#include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/translate/TranslateManager.h"
@@ -17,6 +16,7 @@
 #include "ranking/ParseClient.h"
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
+#include "support/GameSceneRig.h"
 
 using engine::PlayerPrefs;
 using ranking_testing::FakeHttpServer;
