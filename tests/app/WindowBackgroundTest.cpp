@@ -13,7 +13,6 @@
 
 #include "app/Application.h"
 #include "app/ScopedEnv.h"
-#include "app/TestTempDir.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -24,6 +23,7 @@
 #include "flow/TimeBarController.h"
 #include "flow/TitleSceneManager.h"
 #include "scene/GameScene.h"
+#include "support/TestTempDir.h"
 
 namespace app {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "board/GameSceneRig.h"
 #include "effects/ComboParticleController.h"
 #include "engine/scene/Scene.h"
 #include "pn/animation/ReducedMotion.h"
 #include "pn/graphic/SimpleParticle.h"
 #include "scene/GameBot.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

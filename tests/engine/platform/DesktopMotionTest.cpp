@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/TestTempDir.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

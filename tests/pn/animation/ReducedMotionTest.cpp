@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "pn/animation/AnimationManager.h"
 #include "pn/animation/CurveAnimator.h"
-#include "pn/animation/FrameRig.h"
 #include "pn/animation/OpacityGroupExtension.h"
+#include "support/FrameRig.h"
 
 namespace {
 
