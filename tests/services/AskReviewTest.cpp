@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/StateReport.h"
-#include "board/GameSceneRig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flow/GameSceneManager.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

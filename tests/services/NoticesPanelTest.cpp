@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/StateReport.h"
-#include "board/GameSceneRig.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "services/NoticesList.h"
 #include "services/NoticesListView.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

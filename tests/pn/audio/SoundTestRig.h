@@ -23,6 +23,9 @@
 
 namespace sound_test {
 
+// The shared log capture, under the name the sound tests knew it by.
+using LogLines = test_support::LogCapture;
+
 // What a channel was asked to do: "play NAME", "loop NAME" or "halt".
 struct Call {
   const engine::AudioChannel* channel;

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "pn/audio/SoundTestRig.h"
 #include "pn/translate/Config.h"
+#include "support/LogCapture.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(RatingButton, PlaysItsClickSoundWhenItHasOneAndASoundManagerThenOpensTheSto
 TEST(RatingButton, AnIdThatWouldMakeAnotherKindOfLinkOpensNothingAndSaysSo) {
   StoreRig store("com.pelno.Quolix&referrer=x");
   sound_test::Rig sound;
-  sound_test::LogLines log;
+  test_support::LogCapture log;
   auto* button = sound.engine().scene().CreateObject("RatingButton")
                      ->AddComponent<PN::Scene::RatingButton>();
   button->ClickCallback();
