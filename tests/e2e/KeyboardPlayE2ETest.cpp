@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/TestTempDir.h"
 #include "board/rules/BoardGrid.h"
 #include "e2e/GamePipe.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
 #include "scene/GameBot.h"
+#include "support/TestTempDir.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "../board/GameSceneRig.h"
 #include "app/StateReport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +14,7 @@
 #include "flow/GameSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "scene/FocusRing.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../board/GameSceneRig.h"
 #include "app/StateReport.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +18,7 @@
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "pn/translate/Config.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
