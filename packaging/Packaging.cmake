@@ -77,12 +77,13 @@ set(CPACK_PACKAGE_NAME quolix)
 set(CPACK_PACKAGE_VENDOR Pelno)
 set(CPACK_PACKAGE_CONTACT "Quolix developers <quolix@pelno.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number puzzle: divide the numbers, chain the combos")
+# The long description: CPack puts the summary above it and indents each line by one space
+# (more would make it preformatted text).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"number puzzle: divide the numbers, chain the combos
- Drop numbered blocks onto a three by three board: every block divides each
- neighbour whose number it divides exactly, and chains of divisions score
- combos. A normal game and a three-minute time-limit game, a weekly ranking,
- play with the mouse, a touch screen or the keyboard, five languages.")
+"Drop numbered blocks onto a three by three board: every block divides each
+neighbour whose number it divides exactly, and chains of divisions score
+combos. A normal game and a three-minute time-limit game, a weekly ranking,
+play with the mouse, a touch screen or the keyboard, five languages.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -154,6 +154,9 @@ bool WindowFrontEnd::open_() {
   // With no session bus, libdbus would try to start one (dbus-launch) while
   // SDL sets up its input methods; an input method needs a running bus anyway.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  // SDL reads the window class from the environment when it connects.
+  setenv("SDL_VIDEO_X11_WMCLASS", cWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", cWindowClass, 0);
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // Touches come as finger events only.

@@ -26,6 +26,11 @@ namespace app {
 
 class WindowFrontEnd {
  public:
+  // The window's class (X11 WM_CLASS, Wayland app id): the application id,
+  // as the desktop entry's name and StartupWMClass, so the desktop pairs the
+  // window with its menu entry and icon. SDL_VIDEO_X11_WMCLASS or
+  // SDL_VIDEO_WAYLAND_WMCLASS set in the environment are kept.
+  static constexpr const char* cWindowClass = "com.pelno.quolix";
   // Still frames in a row after which the loop waits for events.
   static constexpr int cIdleAfterFrames = 3;
   // Longest idle wait, so timers and routines still run (milliseconds).

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,28 @@ class WindowRun : public ::testing::Test {
   std::optional<Application> app_;
   std::optional<WindowFrontEnd> window_;
 };
+
+// The desktop pairs a window with its menu entry by the window's class: it is
+// the entry's StartupWMClass (and the entry's own name), unless the player set one.
+TEST_F(WindowRun, TheWindowClassIsTheDesktopEntrysUnlessThePlayerSetsOne) {
+  const std::string entry = std::string(QUOLIX_SOURCE_DIR) + "/packaging/linux/" +
+                            WindowFrontEnd::cWindowClass + ".desktop";
+  std::ifstream in(entry);
+  ASSERT_TRUE(in) << entry;
+  std::string line, startupClass;
+  while (std::getline(in, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) startupClass = line.substr(15);
+  EXPECT_EQ(startupClass, WindowFrontEnd::cWindowClass);
+  for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+    ASSERT_NE(getenv(name), nullptr) << name;
+    EXPECT_STREQ(getenv(name), WindowFrontEnd::cWindowClass) << name;
+  }
+
+  close();
+  ScopedEnv own{"SDL_VIDEO_X11_WMCLASS", "players.own"};
+  open();
+  EXPECT_STREQ(getenv("SDL_VIDEO_X11_WMCLASS"), "players.own");
+}
 
 TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce) {
   // The title fades away from the first launch's game first.
