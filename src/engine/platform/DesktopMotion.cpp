@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -47,8 +49,7 @@ std::optional<std::string> keyfileValue(std::string_view text, std::string_view 
     const std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
-      inGroup = line.size() >= 2 && line.back() == ']' &&
-                line.substr(1, line.size() - 2) == group;
+      inGroup = line.size() >= 2 && line.back() == ']' && line.substr(1, line.size() - 2) == group;
       continue;
     }
     if (!inGroup) continue;
@@ -119,7 +120,9 @@ DesktopMotion::Sources DesktopMotion::FromEnvironment() {
   for (std::string dir; std::getline(parts, dir, ':');)
     if (!dir.empty() && dir.front() == '/') s.systemConfig.emplace_back(dir);
   s.systemConfig.emplace_back("/etc");
-  s.gsettings = RunGsettings;
+  std::vector<std::string> environment;
+  for (char** e = environ; e && *e; ++e) environment.emplace_back(*e);
+  s.gsettings = [environment = std::move(environment)] { return RunGsettings(environment); };
   return s;
 }
 
@@ -135,7 +138,8 @@ bool DesktopMotion::ReducesMotion(const Sources& sources) {
       askInTurn.push_back([&, gtk] {
         return fromFile(sources.userConfig / gtk / "settings.ini", FromGtkSettings);
       });
-    askInTurn.push_back([&] { return fromFile(sources.userConfig / "kdeglobals", FromKdeGlobals); });
+    askInTurn.push_back(
+        [&] { return fromFile(sources.userConfig / "kdeglobals", FromKdeGlobals); });
   }
   for (const auto& dir : sources.systemConfig)
     for (const char* gtk : {"gtk-4.0", "gtk-3.0"})
@@ -146,7 +150,28 @@ bool DesktopMotion::ReducesMotion(const Sources& sources) {
   return false;
 }
 
-std::optional<std::string> DesktopMotion::RunGsettings() {
+std::optional<std::string> DesktopMotion::RunGsettings(
+    const std::vector<std::string>& environment) {
+  // The program is looked up here on the copied PATH: posix_spawnp would read
+  // the live environment, which another thread may be changing.
+  std::string program;
+  std::string_view path = "/usr/local/bin:/usr/bin:/bin";
+  for (const std::string& entry : environment)
+    if (entry.starts_with("PATH=")) path = std::string_view(entry).substr(5);
+  for (std::size_t start = 0; start <= path.size() && program.empty();) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    const std::string_view dir = path.substr(start, end - start);
+    if (!dir.empty() && dir.front() == '/') {
+      const std::string candidate = std::string(dir) + "/gsettings";
+      if (access(candidate.c_str(), X_OK) == 0) program = candidate;
+    }
+    start = end + 1;
+  }
+  if (program.empty()) return std::nullopt;
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -158,7 +183,7 @@ std::optional<std::string> DesktopMotion::RunGsettings() {
        arg3[] = "enable-animations";
   char* argv[] = {arg0, arg1, arg2, arg3, nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "gsettings", &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;

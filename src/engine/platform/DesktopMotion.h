@@ -26,10 +26,12 @@ class DesktopMotion {
   static std::optional<bool> FromGsettings(std::string_view output);
 
   // Where to look. From the environment by default (XDG_CONFIG_HOME or
-  // ~/.config, XDG_CONFIG_DIRS or /etc/xdg, and /etc).
+  // ~/.config, XDG_CONFIG_DIRS or /etc/xdg, and /etc). The environment is
+  // copied when the sources are made, so they may be asked on another thread
+  // while this one changes its variables.
   struct Sources {
-    std::filesystem::path userConfig;                // ~/.config
-    std::vector<std::filesystem::path> systemConfig; // /etc/xdg, then /etc
+    std::filesystem::path userConfig;                 // ~/.config
+    std::vector<std::filesystem::path> systemConfig;  // /etc/xdg, then /etc
     // Runs gsettings and returns what it printed; nullopt when it could not run.
     std::function<std::optional<std::string>()> gsettings;
   };
@@ -39,9 +41,10 @@ class DesktopMotion {
   // order GNOME, the user's GTK 4 and GTK 3 files, KDE, the system's GTK files.
   static bool ReducesMotion(const Sources& sources);
 
-  // Runs gsettings (from PATH, without a shell, its errors discarded) and
-  // returns its output; nullopt when it is not installed or failed.
-  static std::optional<std::string> RunGsettings();
+  // Runs gsettings (found on the PATH of `environment`, without a shell, its
+  // errors discarded) with `environment` ("NAME=value" entries) and returns its
+  // output; nullopt when it is not installed or failed.
+  static std::optional<std::string> RunGsettings(const std::vector<std::string>& environment);
 };
 
 }  // namespace engine

@@ -90,7 +90,8 @@ bool DesktopPlatform::OpenPicture(std::string_view path) {
 bool DesktopPlatform::ComposeMail(std::string_view subject, std::string_view body,
                                   std::string_view attachment) {
   if (!attachment.empty() && !IsOwnCapture(attachment)) {
-    Log::Warning("Platform: refused to attach a file that is not the game's own capture; sent without it");
+    Log::Warning(
+        "Platform: refused to attach a file that is not the game's own capture; sent without it");
     attachment = {};
   }
   return launcher_.Launch(ComposeMailCommand(subject, body, attachment));
@@ -125,7 +126,11 @@ std::string DesktopPlatform::detectLanguage_() const {
 
 void DesktopPlatform::BeginReadingMotionPreference(BackgroundQueue& queue) {
   if (reducesMotion_ || readingMotion_.valid()) return;
-  readingMotion_ = queue.Post([] { return DesktopMotion::ReducesMotion(DesktopMotion::FromEnvironment()); });
+  // The sources are made here, on the caller's thread, so the job reads no
+  // environment variable while the game may be setting one.
+  readingMotion_ = queue.Post([sources = DesktopMotion::FromEnvironment()] {
+    return DesktopMotion::ReducesMotion(sources);
+  });
 }
 
 bool DesktopPlatform::detectReducedMotion_() {

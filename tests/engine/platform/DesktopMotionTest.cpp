@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "app/ScopedEnv.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -94,6 +97,29 @@ TEST_F(DesktopMotionSources, AFolderOrAnUnreadableFileWhereASettingsFileShouldBe
   fs::create_directories(user() / "gtk-4.0" / "settings.ini");  // a folder
   gtk(user(), "gtk-3.0", false);
   EXPECT_TRUE(DesktopMotion::ReducesMotion(sources()));
+}
+
+TEST_F(DesktopMotionSources, GnomeIsAskedWithTheEnvironmentTheSourcesWereMadeWith) {
+  // A stand-in gsettings that answers what its environment tells it to.
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  write(bin / "gsettings", "#!/bin/sh\necho \"$QUOLIX_TEST_ANIMATIONS\"\n");
+  ASSERT_EQ(chmod((bin / "gsettings").c_str(), 0755), 0);
+
+  std::optional<DesktopMotion::Sources> made;
+  {
+    app::ScopedEnv path("PATH", bin.c_str());
+    app::ScopedEnv answer("QUOLIX_TEST_ANIMATIONS", "false");
+    made = DesktopMotion::FromEnvironment();
+  }
+  // The variables are gone, as when the game changes them while a job reads.
+  app::ScopedEnv path("PATH", "/nonexistent");
+  ASSERT_TRUE(made->gsettings);
+  EXPECT_EQ(made->gsettings(), std::optional<std::string>("false\n"));
+
+  app::ScopedEnv empty("PATH", "");
+  EXPECT_EQ(DesktopMotion::FromEnvironment().gsettings(), std::nullopt)
+      << "no gsettings on the PATH: GNOME says nothing";
 }
 
 }  // namespace
