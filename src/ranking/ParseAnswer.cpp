@@ -50,8 +50,10 @@ ParseAnswer::Result<nlohmann::json> ParseAnswer::Read(const HttpResponse& respon
     auto code = body.find("code");
     auto error = body.find("error");
     if (code != body.end() && code->is_number_integer()) {
-      std::string message = error != body.end() && error->is_string() ? error->get<std::string>()
-                                                                      : std::string("(no message)");
+      // An answer without a message, or with an empty one, still says that it had none.
+      std::string message =
+          error != body.end() && error->is_string() ? error->get<std::string>() : std::string();
+      if (message.empty()) message = "(no message)";
       return BackendError{std::to_string(code->get<long long>()), std::move(message)};
     }
     if (ok) return body;

@@ -64,9 +64,13 @@ TEST(ParseAnswerTest, ErrorsCarryTheServiceCodeAndMessage) {
   ASSERT_TRUE(std::holds_alternative<BackendError>(r));
   EXPECT_EQ(std::get<BackendError>(r).code, "142");
   EXPECT_EQ(std::get<BackendError>(r).message, "Name must not be empty");
-  auto noMessage = ParseAnswer::Read(Answer(400, R"({"code":1})"));
-  EXPECT_EQ(std::get<BackendError>(noMessage).code, "1");
-  EXPECT_FALSE(std::get<BackendError>(noMessage).message.empty());
+  for (const char* body :
+       {R"({"code":1})", R"({"code":1,"error":""})", R"({"code":1,"error":7})"}) {
+    auto noMessage = ParseAnswer::Read(Answer(400, body));
+    ASSERT_TRUE(std::holds_alternative<BackendError>(noMessage)) << body;
+    EXPECT_EQ(std::get<BackendError>(noMessage).code, "1") << body;
+    EXPECT_FALSE(std::get<BackendError>(noMessage).message.empty()) << body;
+  }
 }
 
 TEST(ParseAnswerTest, DepthCountsOnlyBracketsOutsideTexts) {
