@@ -11,6 +11,7 @@
 
 #include "e2e/ChildProcess.h"
 #include "e2e/GamePipe.h"
+#include "e2e/ScriptRun.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
@@ -22,29 +23,11 @@ using app::testing::TestTempDir;
 using nlohmann::json;
 using G = GameSceneManager;
 
-struct RunResult {
-  int code = -1;
-  std::vector<json> states;
-  std::string errors;
-};
+using RunResult = e2e::ScriptRun;
 
 RunResult runScript(const TestTempDir& dir, const std::string& script,
                     std::vector<std::string> extra) {
-  const auto file = dir / "script.txt";
-  std::ofstream(file) << script;
-  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
-                                   file.string()};
-  args.insert(args.end(), extra.begin(), extra.end());
-  e2e::ChildProcess child(QUOLIX_BINARY, args);
-  RunResult run;
-  if (!child.started()) return run;
-  while (auto line = child.ReadLine(std::chrono::seconds(120))) {
-    auto parsed = json::parse(*line, nullptr, false);
-    if (!parsed.is_discarded()) run.states.push_back(std::move(parsed));
-  }
-  run.code = child.Wait();
-  run.errors = child.errors();
-  return run;
+  return e2e::RunScript(dir, script, extra, std::chrono::seconds(120));
 }
 
 // A player past the tutorial; `extra` sets more integer keys.

@@ -7,35 +7,18 @@
 #include <vector>
 
 #include "e2e/ChildProcess.h"
+#include "e2e/ScriptRun.h"
 #include "support/TestTempDir.h"
 
 namespace {
 
 using app::testing::TestTempDir;
 
-struct GameRun {
-  int code = -1;
-  std::vector<nlohmann::json> states;
-  std::string errors;
-};
+using GameRun = e2e::ScriptRun;
 
 GameRun runGame(const TestTempDir& dir, const std::string& script,
                 std::vector<std::string> extra = {}) {
-  const auto file = dir / "script.txt";
-  std::ofstream(file) << script;
-  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
-                                   file.string()};
-  args.insert(args.end(), extra.begin(), extra.end());
-  e2e::ChildProcess child(QUOLIX_BINARY, args);
-  GameRun run;
-  if (!child.started()) return run;
-  while (auto line = child.ReadLine()) {
-    auto parsed = nlohmann::json::parse(*line, nullptr, false);
-    if (!parsed.is_discarded()) run.states.push_back(std::move(parsed));
-  }
-  run.code = child.Wait();
-  run.errors = child.errors();
-  return run;
+  return e2e::RunScript(dir, script, extra);
 }
 
 TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
