@@ -61,8 +61,9 @@ Application::Application(const Options& options)
     // gives the same lines every time.
     engine::Prefs::Options fixedSteps;
     fixedSteps.now = [] {
-      return engine::Prefs::TimePoint(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
+      return engine::Prefs::TimePoint(
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
     };
     prefs_ = engine::Prefs::Open(prefsFile, std::move(fixedSteps));
     engine::PlayerPrefs::Install(prefs_.get());
@@ -82,10 +83,12 @@ Application::Application(const Options& options)
     engine::Random::Seed(*options_.seed);
   else
     engine::Random::SeedFromSystem();
+  // The system's clock is read through game time, so a record of a game knows every time the
+  // game saw (engine::Clock::FollowSystemTime).
   if (options_.clock)
     engine::Clock::SetFixedStart(*options_.clock);
   else
-    engine::Clock::UseSystemTime();
+    engine::Clock::FollowSystemTime();
   engine::Text::defaultLanguage = platform_->SystemLanguage();
 
   // A window opens its sound output alongside the window (BeginOpeningAudio).

@@ -38,6 +38,9 @@ struct InputEvent {
   std::string text{};
   int cursor = 0;
   bool touch = false;  // pointer events: a finger, not the mouse
+  // Made by the game itself from other input (keyboard play's drags, the focus ring's
+  // clicks): a record keeps the keys that made it, not this, and a replay makes it again.
+  bool derived = false;
 };
 
 class Input {
