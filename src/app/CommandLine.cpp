@@ -45,7 +45,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   cli.set_version_flag("--version", std::string("quolix ") + QUOLIX_VERSION);
 
   std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName,
-      backend, mode;
+      backend, mode, verify, replay;
   int bot = 0;
 
   auto* headless = cli.add_flag("--headless", options.headless,
@@ -79,14 +79,14 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
       cli.add_option("--assets", assets, "Asset folder")->check(CLI::ExistingDirectory);
   auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (settings.json)")
                           ->check(CLI::ExistingFile);
-  auto* backendOpt =
-      cli.add_option("--backend", backend, "Ranking backend URL (over the settings' backendServerUrl)")
-          ->check(CLI::Validator(
-              [](std::string& s) -> std::string {
-                std::string why;
-                return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + s;
-              },
-              "URL"));
+  auto* backendOpt = cli.add_option("--backend", backend,
+                                    "Ranking backend URL (over the settings' backendServerUrl)")
+                         ->check(CLI::Validator(
+                             [](std::string& s) -> std::string {
+                               std::string why;
+                               return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + s;
+                             },
+                             "URL"));
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");
   auto* sceneOpt = cli.add_option("--scene", sceneName, "Scene to build (default: the first)")
                        ->check(CLI::IsMember(scene_names));
@@ -104,6 +104,19 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   auto* modeOpt = cli.add_option("--mode", mode, "The bot's games: normal (default) or timeLimit")
                       ->check(CLI::IsMember({"normal", "timeLimit"}))
                       ->needs(botOpt);
+
+  auto* verifyOpt =
+      cli.add_option("--verify", verify,
+                     "Play a game record back with no window and print one JSON line: whether "
+                     "it is whole and true, its score, mode, week and final state")
+          ->check(CLI::ExistingFile);
+  auto* replayOpt = cli.add_option("--replay", replay,
+                                   "Play a game record back: in the window with a speed "
+                                   "control, or with --headless printing the final state line")
+                        ->check(CLI::ExistingFile)
+                        ->excludes(verifyOpt);
+  botOpt->excludes(verifyOpt)->excludes(replayOpt);
+  scriptOpt->excludes(verifyOpt)->excludes(replayOpt);
 
   try {
     cli.parse(argc, argv);
@@ -129,6 +142,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   if (*botOpt) options.bot = bot;
   if (*modeOpt) options.botTimeLimit = mode == "timeLimit";
   if (*sceneOpt) options.scene = sceneName;
+  if (*verifyOpt) options.verify = std::filesystem::path(verify);
+  if (*replayOpt) options.replay = std::filesystem::path(replay);
   return std::nullopt;
 }
 

@@ -40,6 +40,10 @@ struct Options {
   std::optional<int> bot{};
   // The bot's mode: time-limit games instead of normal ones.
   bool botTimeLimit = false;
+  // A game record to check (no window, one JSON line) or to play back (in the window, or
+  // headless with the final state line).
+  std::optional<std::filesystem::path> verify{};
+  std::optional<std::filesystem::path> replay{};
 };
 
 }  // namespace app

@@ -20,10 +20,11 @@
 #include "flow/CountDownSceneManager.h"
 #include "flow/DialogSceneManager.h"
 #include "flow/FinishedSceneManager.h"
+#include "flow/GameRecorder.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
-#include "flow/TimeBarController.h"
 #include "flow/SettingsSceneManager.h"
+#include "flow/TimeBarController.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/CommonDialogManager.h"
@@ -169,6 +170,10 @@ void GameSceneManager::Awake() {
 
   isRankingImplemented_ = PlayerPrefs::GetInt(IS_RANKING_IMPLEMENTED_KEY, 0) == 1;
   PlayerPrefs::SetInt(IS_RANKING_IMPLEMENTED_KEY, 1);
+  // The first launch's tutorial is a game from the launch on; its numbers follow from its seed.
+  if (isFirstLaunch_)
+    if (auto* recorder = GameRecorder::InstanceOrNull())
+      recorder->BeginGame(false, GameRecord::EStart::firstLaunch);
 }
 
 void GameSceneManager::Start() {
@@ -259,7 +264,11 @@ void GameSceneManager::Update() {
 void GameSceneManager::enterState_() {
   if (state == eStateGame) {
     if (!isReadResumeData) return;
-    if (auto* resume = ResumeManager::Instance()) resume->ReadLatest();
+    if (auto* resume = ResumeManager::Instance()) {
+      resume->ReadLatest();
+      if (auto* recorder = GameRecorder::InstanceOrNull())
+        recorder->Resumed(resume->CurrStepIndex());
+    }
     const int stored = PlayerPrefs::GetInt(NUM_USING_BACK_STEP_COUNT_KEY, 0);
     numUsingBackStepCount = std::clamp(stored, 0, cMaxUsingBackStep);
     if (numUsingBackStepCount != stored)
@@ -293,6 +302,7 @@ void GameSceneManager::updateLaunch_() {
     nextState = eStateGame;
   } else {
     nextState = eStateTitle;
+    if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->LaunchedWithoutGame();
   }
 }
 
@@ -373,6 +383,9 @@ void GameSceneManager::playClick_() {
 
 void GameSceneManager::resetParams_() {
   playClick_();
+  // A new game and its record: its seed is set before its first number is drawn.
+  if (auto* recorder = GameRecorder::InstanceOrNull())
+    recorder->BeginGame(isTimeLimit_, GameRecord::EStart::newGame);
   // The board first: the stock's new numbers (its primes) are chosen against the empty board.
   if (auto* board = MainFieldController::Instance()) board->Ready();
   if (auto* keep = KeepFieldController::Instance()) keep->ResetParams();
@@ -541,6 +554,8 @@ void GameSceneManager::GoToResult() {
 void GameSceneManager::goToResultImpl_() {
   nextState = eStateResult;
   PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 0);
+  if (auto* board = MainFieldController::InstanceOrNull()) currScore = board->Score();
+  if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->EndGame(currScore, CalcWeekId());
   if (auto* ranking = RankingSceneManager::Instance()) ranking->SetScore(isTimeLimit_, currScore);
   fillResultLabels_();
   if (resultPanel_) resultPanel_->FadeIn();

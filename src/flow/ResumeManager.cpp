@@ -1,6 +1,9 @@
 #include "flow/ResumeManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 
 #include "board/DustbinFieldController.h"
 #include "board/KeepFieldController.h"
@@ -10,6 +13,8 @@
 #include "board/rules/SaveText.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/random/Random.h"
+#include "flow/GameRecorder.h"
 
 namespace {
 
@@ -20,8 +25,8 @@ int readAtLeast(ResumeManager::EField field, int slot, int min, int fallback) {
   const std::string key = ResumeManager::Key(field, slot);
   const int value = PlayerPrefs::GetInt(key, fallback);
   if (value >= min) return value;
-  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) +
-                       ", read as " + std::to_string(fallback));
+  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) + ", read as " +
+                       std::to_string(fallback));
   return fallback;
 }
 
@@ -38,6 +43,36 @@ ResumeManager::StepRecord ResumeManager::StepRecord::Cleared() {
 std::string ResumeManager::Key(EField field, int slot) {
   return std::string(cKeyNames[field]) + std::to_string(slot);
 }
+
+std::string ResumeManager::RandomStateKey(int slot) {
+  return std::string(cRandomStateKeyName) + std::to_string(slot);
+}
+
+namespace {
+
+std::string hexOf(std::uint64_t v) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+std::optional<std::uint64_t> parseHex(std::string_view text) {
+  if (text.size() != 16) return std::nullopt;
+  std::uint64_t v = 0;
+  for (const char c : text) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return std::nullopt;
+    v = (v << 4) | static_cast<std::uint64_t>(d);
+  }
+  return v;
+}
+
+}  // namespace
 
 int ResumeManager::SlotOf(int step_index) {
   const int slot = step_index % cMaxBackSteps;
@@ -59,6 +94,12 @@ ResumeManager::StepRecord ResumeManager::LoadSlot(int slot) {
   r.dropCounter = readAtLeast(eDropCounter, slot, 0, cleared.dropCounter);
   r.dustBinCount = readAtLeast(eDustbinCount, slot, 0, cleared.dustBinCount);
   r.birthCounter = readAtLeast(eBirthCounter, slot, 0, cleared.birthCounter);
+  r.randomState = PlayerPrefs::GetString(RandomStateKey(slot));
+  if (!r.randomState.empty() && !parseHex(r.randomState)) {
+    engine::Log::Warning("ResumeManager: " + RandomStateKey(slot) +
+                         " is not a random state, read as none");
+    r.randomState.clear();
+  }
   return r;
 }
 
@@ -70,6 +111,10 @@ void ResumeManager::StoreSlot(int slot, const StepRecord& r) {
   PlayerPrefs::SetInt(Key(eDropCounter, slot), r.dropCounter);
   PlayerPrefs::SetInt(Key(eDustbinCount, slot), r.dustBinCount);
   PlayerPrefs::SetInt(Key(eBirthCounter, slot), r.birthCounter);
+  if (r.randomState.empty())
+    PlayerPrefs::DeleteKey(RandomStateKey(slot));
+  else
+    PlayerPrefs::SetString(RandomStateKey(slot), r.randomState);
 }
 
 int ResumeManager::StoredStepIndex() {
@@ -94,6 +139,7 @@ ResumeManager::StepRecord ResumeManager::takeFromGame_() {
   r.dropCounter = MFSlotController::GetDropCounter();
   if (auto* dustbin = DustbinFieldController::InstanceOrNull())
     r.dustBinCount = dustbin->NextDustbinEnableCount();
+  r.randomState = hexOf(engine::Random::Rules().State());
   return r;
 }
 
@@ -132,7 +178,10 @@ void ResumeManager::Update() {
     StoreSlot(SlotOf(currStepIndex), record);
   }
   isRequestUpdate = false;
+  const int written = currStepIndex;
   currStepIndex = std::min(currStepIndex + 1, cMaxStepIndex);
+  // The game's record goes with the step, in the same commit.
+  if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->StepStored(written);
 }
 
 void ResumeManager::Clear() {
@@ -149,6 +198,9 @@ void ResumeManager::read_(int step_index) {
 void ResumeManager::ReadLatest() {
   currStepIndex = StoredStepIndex();
   read_(currStepIndex);
+  // The game goes on drawing what it would have drawn had it never stopped. (Back steps keep
+  // the stream running: the numbers after a back step are new ones.)
+  if (const auto state = parseHex(record.randomState)) engine::Random::Rules().SetState(*state);
 }
 
 void ResumeManager::ReadOldData(int num_back_steps) {
@@ -160,4 +212,6 @@ void ResumeManager::ReadOldData(int num_back_steps) {
   const StepRecord cleared = StepRecord::Cleared();
   for (int i = 1; i <= n; ++i) StoreSlot(SlotOf(a + i), cleared);
   currStepIndex = a + 1;
+  // A launch now would take up step a.
+  if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->StepStored(a);
 }

@@ -30,6 +30,9 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   static constexpr std::array<std::string_view, eNumFields> cKeyNames = {
       "mainfFieldNumberKey", "stockfFieldNumberKey",      "keepfFieldNumberKey", "currScoreKey",
       "currDropCountKey",    "nextDustbinEnableCountKey", "birthCounterKey"};
+  // Beside the seven: the rules' random stream as the step left it (16 hex digits), so a game
+  // taken up again draws the numbers the uninterrupted one would have.
+  static constexpr std::string_view cRandomStateKeyName = "randomStateKey";
   // The largest step index the arithmetic of a write or a back step never overflows.
   static constexpr int cMaxStepIndex = 0x7fffffff - cMaxBackSteps;
 
@@ -40,8 +43,9 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
     int keepFieldData = 0;       // the kept number, 0 for none
     int score = 0;
     int dropCounter = 0;
-    int dustBinCount = 30;  // the dustbin's threshold
-    int birthCounter = 0;   // numbers the stock has produced
+    int dustBinCount = 30;    // the dustbin's threshold
+    int birthCounter = 0;     // numbers the stock has produced
+    std::string randomState;  // the rules' random stream (hex); empty: as it stands
 
     // The record of a game not begun: an empty board and stock, threshold 30.
     static StepRecord Cleared();
@@ -49,6 +53,7 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   };
 
   static std::string Key(EField field, int slot);
+  static std::string RandomStateKey(int slot);
   // The slot of step index `step_index` (0 to 10).
   static int SlotOf(int step_index);
   // What a slot holds in the preferences; absent keys read as the cleared record, and values no
@@ -63,7 +68,8 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   bool IsUpdateRequested() const { return isRequestUpdate; }
   // The cleared record into all eleven slots; the next write is step 0.
   void Clear();
-  // Puts the newest stored step on the board; the next write goes to the same slot.
+  // Puts the newest stored step on the board, and the rules' random stream where it stood; the
+  // next write goes to the same slot.
   void ReadLatest();
   // Goes back `num_back_steps` steps (stopping at step 0) and makes the steps after it
   // unreachable; the next write is the step after the restored one.

@@ -3,8 +3,12 @@
 #include "board/DFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
+#include "engine/scene/Scene.h"
+#include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
+#include "scene/KeyFocusController.h"
+#include "scene/KeyboardPlayController.h"
 #include "services/AskReviewSceneManager.h"
 
 namespace scene {
@@ -52,6 +56,13 @@ void WireFlowToReviewPrompt(GameSceneManager& flow) {
     if (!prompt) return;
     prompt->IncrementAskCounter();  // time-limit games count too
     if (!is_time_limit && prompt->IsAskTiming()) prompt->AskToReview();
+  });
+}
+
+void WireRecorderToKeyboard(GameRecorder& recorder) {
+  recorder.events.anchored.Subscribe([] {
+    if (auto* board = engine::FindObjectOfType<KeyboardPlayController>()) board->StartAfresh();
+    if (auto* focus = engine::FindObjectOfType<KeyFocusController>()) focus->StartAfresh();
   });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 class DFSlotController;
+class GameRecorder;
 class GameSceneManager;
 class MainFieldController;
 class StockFieldController;
@@ -17,5 +18,8 @@ void WireDustbinToFlow(DFSlotController& slot);
 // Each try again, once the result has faded out, counts one more game for the review prompt
 // (AskReviewSceneManager); in normal mode the prompt then slides in when its time has come.
 void WireFlowToReviewPrompt(GameSceneManager& flow);
+// A new game coming within reach starts the keyboard's marks afresh (KeyboardPlayController,
+// KeyFocusController), so the game from there on is the same whatever came before it.
+void WireRecorderToKeyboard(GameRecorder& recorder);
 
 }  // namespace scene

@@ -24,6 +24,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
@@ -32,10 +33,9 @@
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/DebugConsole.h"
 #include "pn/scene/PerfInfo.h"
+#include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/VersionObj.h"
 #include "ranking/RankingSceneManager.h"
-#include "flow/TimeBarController.h"
-#include "pn/scene/SimpleSceneObjectController.h"
 #include "scene/DialogBuilder.h"
 #include "scene/FlowPanels.h"
 #include "scene/FlowScreens.h"
@@ -318,6 +318,9 @@ void BuildGameScene(engine::Engine& engine) {
   // panels made of its requests: a new game's board has taken its ready state
   // before the flow lets it go idle, and a panel asked to slide is sliding.
   GameObject* managers = engine::CreateGameObject("GameSceneManager");
+  // The record first: the flow tells it of a first launch's game as the flow is made.
+  auto* recorder = managers->AddComponent<GameRecorder>();
+  WireRecorderToKeyboard(*recorder);
   auto* flow = managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
   flow->timeBar = timeBar;

@@ -79,6 +79,13 @@ void KeyFocusController::Awake() {
   });
 }
 
+void KeyFocusController::StartAfresh() {
+  shown_ = false;
+  placed_ = true;
+  focused_ = nullptr;
+  if (ring) ring->Follow(nullptr);
+}
+
 void KeyFocusController::Update() {
   if (clicking_) return;
   // The ring draws as a child of the button it rings, and goes if that is destroyed.
@@ -162,7 +169,8 @@ void KeyFocusController::move_(const std::vector<engine::Button*>& buttons, int 
   const int count = static_cast<int>(buttons.size()) + (withNone ? 1 : 0);
   if (count == 0) return;
   const auto at = std::find(buttons.begin(), buttons.end(), focused_.Get());
-  int index = at == buttons.end() ? (withNone ? count - 1 : -1) : static_cast<int>(at - buttons.begin());
+  int index =
+      at == buttons.end() ? (withNone ? count - 1 : -1) : static_cast<int>(at - buttons.begin());
   if (index < 0) index = step > 0 ? count - 1 : 0;  // so that one step lands on an end
   index = (index + step + count) % count;
   focused_ = index < static_cast<int>(buttons.size()) ? buttons[index] : nullptr;
@@ -202,7 +210,7 @@ engine::Routine KeyFocusController::click_(engine::Vec2 at) {
   using Type = engine::InputEvent::Type;
   auto queue = [](Type type, engine::Vec2 position) {
     if (engine::Engine* engine = engine::Engine::Current())
-      engine->QueueInput({.type = type, .position = position});
+      engine->QueueInput({.type = type, .position = position, .derived = true});
   };
   // A press and a release a frame apart, as a click from the driver.
   queue(Type::PointerDown, at);

@@ -43,6 +43,9 @@ class KeyFocusController : public engine::Component {
   // then left to right along a row.
   static std::vector<engine::Button*> PressableButtons();
 
+  // A new game comes within reach: the ring hides until the next key, as at the first game.
+  void StartAfresh();
+
   void Awake() override;
   void Update() override;
 

@@ -98,7 +98,7 @@ engine::Routine KeyboardPlayController::dragRoutine_(engine::Vec2 from, engine::
   using Type = engine::InputEvent::Type;
   auto queue = [](Type type, engine::Vec2 at) {
     if (engine::Engine* engine = engine::Engine::Current())
-      engine->QueueInput({.type = type, .position = at});
+      engine->QueueInput({.type = type, .position = at, .derived = true});
   };
   // Each event is handled at the start of the next frame, as a player's would be.
   queue(Type::PointerDown, from);
@@ -111,6 +111,13 @@ engine::Routine KeyboardPlayController::dragRoutine_(engine::Vec2 from, engine::
   co_await engine::NextFrame{};
   dragging_ = false;
   hand_ = EHand::stock;
+  showRings_();
+}
+
+void KeyboardPlayController::StartAfresh() {
+  cursorX_ = cursorY_ = 1;
+  hand_ = EHand::stock;
+  shown_ = false;
   showRings_();
 }
 
