@@ -254,7 +254,8 @@ void GameRecorder::Resumed(int step_index) {
   for (auto& e : launchEntries_) record_.entries.push_back(std::move(e));
   lastStepIndex_ = step_index;
   state_ = EState::recording;
-  store_();
+  // Stored at this session's first checkpoint: a launch killed before one changed nothing a
+  // later launch takes up, and the record leaves it out.
 }
 
 void GameRecorder::LaunchedWithoutGame() {
