@@ -76,14 +76,14 @@ int runBot(app::Application& application, int games) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int number = 0;
   for (const auto& r : reports) {
-    std::cout << nlohmann::json{{"game", ++number},
-                                {"mode", r.timeLimit ? "timeLimit" : "normal"},
-                                {"score", r.score},
-                                {"moves", r.moves},
-                                {"largestCombo", r.largestCombo},
-                                {"finished", r.finished}}
-                     .dump()
-              << std::endl;
+    nlohmann::json line{{"game", ++number},
+                        {"mode", r.timeLimit ? "timeLimit" : "normal"},
+                        {"score", r.score},
+                        {"moves", r.moves},
+                        {"largestCombo", r.largestCombo},
+                        {"finished", r.finished}};
+    if (!r.record.empty()) line["record"] = r.record;
+    std::cout << line.dump() << std::endl;
   }
   std::cout << nlohmann::json{{"games", reports.size()},
                               {"frames", bot.framesRun()},

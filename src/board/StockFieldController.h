@@ -55,6 +55,9 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   void updateCurrLevel();
   int CurrLevel() const { return supply_.CurrLevel(); }
   const NumberSupply& Supply() const { return supply_; }
+  // The supply's last ordinary number (NumberSupply::PreviousBirthNumber), kept with the steps.
+  int PreviousBirthNumber() const { return supply_.PreviousBirthNumber(); }
+  void SetPreviousBirthNumber(int number) { supply_.SetPreviousBirthNumber(number); }
   engine::GameObject* CreateBlock();
   void SetItemOnSlot(engine::Transform* item);
   SlotController* slot() const { return slot_.Get(); }

@@ -1,6 +1,7 @@
 #include "flow/ResumeManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -44,22 +45,28 @@ std::string ResumeManager::Key(EField field, int slot) {
   return std::string(cKeyNames[field]) + std::to_string(slot);
 }
 
-std::string ResumeManager::RandomStateKey(int slot) {
-  return std::string(cRandomStateKeyName) + std::to_string(slot);
+std::string ResumeManager::RulesStateKey(int slot) {
+  return std::string(cRulesStateKeyName) + std::to_string(slot);
 }
 
 namespace {
 
-std::string hexOf(std::uint64_t v) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+struct RulesState {
+  std::uint64_t random = 0;
+  int previousBirthNumber = 0;
+};
+
+std::string textOf(const RulesState& state) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%016llx/%d", static_cast<unsigned long long>(state.random),
+                state.previousBirthNumber);
   return text;
 }
 
-std::optional<std::uint64_t> parseHex(std::string_view text) {
-  if (text.size() != 16) return std::nullopt;
-  std::uint64_t v = 0;
-  for (const char c : text) {
+std::optional<RulesState> parseRulesState(std::string_view text) {
+  if (text.size() < 18 || text[16] != '/') return std::nullopt;
+  RulesState state;
+  for (const char c : text.substr(0, 16)) {
     int d;
     if (c >= '0' && c <= '9')
       d = c - '0';
@@ -67,9 +74,14 @@ std::optional<std::uint64_t> parseHex(std::string_view text) {
       d = c - 'a' + 10;
     else
       return std::nullopt;
-    v = (v << 4) | static_cast<std::uint64_t>(d);
+    state.random = (state.random << 4) | static_cast<std::uint64_t>(d);
   }
-  return v;
+  const std::string_view number = text.substr(17);
+  const auto [end, ec] =
+      std::from_chars(number.data(), number.data() + number.size(), state.previousBirthNumber);
+  if (ec != std::errc{} || end != number.data() + number.size() || state.previousBirthNumber < 0)
+    return std::nullopt;
+  return state;
 }
 
 }  // namespace
@@ -94,11 +106,11 @@ ResumeManager::StepRecord ResumeManager::LoadSlot(int slot) {
   r.dropCounter = readAtLeast(eDropCounter, slot, 0, cleared.dropCounter);
   r.dustBinCount = readAtLeast(eDustbinCount, slot, 0, cleared.dustBinCount);
   r.birthCounter = readAtLeast(eBirthCounter, slot, 0, cleared.birthCounter);
-  r.randomState = PlayerPrefs::GetString(RandomStateKey(slot));
-  if (!r.randomState.empty() && !parseHex(r.randomState)) {
-    engine::Log::Warning("ResumeManager: " + RandomStateKey(slot) +
-                         " is not a random state, read as none");
-    r.randomState.clear();
+  r.rulesState = PlayerPrefs::GetString(RulesStateKey(slot));
+  if (!r.rulesState.empty() && !parseRulesState(r.rulesState)) {
+    engine::Log::Warning("ResumeManager: " + RulesStateKey(slot) + " holds \"" + r.rulesState +
+                         "\", read as none");
+    r.rulesState.clear();
   }
   return r;
 }
@@ -111,10 +123,10 @@ void ResumeManager::StoreSlot(int slot, const StepRecord& r) {
   PlayerPrefs::SetInt(Key(eDropCounter, slot), r.dropCounter);
   PlayerPrefs::SetInt(Key(eDustbinCount, slot), r.dustBinCount);
   PlayerPrefs::SetInt(Key(eBirthCounter, slot), r.birthCounter);
-  if (r.randomState.empty())
-    PlayerPrefs::DeleteKey(RandomStateKey(slot));
+  if (r.rulesState.empty())
+    PlayerPrefs::DeleteKey(RulesStateKey(slot));
   else
-    PlayerPrefs::SetString(RandomStateKey(slot), r.randomState);
+    PlayerPrefs::SetString(RulesStateKey(slot), r.rulesState);
 }
 
 int ResumeManager::StoredStepIndex() {
@@ -139,7 +151,10 @@ ResumeManager::StepRecord ResumeManager::takeFromGame_() {
   r.dropCounter = MFSlotController::GetDropCounter();
   if (auto* dustbin = DustbinFieldController::InstanceOrNull())
     r.dustBinCount = dustbin->NextDustbinEnableCount();
-  r.randomState = hexOf(engine::Random::Rules().State());
+  RulesState rules{engine::Random::Rules().State(), 0};
+  if (auto* stock = StockFieldController::InstanceOrNull())
+    rules.previousBirthNumber = stock->PreviousBirthNumber();
+  r.rulesState = textOf(rules);
   return r;
 }
 
@@ -200,7 +215,11 @@ void ResumeManager::ReadLatest() {
   read_(currStepIndex);
   // The game goes on drawing what it would have drawn had it never stopped. (Back steps keep
   // the stream running: the numbers after a back step are new ones.)
-  if (const auto state = parseHex(record.randomState)) engine::Random::Rules().SetState(*state);
+  if (const auto state = parseRulesState(record.rulesState)) {
+    engine::Random::Rules().SetState(state->random);
+    if (auto* stock = StockFieldController::InstanceOrNull())
+      stock->SetPreviousBirthNumber(state->previousBirthNumber);
+  }
 }
 
 void ResumeManager::ReadOldData(int num_back_steps) {

@@ -30,9 +30,10 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   static constexpr std::array<std::string_view, eNumFields> cKeyNames = {
       "mainfFieldNumberKey", "stockfFieldNumberKey",      "keepfFieldNumberKey", "currScoreKey",
       "currDropCountKey",    "nextDustbinEnableCountKey", "birthCounterKey"};
-  // Beside the seven: the rules' random stream as the step left it (16 hex digits), so a game
-  // taken up again draws the numbers the uninterrupted one would have.
-  static constexpr std::string_view cRandomStateKeyName = "randomStateKey";
+  // Beside the seven: what else the rules need to go on exactly as the uninterrupted game
+  // would have, "RRRRRRRRRRRRRRRR/N": the rules' random stream (16 hex digits) and the stock's
+  // last ordinary number.
+  static constexpr std::string_view cRulesStateKeyName = "rulesStateKey";
   // The largest step index the arithmetic of a write or a back step never overflows.
   static constexpr int cMaxStepIndex = 0x7fffffff - cMaxBackSteps;
 
@@ -43,9 +44,9 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
     int keepFieldData = 0;       // the kept number, 0 for none
     int score = 0;
     int dropCounter = 0;
-    int dustBinCount = 30;    // the dustbin's threshold
-    int birthCounter = 0;     // numbers the stock has produced
-    std::string randomState;  // the rules' random stream (hex); empty: as it stands
+    int dustBinCount = 30;   // the dustbin's threshold
+    int birthCounter = 0;    // numbers the stock has produced
+    std::string rulesState;  // the rules' random stream and more (above); empty: as they stand
 
     // The record of a game not begun: an empty board and stock, threshold 30.
     static StepRecord Cleared();
@@ -53,7 +54,7 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   };
 
   static std::string Key(EField field, int slot);
-  static std::string RandomStateKey(int slot);
+  static std::string RulesStateKey(int slot);
   // The slot of step index `step_index` (0 to 10).
   static int SlotOf(int step_index);
   // What a slot holds in the preferences; absent keys read as the cleared record, and values no

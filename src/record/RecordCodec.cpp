@@ -437,7 +437,9 @@ RecordCodec::Result RecordCodec::Decode(std::string_view bytes) {
       }
       case kWheel: {
         GameRecord::Wheel w;
-        const auto at = addUnits(c.last, r.Signed(), r.Signed());
+        const std::int64_t dx = r.Signed();
+        const std::int64_t dy = r.Signed();
+        const auto at = addUnits(c.last, dx, dy);
         const auto x = intIn(r.Signed(), -(1 << 24), 1 << 24);
         const auto y = intIn(r.Signed(), -(1 << 24), 1 << 24);
         if (r.failed() || !at || !x || !y) return fail("a wheel entry is damaged");

@@ -27,6 +27,7 @@ class GameBot {
     int largestCombo = 0;
     bool finished = false;  // reached the result (false: stopped by the move cap)
     bool timeLimit = false;
+    std::string record;  // the file the game's record went to (empty when none)
   };
 
   // What the bot may do with the current blocks.
