@@ -1,30 +1,14 @@
 // Parse Server's log, one line per entry, on standard output (scripts/backend sends it to
 // DATA_DIR/logs/parse.log). An entry keeps its level, its message's first line and its
 // error code; stacks, request bodies and the rest of the message are never written.
-// Parse's own entries for refused requests are left out: server.js writes one line for
-// each refused request instead (RefusalLog.js). With QUOLIX_BACKEND_LOG_LEVEL=verbose
+// Entries written while a request is served are left out: RefusalLog writes the one line
+// of a refused request (with the first error's first line for a server fault). With QUOLIX_BACKEND_LOG_LEVEL=verbose
 // or debug every entry is written whole, for a developer's own machine.
 'use strict';
 
-const { clean } = require('./RefusalLog');
+const { clean, requestScope } = require('./RefusalLog');
 
 const LEVELS = ['error', 'warn', 'info', 'verbose', 'debug', 'silly'];
-
-// Parse's own entries about one refused request, which RefusalLog already covers.
-const REFUSAL_ENTRIES = [
-  'Parse error: ',
-  'Uncaught internal server error',
-  'Permission denied for action',
-  'Insufficient auth',
-  'Failed running cloud function',
-  'Request using master key rejected',
-  'Request using maintenance key rejected',
-];
-function isRefusalEntry(message, meta) {
-  if (REFUSAL_ENTRIES.some((start) => message.startsWith(start))) return true;
-  if (meta && meta.triggerType && / failed for /.test(message)) return true;
-  return false;
-}
 
 class OneLineLogger {
   constructor({ level = 'warn', write = (line) => process.stdout.write(line) } = {}) {
@@ -40,7 +24,11 @@ class OneLineLogger {
       this.write(`${new Date().toISOString()} ${level} ${text} ${meta ? JSON.stringify(meta) : ''}\n`);
       return;
     }
-    if (level === 'error' && isRefusalEntry(text, meta)) return;
+    const scope = requestScope.getStore();
+    if (scope) {
+      if (level === 'error' && !scope.cause) scope.cause = text.split('\n')[0];
+      return;
+    }
     const code = meta && (meta.code !== undefined ? meta.code : meta.error && meta.error.code);
     const firstLine = clean(text.split('\n')[0], 200);
     this.write(`${new Date().toISOString()} ${level}${code !== undefined ? ` ${clean(String(code), 12)}` : ''} ${firstLine}\n`);

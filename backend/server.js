@@ -152,6 +152,11 @@ async function main() {
     });
   });
   app.use(mountPath, api.app);
+  // Parse hands some refusals on to Express after answering them; Express's own handler
+  // would print their stacks. The answer is sent already and RefusalLog has its line.
+  app.use((err, _req, res, _next) => {
+    if (!res.headersSent) res.status(err.status || 500).json({ code: 1, error: 'Internal server error.' });
+  });
   app.get('/health', (_req, res) => res.json({ status: 'ok' }));
   const server = app.listen(config.port, host, () => {
     fs.writeFileSync(path.join(dataDir, 'run', 'parse.pid'), `${process.pid}\n`);

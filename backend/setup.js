@@ -7,8 +7,8 @@
 // the owner), nobody may get by id, delete, count or add a field. Records stored
 // before replays were checked have no verified flag, so they leave the top 100 once
 // the server has a verifier. The seed tickets' class is the server's alone. Parse's
-// own classes take no new fields; sessions are written by the login only, roles and
-// installations by nobody but the master key. Safe to run again.
+// own classes take no new fields; sessions, roles and installations are the master
+// key's alone (the login and the logout use it inside Parse Server). Safe to run again.
 'use strict';
 
 const fs = require('fs');
@@ -119,7 +119,9 @@ async function main() {
   }
   await setUpClass('SeedTicket', ticketFields, {}, MASTER_ONLY);
   await closeParseClass('_User', {});
-  await closeParseClass('_Session', { create: NOBODY, update: NOBODY });
+  // The login makes a session and the logout ends it, both with the master key inside
+  // Parse Server; a client reads or writes none directly.
+  await closeParseClass('_Session', MASTER_ONLY);
   await closeParseClass('_Role', MASTER_ONLY);
   await closeParseClass('_Installation', MASTER_ONLY);
   console.log(`schema set up: ${RANKING_CLASSES.join(', ')}`);

@@ -83,6 +83,7 @@ function findProblem(query, { count = false, isGet = false } = {}) {
   const where = query.where;
   if (!where || typeof where !== 'object' || Array.isArray(where)) return refuse('a condition on Week is needed');
   const keys = Object.keys(where);
+  if (keys.length === 0) return refuse('a condition on Week is needed');
   if (keys.length !== 1 || keys[0] !== 'Week') return refuse('the only condition is Week');
   if (!isInt32Range(where.Week)) return refuse('Week must equal a whole number');
   if (query.order !== '-Score') return refuse('the order is -Score');
