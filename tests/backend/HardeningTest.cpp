@@ -28,8 +28,7 @@ class HardeningTest : public ::testing::Test {
     ASSERT_TRUE(found.has_value());
     backend_ = *found;
   }
-  Reply AsMaster(const std::string& method, const std::string& path,
-                 const json& body = nullptr) {
+  Reply AsMaster(const std::string& method, const std::string& path, const json& body = nullptr) {
     return Call(backend_, method, path, body, "", {backend_.MasterKeyHeader()});
   }
   LiveBackend backend_;
@@ -85,8 +84,8 @@ TEST_F(HardeningTest, EveryRequestOutsideTheGamesUseIsRefusedWithItsReason) {
        "a condition on Week is needed"},
       {"another order", "GET", Query({{"Week", week}}, "&order=Name&limit=100"), nullptr, "",
        "the order is -Score"},
-      {"paging past the top 100", "GET", Query({{"Week", week}}, "&order=-Score&limit=100&skip=100"),
-       nullptr, "", "no skip"},
+      {"paging past the top 100", "GET",
+       Query({{"Week", week}}, "&order=-Score&limit=100&skip=100"), nullptr, "", "no skip"},
       {"chosen keys", "GET", Query({{"Week", week}}, "&order=-Score&limit=100&keys=Name"), nullptr,
        "", "no keys"},
       {"a count", "GET", Query({{"Week", week}}, "&order=-Score&limit=0&count=1"), nullptr, "",
@@ -94,25 +93,57 @@ TEST_F(HardeningTest, EveryRequestOutsideTheGamesUseIsRefusedWithItsReason) {
       {"a record by its id", "GET", "/classes/WeeklyHighScore/abcdefghij", nullptr, "",
        "no record is read by its id"},
       {"the own session", "GET", session, nullptr, token, "Permission denied"},
-      {"a new column on the own session", "PUT", session, {{"evil", 1}}, token, "Permission denied"},
-      {"a longer life for the own session", "PUT", session,
-       {{"expiresAt", {{"__type", "Date"}, {"iso", "2099-01-01T00:00:00.000Z"}}}}, token, ""},
+      {"a new column on the own session",
+       "PUT",
+       session,
+       {{"evil", 1}},
+       token,
+       "Permission denied"},
+      {"a longer life for the own session",
+       "PUT",
+       session,
+       {{"expiresAt", {{"__type", "Date"}, {"iso", "2099-01-01T00:00:00.000Z"}}}},
+       token,
+       ""},
       {"a second session", "POST", "/sessions", json::object(), token, "made by the login"},
-      {"a role, without a session", "POST", "/roles",
-       {{"name", "Administrator"}, {"ACL", {{"*", {{"read", true}}}}}}, "", "Permission denied"},
-      {"a role, with a session", "POST", "/roles",
-       {{"name", "Moderator"}, {"ACL", {{"*", {{"read", true}}}}}}, token, "Permission denied"},
-      {"an installation", "POST", "/installations",
+      {"a role, without a session",
+       "POST",
+       "/roles",
+       {{"name", "Administrator"}, {"ACL", {{"*", {{"read", true}}}}}},
+       "",
+       "Permission denied"},
+      {"a role, with a session",
+       "POST",
+       "/roles",
+       {{"name", "Moderator"}, {"ACL", {{"*", {{"read", true}}}}}},
+       token,
+       "Permission denied"},
+      {"an installation",
+       "POST",
+       "/installations",
        {{"deviceType", "android"}, {"installationId", "0b0b0b0b-0000-4000-8000-000000000000"}},
-       "", "Permission denied"},
-      {"a sign-up with a password (78 ms of hashing)", "POST", "/users",
-       {{"username", "mallory"}, {"password", "hunter22"}}, "", "only the anonymous login"},
-      {"a password on the own anonymous user", "PUT", "/users/me",
-       {{"username", "mallory2"}, {"password", "hunter22"}}, token, ""},
-      {"a batch", "POST", "/batch",
-       {{"requests", json::array({{{"method", "POST"}, {"path", "/parse/classes/WeeklyHighScore"},
+       "",
+       "Permission denied"},
+      {"a sign-up with a password (78 ms of hashing)",
+       "POST",
+       "/users",
+       {{"username", "mallory"}, {"password", "hunter22"}},
+       "",
+       "only the anonymous login"},
+      {"a password on the own anonymous user",
+       "PUT",
+       "/users/me",
+       {{"username", "mallory2"}, {"password", "hunter22"}},
+       token,
+       ""},
+      {"a batch",
+       "POST",
+       "/batch",
+       {{"requests", json::array({{{"method", "POST"},
+                                   {"path", "/parse/classes/WeeklyHighScore"},
                                    {"body", record}}})}},
-       token, "batch requests are not served"},
+       token,
+       "batch requests are not served"},
       {"a name holding U+202E (right-to-left override)", "POST", "/classes/WeeklyHighScore",
        named("abc\u202Edef"), token, "U+202E"},
       {"a name holding U+200B (zero-width space)", "POST", "/classes/WeeklyHighScore",
@@ -124,7 +155,11 @@ TEST_F(HardeningTest, EveryRequestOutsideTheGamesUseIsRefusedWithItsReason) {
       {"a ticket without a session", "POST", "/functions/newGameTicket", json::object(), "",
        "needs a logged-in user"},
       {"reading the tickets", "GET", "/classes/SeedTicket", nullptr, token, "Permission denied"},
-      {"writing a ticket", "POST", "/classes/SeedTicket", {{"user", "x"}, {"seed", "1"}}, token,
+      {"writing a ticket",
+       "POST",
+       "/classes/SeedTicket",
+       {{"user", "x"}, {"seed", "1"}},
+       token,
        "Permission denied"},
   };
 
@@ -163,8 +198,8 @@ TEST_F(HardeningTest, TheGamesOwnQueryAndAReadableNameStillPass) {
   Reply saved = Call(backend_, "POST", "/classes/WeeklyHighScore",
                      {{"Name", "Zoë 山田 김민"}, {"Score", 77}, {"Week", week}}, token);
   ASSERT_EQ(saved.status, 201) << saved.body.dump();
-  for (const std::string rest : {"&order=-Score&limit=100", "&order=-Score&limit=10",
-                                 "&order=-Score&limit=500"}) {
+  for (const std::string rest :
+       {"&order=-Score&limit=100", "&order=-Score&limit=10", "&order=-Score&limit=500"}) {
     Reply top = Call(backend_, "GET", Query({{"Week", week}}, rest));
     ASSERT_EQ(top.status, 200) << rest << " " << top.body.dump();
     EXPECT_LE(top.body["results"].size(), 100u) << rest;

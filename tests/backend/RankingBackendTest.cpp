@@ -269,8 +269,9 @@ TEST_F(RankingBackendTest, EveryAttackInTheSecurityTableIsRefused) {
       // Accepted, but with the forced ACL: public read, owner write.
       EXPECT_EQ(r.status, 201) << a.operation;
       // Read back with the master key: clients find the top 100 only, never a record by id.
-      Reply check = Call(backend_, "GET", "/classes/WeeklyHighScore/" + r.body.value("objectId", ""),
-                         nullptr, "", {backend_.MasterKeyHeader()});
+      Reply check =
+          Call(backend_, "GET", "/classes/WeeklyHighScore/" + r.body.value("objectId", ""), nullptr,
+               "", {backend_.MasterKeyHeader()});
       EXPECT_EQ(check.body["ACL"]["*"], (nlohmann::json{{"read", true}})) << check.body.dump();
       continue;
     }
