@@ -1,6 +1,8 @@
 // Runs Parse Server for the Quolix ranking on loopback, from a data folder that
 // scripts/backend prepared:
-//   node server.js DATA_DIR
+//   node server.js DATA_DIR [PORT]
+// PORT runs one more process of the same backend on another port (behind a balancer);
+// only the process on backend.json's port records its pid.
 // DATA_DIR/backend.json holds the ports and the application id, DATA_DIR/settings.json
 // (optional) the server's settings (cloud/settings.js); the master key and the database
 // password are read from DATA_DIR/secrets (owner-only files), never taken from the
@@ -11,7 +13,7 @@ const fs = require('fs');
 const path = require('path');
 
 if (!process.argv[2]) {
-  console.error('usage: node server.js DATA_DIR');
+  console.error('usage: node server.js DATA_DIR [PORT]');
   process.exit(2);
 }
 const dataDir = path.resolve(process.argv[2]);
@@ -45,7 +47,9 @@ try {
 }
 const host = '127.0.0.1';
 const mountPath = '/parse';
-const serverURL = `http://${host}:${config.port}${mountPath}`;
+const extraPort = process.argv[3] ? Number(process.argv[3]) : null;
+const port = extraPort || config.port;
+const serverURL = `http://${host}:${port}${mountPath}`;
 const logLevel = process.env.QUOLIX_BACKEND_LOG_LEVEL || 'warn';
 const MINUTE_MS = 60 * 1000;
 const { signUpsPerMinute, writesPerMinute, ticketsPerHour } = serverSettings.rateLimits;
@@ -158,12 +162,12 @@ async function main() {
     if (!res.headersSent) res.status(err.status || 500).json({ code: 1, error: 'Internal server error.' });
   });
   app.get('/health', (_req, res) => res.json({ status: 'ok' }));
-  const server = app.listen(config.port, host, () => {
-    fs.writeFileSync(path.join(dataDir, 'run', 'parse.pid'), `${process.pid}\n`);
+  const server = app.listen(port, host, () => {
+    if (!extraPort) fs.writeFileSync(path.join(dataDir, 'run', 'parse.pid'), `${process.pid}\n`);
     console.log(`parse-server listening on ${serverURL}`);
   });
   server.on('error', (err) => {
-    console.error(`parse-server cannot listen on ${host}:${config.port}: ${err.code || err.message}`);
+    console.error(`parse-server cannot listen on ${host}:${port}: ${err.code || err.message}`);
     process.exit(1);
   });
   server.keepAliveTimeout = 65 * 1000;
