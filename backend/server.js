@@ -23,7 +23,7 @@ process.env.PARSE_SERVER_LOGS_FOLDER = path.join(dataDir, 'logs');
 const { ParseServer } = require('parse-server');
 const express = require('express');
 const settings = require('./cloud/settings');
-const { RANKING_CLASSES } = require('./cloud/rules');
+const { RANKING_CLASSES, findProblem } = require('./cloud/rules');
 const OneLineLogger = require('./OneLineLogger');
 const { RefusalLog } = require('./RefusalLog');
 
@@ -131,6 +131,29 @@ async function main() {
   // The game sends no batches; one is refused whole rather than half served.
   app.all(`${mountPath}/batch`, (_req, res) => {
     res.status(400).json({ code: 119, error: 'batch requests are not served: send each request alone' });
+  });
+  // A find on a ranking class that is not the game's weekly top 100 is refused here, before
+  // Parse Server reads the session or builds the query: a flood of them then costs this
+  // process little. The beforeFind hook holds the same rule for every other road.
+  const rankingFind = new RegExp(`^${mountPath}/classes/(${RANKING_CLASSES.join('|')})/?$`, 'i');
+  app.get(rankingFind, (req, res, next) => {
+    if (req.get('X-Parse-Master-Key')) return next();
+    const query = {};
+    let count = false;
+    for (const [key, value] of Object.entries(req.query)) {
+      if (key === 'count') count = value !== '0' && value !== 'false';
+      else if (key === 'limit') query.limit = Number(value);
+      else if (key === 'where') {
+        try {
+          query.where = JSON.parse(String(value));
+        } catch {
+          query.where = null;
+        }
+      } else query[key] = value;
+    }
+    const problem = findProblem(query, { count });
+    if (!problem) return next();
+    res.status(400).json({ code: problem.code, error: problem.message });
   });
   // A ranking save carries its game's record in the field "Record" (base64, at most
   // 64 KB once decoded): it goes to the beforeSave hook in the request's context and is

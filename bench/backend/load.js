@@ -95,22 +95,36 @@ async function openLoop(rate, seconds) {
     errors, { targetRate: rate });
 }
 
-// The game's query from one client while `attackers` clients send the $regex query.
+// The game's query from one client while `attackers` clients send the $regex query; the
+// attackers run in a thread of their own, so that their answers do not hold up the
+// measured client's.
 async function underAttack(attackers, total) {
-  const agent = new http.Agent({ keepAlive: true, maxSockets: attackers + 1 });
-  let stop = false, attacks = 0, refusedAttacks = 0;
-  const attack = async () => {
-    while (!stop) {
-      attacks++;
-      try { await request(agent, regexPath); } catch { refusedAttacks++; }
-    }
-  };
-  const running = Array.from({ length: attackers }, attack);
+  const { Worker } = require('worker_threads');
+  const worker = new Worker(`
+    const http = require('http');
+    const { workerData, parentPort } = require('worker_threads');
+    const agent = new http.Agent({ keepAlive: true, maxSockets: workerData.attackers });
+    let stop = false, attacks = 0, refused = 0;
+    parentPort.on('message', () => { stop = true; });
+    const one = () => new Promise((resolve) => {
+      const req = http.get({ host: workerData.host, port: workerData.port, path: workerData.path, agent,
+        headers: { 'X-Parse-Application-Id': workerData.appId } }, (res) => {
+        res.resume();
+        res.on('end', () => { attacks++; if (res.statusCode >= 400) refused++; resolve(); });
+      });
+      req.on('error', () => { attacks++; resolve(); });
+    });
+    Promise.all(Array.from({ length: workerData.attackers }, async () => { while (!stop) await one(); }))
+      .then(() => { agent.destroy(); parentPort.postMessage({ attacks, refused }); });
+  `, { eval: true, workerData: { attackers, host: target.hostname, port: target.port, path: regexPath, appId } });
+  await new Promise((resolve) => setTimeout(resolve, 1000)); // the attack under way
   const r = await closedLoop(1, total, 60);
-  stop = true;
-  await Promise.all(running);
-  agent.destroy();
-  return { ...r, round: `1 client with ${attackers} attacking`, attacks, refusedAttacks };
+  const counts = await new Promise((resolve) => {
+    worker.once('message', resolve);
+    worker.postMessage('stop');
+  });
+  await worker.terminate();
+  return { ...r, round: `1 client with ${attackers} attacking`, attacks: counts.attacks, refusedAttacks: counts.refused };
 }
 
 async function signUpFlood(parallel, seconds) {

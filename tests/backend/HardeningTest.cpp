@@ -198,11 +198,21 @@ TEST_F(HardeningTest, TheGamesOwnQueryAndAReadableNameStillPass) {
   Reply saved = Call(backend_, "POST", "/classes/WeeklyHighScore",
                      {{"Name", "Zoë 山田 김민"}, {"Score", 77}, {"Week", week}}, token);
   ASSERT_EQ(saved.status, 201) << saved.body.dump();
-  for (const std::string rest :
-       {"&order=-Score&limit=100", "&order=-Score&limit=10", "&order=-Score&limit=500"}) {
-    Reply top = Call(backend_, "GET", Query({{"Week", week}}, rest));
-    ASSERT_EQ(top.status, 200) << rest << " " << top.body.dump();
-    EXPECT_LE(top.body["results"].size(), 100u) << rest;
+  const struct {
+    std::string rest;
+    bool passes;
+  } finds[] = {{"&order=-Score&limit=100", true},
+               {"&order=-Score&limit=10", true},
+               {"&order=-Score", true},
+               {"&order=-Score&limit=500", false}};
+  for (const auto& f : finds) {
+    Reply top = Call(backend_, "GET", Query({{"Week", week}}, f.rest));
+    if (!f.passes) {
+      EXPECT_EQ(top.status, 400) << f.rest << " " << top.body.dump();
+      continue;
+    }
+    ASSERT_EQ(top.status, 200) << f.rest << " " << top.body.dump();
+    EXPECT_LE(top.body["results"].size(), 100u) << f.rest;
   }
 }
 
