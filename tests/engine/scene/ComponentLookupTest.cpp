@@ -33,11 +33,13 @@ struct ISecond {
 
 class Plain : public Component {};
 class WithFirst : public Component, public IFirst {
-  char pad_[24] = {};
+ public:
+  char pad[24] = {};
 };
 // Both interfaces, the second after a data member, so neither sits at the start.
 class WithBoth : public WithFirst, public ISecond {
-  long more_ = 0;
+ public:
+  long more = 0;
 };
 class ClickableImage : public engine::Image, public engine::IPointerClickHandler {
  public:
