@@ -158,10 +158,13 @@ nlohmann::json RecordPlayer::VerifyLine(const Result& result) {
           {"mode", r.timeLimit ? "timeLimit" : "normal"},
           {"week", end.week},
           {"rulesVersion", r.rulesVersion},
-          {"seed", hex16(r.seed)},
+          // The seed in decimal, as the server's seed tickets write it.
+          {"seed", std::to_string(r.seed)},
           {"ticket", r.ticket},
           {"digest", hex16(end.digest)},
-          {"steps", result.steps}};
+          {"steps", result.steps},
+          // The same count under the name the ranking server reads.
+          {"frames", result.steps}};
 }
 
 }  // namespace app

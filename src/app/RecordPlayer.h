@@ -43,8 +43,8 @@ class RecordPlayer {
   static Result Play(std::string_view bytes, const Options& base, bool final_state = false);
 
   // The one JSON line of `quolix --verify`: {"ok":true,"score":…,"mode":…,"week":…,
-  // "rulesVersion":…,"seed":"…","ticket":"…","digest":"…","steps":…} or
-  // {"ok":false,"reason":"…"}.
+  // "rulesVersion":…,"seed":"…" (decimal),"ticket":"…","digest":"…" (16 hex digits),
+  // "steps":…,"frames":… (the same count)} or {"ok":false,"reason":"…"}.
   static nlohmann::json VerifyLine(const Result& result);
 };
 

@@ -4,6 +4,7 @@
 // in any way a cheat or a damaged file would change it is refused with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,10 @@ TEST(GameRecordE2E, BotGamesOfBothModesVerifyToTheScoresTheBotReported) {
       EXPECT_EQ(v.line.value("week", 0), 418);
       EXPECT_EQ(v.line.value("digest", "").size(), 16u);
       EXPECT_GT(v.line.value("steps", 0), 60 * 5);
+      EXPECT_EQ(v.line.value("frames", 0), v.line.value("steps", -1));
+      // The seed in decimal, as the server's tickets write theirs.
+      const Record record = decode(readFile(report.at("record").get<std::string>()));
+      EXPECT_EQ(v.line.value("seed", ""), std::to_string(record.seed));
     }
   }
 }
@@ -146,11 +151,12 @@ class BotThroughThePipe {
            !s.at("stepPending").get<bool>();
   }
   // Frames until the board and the stock have settled and the move is stored (or the game
-  // is no longer under play).
+  // is no longer under play: the board full at its end, an offer to go back up).
   std::optional<json> Settle(std::optional<json> s) {
-    for (int i = 0; i < 200 && s && StateOf(*s) == GameSceneManager::eStateGame && !Settled(*s);
-         ++i)
-      s = Ask("frames 5\n");
+    auto inPlay = [](const json& s) {
+      return StateOf(s) == GameSceneManager::eStateGame && s.at("boardState") != 4;
+    };
+    for (int i = 0; i < 200 && s && inPlay(*s) && !Settled(*s); ++i) s = Ask("frames 5\n");
     return s;
   }
   // The bot's move on this state as driver lines; empty when the board has no room.
@@ -275,6 +281,94 @@ TEST(GameRecordE2E, AGameKilledAndResumedFiftyTimesEndsAsTheSameGamePlayedThroug
   EXPECT_EQ(v.line.at("score"), whole.line.at("score"));
   EXPECT_EQ(v.line.at("digest"), whole.line.at("digest")) << "the same final state";
   EXPECT_EQ(v.line.at("seed"), whole.line.at("seed"));
+}
+
+// The state fields the rules decide, for comparing a game with its replay.
+json rulesPart(const json& s) {
+  json part;
+  for (const char* f :
+       {"mode", "gameState", "board", "stock", "keep", "score", "dropCounter", "birthCounter",
+        "level", "dustbinThreshold", "backStepsUsed", "weekId", "clock", "frame"})
+    part[f] = s.at(f);
+  return part;
+}
+
+TEST(GameRecordE2E, AGameOfEveryKindOfInputReplaysToTheSameFinalState) {
+  TestTempDir dir;
+  const fs::path data = dir / "data";
+  pastTheTutorial(data);
+  BotThroughThePipe game(data, 41);
+  auto s = game.Ask("wait 0.5\nclick NormalModeButton\nwait 1\n");
+  ASSERT_TRUE(s && BotThroughThePipe::StateOf(*s) == GameSceneManager::eStateGame) << game.errors();
+  // The keyboard: the first key shows the cursor, the next moves it, Space drops there; K
+  // parks the next block.
+  s = game.Ask("key 7\nkey 9\nkey space\nwait 1\nkey k\nwait 1\n");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->at("dropCounter"), 1) << "the keyboard's drop";
+  EXPECT_NE(s->at("keep"), 0) << "the keyboard's keep";
+  // The pause menu and the quit question, each opened and closed again.
+  s = game.Ask(
+      "click PauseButtonRoot\nwait 1\nclick MenuResumeButton\nwait 1\n"
+      "key escape\nwait 1\nkey escape\nwait 1\n");
+  ASSERT_TRUE(s && BotThroughThePipe::StateOf(*s) == GameSceneManager::eStateGame);
+
+  // The bot's moves to the end, a block thrown into the dustbin once it is shown, the first
+  // back-step offer taken and the second let run out.
+  bool thrown = false, wentBack = false;
+  for (int i = 0; i < 600 && s && BotThroughThePipe::StateOf(*s) != GameSceneManager::eStateResult;
+       ++i) {
+    s = game.Settle(s);
+    if (!s) break;
+    const int state = BotThroughThePipe::StateOf(*s);
+    const auto buttons = s->at("buttons");
+    const auto offers = [&](const char* name) {
+      return std::find(buttons.begin(), buttons.end(), name) != buttons.end();
+    };
+    if (!wentBack && offers("TimedYesButton")) {
+      s = game.Ask("click TimedYesButton\nwait 1\n");
+      wentBack = true;
+    } else if (state == GameSceneManager::eStateGame && !thrown && s->at("dustbin") == "shown") {
+      s = game.Ask("drag stock dustbin\nwait 1\nclick DialogYesButton\nwait 1\n");
+      thrown = true;
+    } else if (const std::string move =
+                   state == GameSceneManager::eStateGame ? BotThroughThePipe::Move(*s) : "";
+               !move.empty()) {
+      s = game.Ask(move);
+    } else {
+      s = game.Ask("frames 10\n");
+    }
+  }
+  ASSERT_TRUE(s && BotThroughThePipe::StateOf(*s) == GameSceneManager::eStateResult)
+      << game.errors();
+  EXPECT_TRUE(thrown) << "the dustbin came";
+  EXPECT_TRUE(wentBack) << "the back-step offer came";
+  EXPECT_EQ(s->at("backStepsUsed"), 1);
+  const json live = *s;
+  game.Ask("quit\n");
+
+  const fs::path file = newestRecord(data);
+  const Verdict v = verify(file);
+  ASSERT_TRUE(v.line.value("ok", false)) << v.line.dump();
+  EXPECT_EQ(v.line.at("score"), live.at("score"));
+  // The replay's state line at the frame the game ended: what the rules made of the input is
+  // the live game's, frame for frame (the live line came a second after the end).
+  e2e::ChildProcess replay(QUOLIX_BINARY, {"--headless", "--replay", file.string()});
+  const auto line = replay.ReadLine(std::chrono::seconds(240));
+  ASSERT_EQ(replay.Wait(), 0) << replay.errors();
+  ASSERT_TRUE(line);
+  json replayed = rulesPart(json::parse(*line));
+  json expected = rulesPart(live);
+  EXPECT_LE(replayed["frame"].get<int>(), expected["frame"].get<int>());
+  EXPECT_GT(replayed["frame"].get<int>(), expected["frame"].get<int>() - 90);
+  replayed.erase("frame");
+  expected.erase("frame");
+  replayed.erase("clock");  // the clocks are a second apart, as the frames
+  expected.erase("clock");
+  // At the end's frame the flow has asked for the result and takes it at its next step.
+  EXPECT_EQ(replayed.at("gameState").at("name"), "game");
+  replayed.erase("gameState");
+  expected.erase("gameState");
+  EXPECT_EQ(replayed, expected);
 }
 
 // A record as a cheat or a damaged file would make it, and the reason --verify gives.
