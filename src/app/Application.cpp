@@ -27,8 +27,9 @@
 
 namespace app {
 
-Application::Application(const Options& options)
+Application::Application(const Options& options, engine::Prefs* prefs)
     : options_(options),
+      prefsInUse_(prefs),
       // SDL keeps its error text per thread and frees it only for threads it
       // made; the worker gives it back before it ends, or a leak checker sees
       // it lost (a machine with no sound card sets one while opening audio).
@@ -56,7 +57,9 @@ Application::Application(const Options& options)
   // Opening the file can take a few milliseconds (a new file is synced to
   // disk, an old one checked); a window opens meanwhile.
   const std::filesystem::path prefsFile = dataDir_ / cPrefsFileName;
-  if (options_.headless) {
+  if (prefsInUse_) {
+    engine::PlayerPrefs::Install(prefsInUse_);
+  } else if (options_.headless) {
     // Headless runs retry a store that cannot be opened on the frames' own clock, so a run
     // gives the same lines every time.
     engine::Prefs::Options fixedSteps;
@@ -66,6 +69,7 @@ Application::Application(const Options& options)
               std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
     };
     prefs_ = engine::Prefs::Open(prefsFile, std::move(fixedSteps));
+    prefsInUse_ = prefs_.get();
     engine::PlayerPrefs::Install(prefs_.get());
   } else {
     // The sound output needs SDL_mixer, which takes a few milliseconds to load.
@@ -115,11 +119,12 @@ void Application::awaitPrefs_() {
   if (!openingPrefs_.valid()) return;
   prefs_ = openingPrefs_.get();
   engine::PlayerPrefs::Install(prefs_.get());
+  prefsInUse_ = prefs_.get();
 }
 
 engine::Prefs& Application::prefs() {
   awaitPrefs_();
-  return *prefs_;
+  return *prefsInUse_;
 }
 
 Application::~Application() {
@@ -161,7 +166,7 @@ void Application::Start(SceneBuilder build, int width, int height) {
   engine_->onFrameEnd.push_back([this] {
     if (!shutDown_) audio_->Advance(engine::Time::DeltaTime());
     // The frame's writes go to the disk on the store's writer thread.
-    prefs_->CommitInBackground();
+    prefsInUse_->CommitInBackground();
   });
   engine::Scene::BuildScope scope(engine_->scene());
   if (build) build(*engine_);
@@ -173,7 +178,7 @@ void Application::Frame(double frame_seconds, double real_seconds) {
 
 void Application::Pause(bool paused) {
   engine_->Pause(paused);
-  if (paused) prefs_->Commit();
+  if (paused) prefsInUse_->Commit();
 }
 
 bool Application::QuitRequested() const { return platform_->IsQuitRequested(); }
@@ -183,7 +188,7 @@ void Application::Shutdown() {
   shutDown_ = true;
   awaitPrefs_();
   if (engine_) engine_->Quit();  // the quit notice, then the frame-end services
-  prefs_->Commit();
+  prefsInUse_->Commit();
 }
 
 }  // namespace app

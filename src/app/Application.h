@@ -30,11 +30,14 @@ class Application {
   // The preference file inside the data folder.
   static constexpr const char* cPrefsFileName = "prefs.sqlite3";
   // Written to stderr when a windowed run finds no sound output.
-  static constexpr const char* cNoSoundLine = "quolix: no sound output found; playing without sound";
+  static constexpr const char* cNoSoundLine =
+      "quolix: no sound output found; playing without sound";
 
   // Windowed runs open the preference file and load SDL_mixer on the
   // background queue, alongside the window; Start() and prefs() wait for them.
-  explicit Application(const Options& options);
+  // With `prefs`, the run uses that store instead of the data folder's file (a replay keeps
+  // one in memory across the sessions it plays); it must outlive the run.
+  explicit Application(const Options& options, engine::Prefs* prefs = nullptr);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -85,6 +88,7 @@ class Application {
   std::unique_ptr<engine::Platform> platform_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::Prefs> prefs_;
+  engine::Prefs* prefsInUse_ = nullptr;  // prefs_, or the store the run was given
   std::future<std::unique_ptr<engine::Prefs>> openingPrefs_;
   engine::Settings settings_;
   std::unique_ptr<engine::AudioDevice> audio_;

@@ -95,6 +95,9 @@ RecordPlayer::Result RecordPlayer::Play(std::string_view bytes, const Options& b
     result.reason = "no folder to play the record in";
     return result;
   }
+  // One store for every session, in memory: a later session's launch finds what the one
+  // before left, as a relaunch finds the file, and no frame waits for a disk.
+  const std::unique_ptr<engine::Prefs> prefs = engine::Prefs::InMemory();
   const int sessions = sessionsOf(*record);
   for (int s = 0; s < sessions; ++s) {
     const SessionStart start = startOf(*record, s);
@@ -113,14 +116,13 @@ RecordPlayer::Result RecordPlayer::Play(std::string_view bytes, const Options& b
     replay->record = record;
     replay->session = s;
     {
-      Application app(o);
       if (s == 0 && record->start == Record::EStart::newGame) {
         // A player past the tutorial: the launch shows the title.
-        engine::Prefs& prefs = app.prefs();
-        prefs.SetInt(GameSceneManager::IS_FIRST_KEY, 1);
-        prefs.SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
-        prefs.SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+        prefs->SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+        prefs->SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+        prefs->SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
       }
+      Application app(o, prefs.get());
       GameRecorder::PlayNext(replay);
       app.Start(scene::BuildGameScene, o.width, o.height);
       GameRecorder::PlayNext(nullptr);
