@@ -80,6 +80,11 @@ Application::Application(const Options& options, engine::Prefs* prefs)
   settings_ =
       options_.settings ? engine::Settings::LoadFile(*options_.settings) : engine::Settings::Load();
   if (options_.backendUrl) settings_.Set(engine::Settings::cBackendServerUrl, *options_.backendUrl);
+  // A player's games take the server's seeds; a headless run's own seeds keep it reproducible,
+  // unless it was given a backend to talk to.
+  if (!settings_.Has(engine::Settings::cSeedTickets))
+    settings_.Set(engine::Settings::cSeedTickets,
+                  !options_.headless || options_.backendUrl ? "true" : "false");
   engine::Settings::Install(&settings_);
 
   if (options_.assets) engine::Resources::SetRoot(*options_.assets);

@@ -315,6 +315,9 @@ void GameRecorder::EndGame(int score, int week) {
 
 void GameRecorder::DropGame() {
   if (replay_) return;
+  // A game without a whole record has none to send.
+  lastRecord_.clear();
+  lastRecordFile_.clear();
   if (state_ == EState::recording || state_ == EState::waitingForAnchor) {
     PlayerPrefs::DeleteKey(GAME_RECORD_KEY);
     state_ = EState::idle;

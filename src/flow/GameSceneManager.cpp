@@ -37,6 +37,7 @@
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
 #include "ranking/WeekId.h"
+#include "record/Base64.h"
 
 using engine::PlayerPrefs;
 using PN::Scene::CommonDialogManager;
@@ -555,8 +556,15 @@ void GameSceneManager::goToResultImpl_() {
   nextState = eStateResult;
   PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 0);
   if (auto* board = MainFieldController::InstanceOrNull()) currScore = board->Score();
-  if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->EndGame(currScore, CalcWeekId());
-  if (auto* ranking = RankingSceneManager::Instance()) ranking->SetScore(isTimeLimit_, currScore);
+  // The game's record goes with its score to the ranking, which sends both.
+  std::string record;
+  if (auto* recorder = GameRecorder::InstanceOrNull()) {
+    recorder->EndGame(currScore, CalcWeekId());
+    if (!recorder->Replaying() && !recorder->LastRecord().empty())
+      record = Base64::Encode(recorder->LastRecord());
+  }
+  if (auto* ranking = RankingSceneManager::Instance())
+    ranking->SetScore(isTimeLimit_, currScore, record);
   fillResultLabels_();
   if (resultPanel_) resultPanel_->FadeIn();
 }

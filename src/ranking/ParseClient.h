@@ -35,6 +35,8 @@ class ParseClient : public RankingBackend {
   // the object id (the one the service assigned, for a new record).
   void SaveAsync(const ParseObject& object, SaveCallback done) override;
   void FindAsync(const ParseQuery& query, FindCallback done) override;
+  // POST /functions/NAME with the session (an invalid one logs in again once and retries).
+  void CallAsync(const std::string& name, const nlohmann::json& params, CallCallback done) override;
   // Advances the requests; run once per frame.
   void Poll() override;
   std::size_t InFlight() const override { return http_.InFlight() + deferred_.size(); }
@@ -54,6 +56,8 @@ class ParseClient : public RankingBackend {
   void withSession_(SessionCallback then);
   void logIn_();
   void sendSave_(const ParseObject& object, SaveCallback done, bool retried);
+  void sendCall_(const std::string& name, const nlohmann::json& params, CallCallback done,
+                 bool retried);
   HttpRequest request_(std::string method, std::string path, std::string body,
                        bool with_session) const;
   std::string escape_(const std::string& text) const;

@@ -321,6 +321,15 @@ void BuildGameScene(engine::Engine& engine) {
   // The record first: the flow tells it of a first launch's game as the flow is made.
   auto* recorder = managers->AddComponent<GameRecorder>();
   WireRecorderToKeyboard(*recorder);
+  // New games take the server's seed tickets when the settings say so.
+  ranking->useSeedTickets =
+      engine::Settings::Current().Get(engine::Settings::cSeedTickets) == "true";
+  recorder->takeTicket = [] {
+    std::optional<GameRecorder::SeedTicket> ticket;
+    if (auto* r = RankingSceneManager::InstanceOrNull())
+      if (auto t = r->TakeSeedTicket()) ticket = GameRecorder::SeedTicket{t->id, t->seed};
+    return ticket;
+  };
   auto* flow = managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
   flow->timeBar = timeBar;
