@@ -20,8 +20,8 @@
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
 #include "flow/TitleSceneManager.h"
-#include "scene/GameBot.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/driver/GameBot.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SvgWriter.h"
 #include "engine/scene/Scene.h"
-#include "scene/GameIcon.h"
+#include "scene/build/GameIconBuilder.h"
 
 namespace {
 

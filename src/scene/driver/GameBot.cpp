@@ -1,4 +1,4 @@
-#include "scene/GameBot.h"
+#include "scene/driver/GameBot.h"
 
 #include <limits>
 

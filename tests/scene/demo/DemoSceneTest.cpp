@@ -1,4 +1,4 @@
-#include "scene/DemoScene.h"
+#include "scene/demo/DemoSceneBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "scene/DemoBlock.h"
-#include "scene/DemoSlot.h"
+#include "scene/demo/DemoBlock.h"
+#include "scene/demo/DemoSlot.h"
 
 namespace scene {
 namespace {

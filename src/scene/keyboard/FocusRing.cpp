@@ -1,4 +1,4 @@
-#include "scene/FocusRing.h"
+#include "scene/keyboard/FocusRing.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

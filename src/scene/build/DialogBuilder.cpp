@@ -1,4 +1,4 @@
-#include "scene/DialogBuilder.h"
+#include "scene/build/DialogBuilder.h"
 
 #include <cmath>
 #include <string>
@@ -16,8 +16,8 @@
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/GameIcon.h"
+#include "scene/build/GameIconBuilder.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/DemoScene.h"
+#include "scene/demo/DemoSceneBuilder.h"
 
 #include <memory>
 
@@ -12,10 +12,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scene/DemoBlock.h"
-#include "scene/DemoDriverHooks.h"
-#include "scene/DemoSlot.h"
-#include "scene/SceneKit.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/demo/DemoBlock.h"
+#include "scene/demo/DemoDriverHooks.h"
+#include "scene/demo/DemoSlot.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/HintFader.h"
+#include "scene/play/HintFader.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "scene/DemoBlock.h"
+#include "scene/demo/DemoBlock.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"

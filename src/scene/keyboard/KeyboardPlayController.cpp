@@ -1,4 +1,4 @@
-#include "scene/KeyboardPlayController.h"
+#include "scene/keyboard/KeyboardPlayController.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -17,10 +17,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/FocusRing.h"
-#include "scene/KeyFocusController.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
+#include "scene/keyboard/FocusRing.h"
+#include "scene/keyboard/KeyFocusController.h"
 
 namespace scene {
 

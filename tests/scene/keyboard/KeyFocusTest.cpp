@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/FocusRing.h"
+#include "scene/keyboard/FocusRing.h"
 #include "support/GameSceneRig.h"
 
 namespace {

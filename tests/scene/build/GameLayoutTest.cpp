@@ -16,8 +16,8 @@
 #include "pn/scene/SlideInSceneObjController.h"
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankingSceneManager.h"
-#include "scene/GameLayoutProbe.h"
-#include "scene/Theme.h"
+#include "scene/build/GameLayoutProbe.h"
+#include "scene/build/Theme.h"
 #include "support/GameSceneRig.h"
 
 namespace {

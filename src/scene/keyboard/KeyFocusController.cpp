@@ -1,4 +1,4 @@
-#include "scene/KeyFocusController.h"
+#include "scene/keyboard/KeyFocusController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/FocusRing.h"
-#include "scene/KeyboardPlayController.h"
-#include "scene/Theme.h"
+#include "scene/build/Theme.h"
+#include "scene/keyboard/FocusRing.h"
+#include "scene/keyboard/KeyboardPlayController.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/FlowPanels.h"
+#include "scene/build/FlowPanelBuilder.h"
 
 #include <string>
 
@@ -19,10 +19,10 @@
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/RankingBuilder.h"
-#include "scene/HintFader.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/RankingBuilder.h"
+#include "scene/build/Theme.h"
+#include "scene/play/HintFader.h"
 
 namespace scene::flow_panels {
 

@@ -1,4 +1,4 @@
-#include "scene/ServicePanels.h"
+#include "scene/build/ServicePanelBuilder.h"
 
 #include <functional>
 
@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "pn/scene/RatingButton.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 #include "services/AskReviewSceneManager.h"
 #include "services/LicenseSceneManager.h"
 #include "services/NoticesListView.h"

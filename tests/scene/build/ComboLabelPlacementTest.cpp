@@ -17,8 +17,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scene/GameLayoutProbe.h"
-#include "scene/Theme.h"
+#include "scene/build/GameLayoutProbe.h"
+#include "scene/build/Theme.h"
 #include "support/GameSceneRig.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/FlowScreens.h"
+#include "scene/build/PlayAreaBuilder.h"
 
 #include <string>
 
@@ -16,8 +16,8 @@
 #include "flow/TimeBarController.h"
 #include "pn/animation/CurveAnimator.h"
 #include "pn/scene/SimpleSceneObjectController.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 
 namespace scene::flow_screens {
 

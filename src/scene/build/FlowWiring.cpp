@@ -1,4 +1,4 @@
-#include "scene/FlowWiring.h"
+#include "scene/build/FlowWiring.h"
 
 #include "board/DFSlotController.h"
 #include "board/MainFieldController.h"

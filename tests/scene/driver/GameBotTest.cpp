@@ -2,7 +2,7 @@
 
 #include "board/MainFieldController.h"
 #include "board/rules/BoardGrid.h"
-#include "scene/GameBot.h"
+#include "scene/driver/GameBot.h"
 #include "services/AskReviewSceneManager.h"
 #include "support/GameSceneRig.h"
 

@@ -1,4 +1,4 @@
-#include "scene/DemoDriverHooks.h"
+#include "scene/demo/DemoDriverHooks.h"
 
 #include <charconv>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "scene/DemoBlock.h"
-#include "scene/DemoScene.h"
+#include "scene/demo/DemoBlock.h"
+#include "scene/demo/DemoSceneBuilder.h"
 
 namespace scene {
 

@@ -1,8 +1,8 @@
-#include "scene/DemoSlot.h"
+#include "scene/demo/DemoSlot.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "scene/DemoBlock.h"
+#include "scene/demo/DemoBlock.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/NoticeGallery.h"
+#include "scene/driver/NoticeGallery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/translate/TranslateManager.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 
 namespace scene {
 

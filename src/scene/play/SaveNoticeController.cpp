@@ -1,4 +1,4 @@
-#include "scene/SaveNoticeController.h"
+#include "scene/play/SaveNoticeController.h"
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
@@ -6,8 +6,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "pn/translate/TranslateManager.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 
 namespace scene {
 

@@ -1,4 +1,4 @@
-#include "scene/RankingBuilder.h"
+#include "scene/build/RankingBuilder.h"
 
 #include <string>
 
@@ -17,8 +17,8 @@
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankElementController.h"
 #include "ranking/RankingSceneManager.h"
-#include "scene/SceneKit.h"
-#include "scene/Theme.h"
+#include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 
 namespace scene {
 

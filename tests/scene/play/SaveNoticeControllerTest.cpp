@@ -1,4 +1,4 @@
-#include "scene/SaveNoticeController.h"
+#include "scene/play/SaveNoticeController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/GameDriverHooks.h"
+#include "scene/driver/GameDriverHooks.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
