@@ -29,6 +29,78 @@ std::optional<int> parseIndex(const std::string& s) {
   return s[0] - '0';
 }
 
+// The game flow: the mode, its state, the scores kept, and the time-limit bar.
+void reportFlow(nlohmann::json& state) {
+  auto* flow = GameSceneManager::InstanceOrNull();
+  if (!flow) return;
+  state["mode"] = flow->IsTimeLimit() ? "timeLimit" : "normal";
+  state["gameState"] = {{"number", flow->State()},
+                        {"name", GameSceneManager::StateName(flow->State())}};
+  state["gamesFinished"] = flow->GamesFinished();
+  state["bestScore"] = flow->BestScore();
+  state["bestScoreTimeLimit"] = flow->BestScoreTimeLimit();
+  state["weekId"] = flow->CalcWeekId();
+  state["rank"] = flow->getRankName(flow->GetCurrentScore());
+  state["resumable"] = engine::PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE) == 1;
+  state["backStepsUsed"] = flow->NumUsingBackStepCount();
+  if (flow->timeBar) state["timeLeft"] = flow->timeBar->TimeLeft();
+}
+
+void reportDustbin(nlohmann::json& state) {
+  auto* dustbin = DustbinFieldController::InstanceOrNull();
+  if (!dustbin) return;
+  state["dustbin"] = dustbin->Visibility();
+  state["dustbinThreshold"] = dustbin->NextDustbinEnableCount();
+}
+
+// The ring of saved steps.
+void reportSavedSteps(nlohmann::json& state) {
+  auto* resume = ResumeManager::InstanceOrNull();
+  if (!resume) return;
+  state["stepIndex"] = resume->CurrStepIndex();
+  // A move waits to be saved until the board and the stock have settled.
+  state["stepPending"] = resume->IsUpdateRequested();
+}
+
+void reportBoard(nlohmann::json& state) {
+  auto* board = MainFieldController::InstanceOrNull();
+  if (!board) return;
+  state["board"] = board->GetSaveData();
+  state["score"] = board->Score();
+  state["currCombo"] = board->currCombo();
+  state["boardState"] = board->State();
+  state["boardStableIdle"] = board->IsStableIdle();
+}
+
+void reportStock(nlohmann::json& state) {
+  auto* stock = StockFieldController::InstanceOrNull();
+  if (!stock) return;
+  state["stock"] = stock->GetSaveData();
+  state["level"] = stock->CurrLevel();
+  state["birthCounter"] = stock->BirthCounter();
+  state["stockStable"] = stock->IsStable();
+}
+
+// The ranking's exchange: its state, the entries shown, and each mode's queued and sent scores.
+void reportRanking(nlohmann::json& state) {
+  auto* ranking = RankingSceneManager::InstanceOrNull();
+  if (!ranking) return;
+  static constexpr const char* cStateNames[] = {"idle", "send", "receive", "show"};
+  nlohmann::json shown = nlohmann::json::array();
+  for (const RankingData& d : ranking->RankingDatas()) {
+    shown.push_back({{"name", d.Name}, {"score", d.Score}});
+  }
+  auto mode = [](bool is_time_limit) {
+    return nlohmann::json{{"queued", RankingSceneManager::getReservedSendingScore(is_time_limit)},
+                          {"sent", RankingSceneManager::getSendedScore(is_time_limit)}};
+  };
+  const int s = ranking->CurrState();
+  state["ranking"] = {{"state", s >= 0 && s <= 3 ? cStateNames[s] : "?"},
+                      {"shown", std::move(shown)},
+                      {"normal", mode(false)},
+                      {"timeLimit", mode(true)}};
+}
+
 }  // namespace
 
 void GameDriverHooks::Awake() {
@@ -52,62 +124,13 @@ void GameDriverHooks::Awake() {
       "dustbin", 0, [](auto) { return DebugHooks::ScreenCentreOf("DustbinImage"); }));
 
   registrations_.push_back(DebugHooks::AddStateProvider([](nlohmann::json& state) {
-    auto* flow = GameSceneManager::InstanceOrNull();
-    auto* board = MainFieldController::InstanceOrNull();
-    auto* stock = StockFieldController::InstanceOrNull();
-    auto* keep = KeepFieldController::InstanceOrNull();
-    if (flow) {
-      state["mode"] = flow->IsTimeLimit() ? "timeLimit" : "normal";
-      state["gameState"] = {{"number", flow->State()},
-                            {"name", GameSceneManager::StateName(flow->State())}};
-      state["gamesFinished"] = flow->GamesFinished();
-      state["bestScore"] = flow->BestScore();
-      state["bestScoreTimeLimit"] = flow->BestScoreTimeLimit();
-      state["weekId"] = flow->CalcWeekId();
-      state["rank"] = flow->getRankName(flow->GetCurrentScore());
-      state["resumable"] = engine::PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE) == 1;
-      state["backStepsUsed"] = flow->NumUsingBackStepCount();
-      if (flow->timeBar) state["timeLeft"] = flow->timeBar->TimeLeft();
-    }
-    if (auto* dustbin = DustbinFieldController::InstanceOrNull()) {
-      state["dustbin"] = dustbin->Visibility();
-      state["dustbinThreshold"] = dustbin->NextDustbinEnableCount();
-    }
-    if (auto* resume = ResumeManager::InstanceOrNull()) {
-      state["stepIndex"] = resume->CurrStepIndex();
-      // A move waits to be saved until the board and the stock have settled.
-      state["stepPending"] = resume->IsUpdateRequested();
-    }
-    if (board) {
-      state["board"] = board->GetSaveData();
-      state["score"] = board->Score();
-      state["currCombo"] = board->currCombo();
-      state["boardState"] = board->State();
-      state["boardStableIdle"] = board->IsStableIdle();
-    }
-    if (stock) {
-      state["stock"] = stock->GetSaveData();
-      state["level"] = stock->CurrLevel();
-      state["birthCounter"] = stock->BirthCounter();
-      state["stockStable"] = stock->IsStable();
-    }
-    if (keep) state["keep"] = keep->GetSaveData();
-    if (auto* ranking = RankingSceneManager::InstanceOrNull()) {
-      static constexpr const char* cStateNames[] = {"idle", "send", "receive", "show"};
-      nlohmann::json shown = nlohmann::json::array();
-      for (const RankingData& d : ranking->RankingDatas()) {
-        shown.push_back({{"name", d.Name}, {"score", d.Score}});
-      }
-      auto mode = [](bool is_time_limit) {
-        return nlohmann::json{{"queued", RankingSceneManager::getReservedSendingScore(is_time_limit)},
-                              {"sent", RankingSceneManager::getSendedScore(is_time_limit)}};
-      };
-      const int s = ranking->CurrState();
-      state["ranking"] = {{"state", s >= 0 && s <= 3 ? cStateNames[s] : "?"},
-                          {"shown", std::move(shown)},
-                          {"normal", mode(false)},
-                          {"timeLimit", mode(true)}};
-    }
+    reportFlow(state);
+    reportDustbin(state);
+    reportSavedSteps(state);
+    reportBoard(state);
+    reportStock(state);
+    if (auto* keep = KeepFieldController::InstanceOrNull()) state["keep"] = keep->GetSaveData();
+    reportRanking(state);
     state["dropCounter"] = MFSlotController::GetDropCounter();
     state["dragging"] = static_cast<bool>(BlockController::blockBeginDragged);
   }));
