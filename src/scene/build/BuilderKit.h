@@ -1,7 +1,7 @@
 // Small building blocks the scene builders share: a UI node with its
-// rectangle, a text label on a node of its own, a button with a caption, a
-// button bound to a component, and the slide-in window panel of the dialogs
-// and the ranking.
+// rectangle, a full-screen node, a fill and a picture, a text label on a node
+// of its own, a button with a caption, a button bound to a component, and the
+// slide-in window panel of the dialogs and the ranking.
 #pragma once
 
 #include <functional>
@@ -31,12 +31,27 @@ engine::GameObject* Node(std::string name, engine::Transform* parent, engine::Ve
 engine::GameObject* Node(std::string name, engine::GameObject* parent, engine::Vec2 position,
                          engine::Vec2 size);
 
+// A node of the whole layout's size, stretched over its parent.
+engine::GameObject* FullScreen(std::string name, engine::GameObject* parent);
+
 // A filled rectangle on `o`, its corners rounded by `radius` (local units) when above 0.
 engine::Image* Fill(engine::GameObject* o, engine::Color color, float radius);
+
+// The same as a picture: it takes no pointer hits, so what lies below it does.
+engine::Image* Picture(engine::GameObject* o, engine::Color color, float radius);
+
+enum class Weight { Regular, Bold };
 
 // A node carrying one Text.
 engine::Text* Label(std::string name, engine::Transform* parent, engine::Vec2 position,
                     engine::Vec2 size, std::string text, float font_size, engine::Color color,
+                    Weight weight = Weight::Regular,
+                    engine::Text::Align align = engine::Text::Align::Center);
+
+// The same under an object.
+engine::Text* Label(std::string name, engine::GameObject* parent, engine::Vec2 position,
+                    engine::Vec2 size, std::string text, float font_size, engine::Color color,
+                    Weight weight = Weight::Regular,
                     engine::Text::Align align = engine::Text::Align::Center);
 
 // A rounded button of `fill` colour with a bold caption; its click runs `action`.

@@ -53,9 +53,8 @@ engine::Button* button(GameObject* window, const std::string& name, Vec2 pos,
   kit::Fill(o, primary ? th::cAccent : th::cPanel, cButtonHeight * 0.5f);
   auto* b = o->AddComponent<engine::Button>();
   b->defaultFocus = !primary;  // the keyboard starts on the answer that changes nothing
-  Text* label = kit::Label(name + "Label", o->transform(), {0, 0},
-                           {cButtonWidth - 48, cButtonHeight - 28}, caption, 48, th::cInk);
-  label->bold = true;
+  Text* label = kit::Label(name + "Label", o, {0, 0}, {cButtonWidth - 48, cButtonHeight - 28},
+                           caption, 48, th::cInk, kit::Weight::Bold);
   label->wrap = false;
   return b;
 }

@@ -8,7 +8,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-namespace scene::flow_panels {
+namespace scene {
 
 // Returns the title's content, which other screens' builders may add buttons to.
 engine::GameObject* BuildTitle(engine::GameObject* canvas);
@@ -27,4 +27,4 @@ struct ResultRefs {
 };
 ResultRefs BuildResult(engine::GameObject* canvas);
 
-}  // namespace scene::flow_panels
+}  // namespace scene

@@ -59,33 +59,21 @@ using engine::GameObject;
 using engine::Image;
 using engine::Text;
 using engine::Vec2;
-using engine::Vec3;
 namespace th = theme;
-
-GameObject* rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
-  return kit::Node(name, parent, pos, size);
-}
-
-Image* rounded(GameObject* o, Color c, float radius) { return kit::Fill(o, c, radius); }
-
-Text* label(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, std::string s,
-            float font, Color c, bool bold = false, Text::Align a = Text::Align::Center) {
-  Text* t = kit::Label(name, parent->transform(), pos, size, std::move(s), font, c, a);
-  t->bold = bold;
-  return t;
-}
 
 // The block: shadow, face and number; its root takes the drags.
 engine::Template blockTemplate(engine::Template effect) {
   return engine::Template("Block", [effect](GameObject* root) {
     root->AddComponent<engine::RectTransform>(Vec2{th::cBlockSize, th::cBlockSize});
     root->AddComponent<engine::CanvasGroup>();
-    GameObject* shadow = rect("ShadowImage", root, {10, -18}, {th::cBlockSize, th::cBlockSize});
-    rounded(shadow, th::cShadow, th::cBlockRadius)->raycastTarget = false;
-    GameObject* face = rect("Face", root, {0, 0}, {th::cBlockSize, th::cBlockSize});
-    rounded(face, BlockController::colorDrop(), th::cBlockRadius);
-    Text* number = label(face, "NumberText", {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24},
-                         "1", th::cBlockFontSize, th::cInk, true);
+    GameObject* shadow =
+        kit::Node("ShadowImage", root, {10, -18}, {th::cBlockSize, th::cBlockSize});
+    kit::Picture(shadow, th::cShadow, th::cBlockRadius);
+    GameObject* face = kit::Node("Face", root, {0, 0}, {th::cBlockSize, th::cBlockSize});
+    kit::Fill(face, BlockController::colorDrop(), th::cBlockRadius);
+    Text* number =
+        kit::Label("NumberText", face, {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24}, "1",
+                   th::cBlockFontSize, th::cInk, kit::Weight::Bold);
     number->wrap = false;
     auto* block = root->AddComponent<BlockController>();
     block->effectTemplate = effect;
@@ -93,20 +81,20 @@ engine::Template blockTemplate(engine::Template effect) {
 }
 
 MainFieldController* buildBoard(GameObject* game) {
-  GameObject* board = rect("MainField", game, {0, GameSceneManager::cBoardYNormal},
-                           {th::cCellPitch * 3 + 40, th::cCellPitch * 3 + 40});
-  rounded(board, th::cPanel, 48)->raycastTarget = false;
+  GameObject* board = kit::Node("MainField", game, {0, GameSceneManager::cBoardYNormal},
+                                {th::cCellPitch * 3 + 40, th::cCellPitch * 3 + 40});
+  kit::Picture(board, th::cPanel, 48);
   board->AddComponent<engine::CanvasGroup>();
   for (int x = 0; x < 3; ++x) {
     for (int y = 0; y < 3; ++y) {
       // Cell [x, y]: row x from the top, column y from the left.
       const Vec2 pos{(y - 1) * th::cCellPitch, (1 - x) * th::cCellPitch};
-      GameObject* cell = rect("Slot-" + std::to_string(x) + "-" + std::to_string(y), board, pos,
-                              {th::cCellSize, th::cCellSize});
-      rounded(cell, th::cCell, th::cCellRadius)->raycastTarget = false;
+      GameObject* cell = kit::Node("Slot-" + std::to_string(x) + "-" + std::to_string(y), board,
+                                   pos, {th::cCellSize, th::cCellSize});
+      kit::Picture(cell, th::cCell, th::cCellRadius);
       auto* slot = cell->AddComponent<MFSlotController>();
       slot->colorMouseOver = th::cCellHover;
-      GameObject* hit = rect("HitArea", cell, {0, 0}, {th::cCellSize, th::cCellSize});
+      GameObject* hit = kit::Node("HitArea", cell, {0, 0}, {th::cCellSize, th::cCellSize});
       hit->AddComponent<RaycastExtender>();
     }
   }
@@ -116,11 +104,12 @@ MainFieldController* buildBoard(GameObject* game) {
 // The stock slot, and the 14 previews in a row under the board (see theme).
 StockFieldController* buildStock(GameObject* game, const engine::Template& block, Text* levelText,
                                  LevelUpEffectController* levelUp) {
-  GameObject* stock = rect("StockField", game, {-th::cFieldsX, GameSceneManager::cFieldsYNormal},
-                           {th::cSlotSize, th::cSlotSize});
+  GameObject* stock =
+      kit::Node("StockField", game, {-th::cFieldsX, GameSceneManager::cFieldsYNormal},
+                {th::cSlotSize, th::cSlotSize});
   stock->AddComponent<engine::CanvasGroup>();
-  GameObject* sfSlot = rect("SFSlot", stock, {0, 0}, {th::cSlotSize, th::cSlotSize});
-  rounded(sfSlot, th::cCell, th::cCellRadius);
+  GameObject* sfSlot = kit::Node("SFSlot", stock, {0, 0}, {th::cSlotSize, th::cSlotSize});
+  kit::Fill(sfSlot, th::cCell, th::cCellRadius);
   sfSlot->AddComponent<SFSlotController>()->colorMouseOver = th::cCellHover;
 
   constexpr int n = StockFieldController::numPreNumbers;
@@ -134,21 +123,22 @@ StockFieldController* buildStock(GameObject* game, const engine::Template& block
   }
   // The board's centre is at x = cFieldsX in the stock's space.
   const float rowLeft = th::cFieldsX - rowWidth * 0.5f;
-  label(stock, "NextLabel", {rowLeft + 150, th::cPreviewRowY + th::cPreviewFirstSize * 0.5f + 40},
-        {300, 56}, "$$1203", 36, th::cInkSoft, true, Text::Align::Left);
+  kit::Label("NextLabel", stock,
+             {rowLeft + 150, th::cPreviewRowY + th::cPreviewFirstSize * 0.5f + 40}, {300, 56},
+             "$$1203", 36, th::cInkSoft, kit::Weight::Bold, Text::Align::Left);
   float left = rowLeft;
   for (int i = 0; i < n; ++i) {
     const float x = left + sizes[i] * 0.5f;
     left += sizes[i] + th::cPreviewGap;
-    GameObject* preview = rect("NextBlock" + std::to_string(i), stock, {x, th::cPreviewRowY},
-                               {th::cBlockSize, th::cBlockSize});
+    GameObject* preview = kit::Node("NextBlock" + std::to_string(i), stock, {x, th::cPreviewRowY},
+                                    {th::cBlockSize, th::cBlockSize});
     preview->transform()->SetLocalScale(sizes[i] / th::cBlockSize);
     auto* group = preview->AddComponent<engine::CanvasGroup>();
     group->alpha = 1.0f - (1.0f - th::cPreviewLastAlpha) * static_cast<float>(i) / (n - 1);
     group->blocksRaycasts = false;
-    rounded(preview, BlockController::colorDrop(), th::cBlockRadius);
-    Text* t = label(preview, "NumberText", {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24}, "",
-                    th::cPreviewFontSize, th::cInk, true);
+    kit::Fill(preview, BlockController::colorDrop(), th::cBlockRadius);
+    Text* t = kit::Label("NumberText", preview, {0, 4}, {th::cBlockSize - 24, th::cBlockSize - 24},
+                         "", th::cPreviewFontSize, th::cInk, kit::Weight::Bold);
     t->wrap = false;
   }
   // The nearer numbers lie on top; the first one slides over the empty slot.
@@ -164,36 +154,37 @@ StockFieldController* buildStock(GameObject* game, const engine::Template& block
 }
 
 void buildKeep(GameObject* game) {
-  GameObject* keep = rect("KeepField", game, {th::cFieldsX, GameSceneManager::cFieldsYNormal},
-                          {th::cSlotSize, th::cSlotSize});
+  GameObject* keep = kit::Node("KeepField", game, {th::cFieldsX, GameSceneManager::cFieldsYNormal},
+                               {th::cSlotSize, th::cSlotSize});
   keep->AddComponent<engine::CanvasGroup>();
-  GameObject* slot = rect("KFSlot", keep, {0, 0}, {th::cSlotSize, th::cSlotSize});
-  rounded(slot, th::cCell, th::cCellRadius);
+  GameObject* slot = kit::Node("KFSlot", keep, {0, 0}, {th::cSlotSize, th::cSlotSize});
+  kit::Fill(slot, th::cCell, th::cCellRadius);
   slot->AddComponent<KFSlotController>()->colorMouseOver = th::cCellHover;
   // The label lies in the empty slot, under a kept block, so it fits both modes' layouts
   // (the time-limit one puts the slot near the bottom edge).
-  label(slot, "KeepLabel", {0, 0}, {th::cSlotSize - 40, 56}, "$$1204", 40, th::cInkSoft, true);
+  kit::Label("KeepLabel", slot, {0, 0}, {th::cSlotSize - 40, 56}, "$$1204", 40, th::cInkSoft,
+             kit::Weight::Bold);
   keep->AddComponent<KeepFieldController>();
 }
 
 // A quaver drawn from shapes (no font needed): head, stem and flag.
 GameObject* musicNote(GameObject* parent, const std::string& name, Color ink) {
-  GameObject* note = rect(name, parent, {0, 0}, {100, 100});
-  GameObject* head = rect("Head", note, {-9, -20}, {34, 28});
+  GameObject* note = kit::Node(name, parent, {0, 0}, {100, 100});
+  GameObject* head = kit::Node("Head", note, {-9, -20}, {34, 28});
   head->transform()->SetLocalRotationZ(20);
   head->AddComponent<Image>(ink, Image::Shape::Circle)->raycastTarget = false;
-  rounded(rect("Stem", note, {6, 6}, {7, 56}), ink, 3.5f)->raycastTarget = false;
-  GameObject* flag = rect("Flag", note, {15, 26}, {24, 8});
+  kit::Picture(kit::Node("Stem", note, {6, 6}, {7, 56}), ink, 3.5f);
+  GameObject* flag = kit::Node("Flag", note, {15, 26}, {24, 8});
   flag->transform()->SetLocalRotationZ(-35);
-  rounded(flag, ink, 4)->raycastTarget = false;
+  kit::Picture(flag, ink, 4);
   return note;
 }
 
 // The version label in the bottom-right corner, and the developer overlays of
 // debug builds along the bottom edge of the screen.
 void buildEdgeObjects(GameObject* canvas) {
-  Text* version = label(canvas, "Version", {400, -935}, {240, 40}, "", 26, th::cInkSoft, false,
-                        Text::Align::Right);
+  Text* version = kit::Label("Version", canvas, {400, -935}, {240, 40}, "", 26, th::cInkSoft,
+                             kit::Weight::Regular, Text::Align::Right);
   version->wrap = false;
   version->gameObject()->AddComponent<PN::Scene::VersionObj>();
   auto* perf = engine::CreateGameObject("PerfInfo")->AddComponent<PN::Scene::PerfInfo>();
@@ -204,11 +195,9 @@ void buildEdgeObjects(GameObject* canvas) {
   console->width = 290;
 }
 
-}  // namespace
-
-void BuildGameScene(engine::Engine& engine) {
-  engine::Scene::BuildScope build(engine.scene());
-
+// The managers that live beside the scene's objects: the ranking (returned, for its screens),
+// the sound, the animations, and the outside measurement services.
+RankingSceneManager* buildManagers() {
   auto* ranking =
       engine::CreateGameObject("RankingSceneManager")->AddComponent<RankingSceneManager>();
   engine::CreateGameObject("SoundManager")->AddComponent<PN::Audio::SoundManager>();
@@ -218,7 +207,11 @@ void BuildGameScene(engine::Engine& engine) {
       engine::Settings::Current().Get(engine::Settings::cAttributionAppToken);
   services->AddComponent<AnalyticsStarter>();
   services->AddComponent<TrackerStarter>();
+  return ranking;
+}
 
+// The game's canvas and its background.
+GameObject* buildCanvas() {
   GameObject* canvas = engine::CreateGameObject("Canvas");
   // Fit the height, but never cut into the game: a wide window shows more
   // background at the sides, a narrow one above and below, and a tall phone
@@ -226,76 +219,98 @@ void BuildGameScene(engine::Engine& engine) {
   auto* scaler = canvas->AddComponent<engine::Canvas>();
   scaler->matchWidthOrHeight = 1.0f;
   scaler->contentSize = {th::cContentWidth, th::cContentHeight};
-  GameObject* background = rect("Background", canvas, {0, 0}, {1080, 1920});
-  background->GetComponent<engine::RectTransform>()->FillParent();
-  rounded(background, th::cBackground, 0)->raycastTarget = false;
-  GameObject* timeLimitBackground = flow_screens::BuildTimeLimitBackground(canvas);
+  kit::Picture(kit::FullScreen("Background", canvas), th::cBackground, 0);
+  return canvas;
+}
 
-  // The game layer (it fades as a whole) holds the layout's frame, and the
-  // game keeps to that frame: panels waiting outside it (the dustbin) stay
-  // hidden in the margins of a wide or tall window.
-  GameObject* gameLayer = rect("Game", canvas, {0, 0}, {1080, 1920});
-  gameLayer->GetComponent<engine::RectTransform>()->FillParent();
+// The game layer (it fades as a whole) holds the layout's frame, and the
+// game keeps to that frame: panels waiting outside it (the dustbin) stay
+// hidden in the margins of a wide or tall window. Returns the frame.
+GameObject* buildGameFrame(GameObject* canvas) {
+  GameObject* gameLayer = kit::FullScreen("Game", canvas);
   gameLayer->AddComponent<engine::CanvasGroup>();
   gameLayer->AddComponent<PN::Scene::SimpleSceneObjectController>();
-  GameObject* game = rect("GameFrame", gameLayer, {0, 0}, {1080, 1920});
+  GameObject* game = kit::Node("GameFrame", gameLayer, {0, 0}, th::cCanvasSize);
   game->AddComponent<engine::RectMask>();
+  return game;
+}
 
-  // Header: pause, level, score and best (the sound switch is on the canvas, top right).
-  flow_screens::BuildPauseButton(game);
-  label(game, "LevelCaption", {-280, 905}, {180, 50}, "$$1200", 36, th::cInkSoft, true);
-  Text* levelText = label(game, "LevelText", {-280, 845}, {180, 80}, "1", 68, th::cInk, true);
-  label(game, "ScoreCaption", {0, 905}, {360, 50}, "$$1201", 36, th::cInkSoft, true);
-  label(game, "ScoreText", {0, 838}, {360, 100}, "0", 92, th::cInk, true);
-  label(game, "BestCaption", {280, 905}, {180, 50}, "$$1202", 36, th::cInkSoft, true);
-  label(game, "BestText", {280, 845}, {180, 80}, "0", 60, th::cInk, true);
+// Header: pause, level, score and best (the sound switch is on the canvas, top right).
+// Returns the level's number, which the level-up effect rises from.
+Text* buildHeader(GameObject* game) {
+  using kit::Weight;
+  BuildPauseButton(game);
+  kit::Label("LevelCaption", game, {-280, 905}, {180, 50}, "$$1200", 36, th::cInkSoft,
+             Weight::Bold);
+  Text* levelText =
+      kit::Label("LevelText", game, {-280, 845}, {180, 80}, "1", 68, th::cInk, Weight::Bold);
+  kit::Label("ScoreCaption", game, {0, 905}, {360, 50}, "$$1201", 36, th::cInkSoft, Weight::Bold);
+  kit::Label("ScoreText", game, {0, 838}, {360, 100}, "0", 92, th::cInk, Weight::Bold);
+  kit::Label("BestCaption", game, {280, 905}, {180, 50}, "$$1202", 36, th::cInkSoft, Weight::Bold);
+  kit::Label("BestText", game, {280, 845}, {180, 80}, "0", 60, th::cInk, Weight::Bold);
+  return levelText;
+}
 
-  MainFieldController* board = buildBoard(game);
-
-  const engine::Template divisionEffect = EffectTemplates::DivisionEffect();
-  const engine::Template block = blockTemplate(divisionEffect);
-  buildKeep(game);
-
-  GameObject* effectsRoot = rect("EmitterRoot", canvas, {0, 0}, {1080, 1920});
+// The effects' layers over the game: the division particles, the combo labels and the
+// level-up effect rising from `levelText`, which is returned.
+LevelUpEffectController* buildEffectLayers(GameObject* canvas, Text* levelText) {
+  GameObject* effectsRoot = kit::Node("EmitterRoot", canvas, {0, 0}, th::cCanvasSize);
   effectsRoot->AddComponent<EmitterRoot>();
-  GameObject* comboRoot = rect("ComboEffect", canvas, {0, 0}, {1080, 1920});
+  GameObject* comboRoot = kit::Node("ComboEffect", canvas, {0, 0}, th::cCanvasSize);
   auto* combo = comboRoot->AddComponent<ComboEffectManager>();
   combo->particlePrehab = EffectTemplates::ComboLabel();
   // Labels stay inside the layout's frame, under the header, and off the
   // numbers that just changed (a three-digit number at the block's font size).
   combo->keepOnScreen = true;
-  combo->labelAreaMin = {-540, -960};
-  combo->labelAreaMax = {540, th::cHeaderBottom};
+  combo->labelAreaMin = -th::cCanvasSize * 0.5f;
+  combo->labelAreaMax = {th::cCanvasSize.x * 0.5f, th::cHeaderBottom};
   combo->changedNumberSize = {th::cBlockFontSize * 1.9f, th::cBlockFontSize * 0.85f};
-  GameObject* levelUpRoot = rect("LevelUpRoot", canvas, {0, 0}, {1080, 1920});
-  levelUpRoot->GetComponent<engine::RectTransform>()->FillParent();
-  LevelUpEffectController* levelUp =
-      EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
+  GameObject* levelUpRoot = kit::FullScreen("LevelUpRoot", canvas);
+  return EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
+}
+
+// The play itself: the board, the keep and stock fields with the effects' layers between
+// them, wired to the flow, the dustbin and the time bar (returned, for the flow).
+TimeBarController* buildPlay(GameObject* canvas, GameObject* game, Text* levelText) {
+  MainFieldController* board = buildBoard(game);
+  const engine::Template divisionEffect = EffectTemplates::DivisionEffect();
+  const engine::Template block = blockTemplate(divisionEffect);
+  buildKeep(game);
+  LevelUpEffectController* levelUp = buildEffectLayers(canvas, levelText);
   StockFieldController* stock = buildStock(game, block, levelText, levelUp);
   WireBoardToFlow(*board, *stock);
-  WireDustbinToFlow(*flow_screens::BuildDustbin(game));
-  TimeBarController* timeBar = flow_screens::BuildTimeBar(game);
+  WireDustbinToFlow(*BuildDustbin(game));
+  return BuildTimeBar(game);
+}
 
-  // The screens around a game, lowest first; the title starts on top.
-  flow_screens::BuildTutorial(canvas);
-  flow_panels::BuildDustbinMenu(canvas);
-  flow_panels::BuildMenu(canvas);
-  flow_panels::BuildCountDown(canvas);
-  flow_panels::BuildFinished(canvas);
-  const flow_panels::ResultRefs result = flow_panels::BuildResult(canvas);
-  GameObject* title = flow_panels::BuildTitle(canvas);
-  flow_panels::BuildSettings(canvas);
+// The screens around a game, lowest first; the title starts on top.
+struct Screens {
+  GameObject* title;  // the title's content
+  ResultRefs result;
+};
+Screens buildScreens(GameObject* canvas) {
+  BuildTutorial(canvas);
+  BuildDustbinMenu(canvas);
+  BuildMenu(canvas);
+  BuildCountDown(canvas);
+  BuildFinished(canvas);
+  const ResultRefs result = BuildResult(canvas);
+  GameObject* title = BuildTitle(canvas);
+  BuildSettings(canvas);
+  return {title, result};
+}
 
-  // Sound switch, top right.
-  GameObject* soundButton = rect("SoundButton", canvas, {436, 880}, {100, 100});
-  rounded(soundButton, th::cPanel, 50);
+// Sound switch, top right.
+void buildSoundSwitch(GameObject* canvas) {
+  GameObject* soundButton = kit::Node("SoundButton", canvas, {436, 880}, {100, 100});
+  kit::Fill(soundButton, th::cPanel, 50);
   soundButton->AddComponent<engine::Button>();
   GameObject* on = musicNote(soundButton, "SoundOn", th::cInk);
   GameObject* off = musicNote(soundButton, "SoundOff", th::cInkSoft);
   // Sound off: the note struck through.
-  GameObject* strike = rect("Strike", off, {0, 0}, {86, 9});
+  GameObject* strike = kit::Node("Strike", off, {0, 0}, {86, 9});
   strike->transform()->SetLocalRotationZ(-45);
-  rounded(strike, th::cInk, 4.5f)->raycastTarget = false;
+  kit::Picture(strike, th::cInk, 4.5f);
   auto* soundSwitch = soundButton->AddComponent<PN::Audio::SoundButtonController>();
   soundSwitch->onImage = on;
   soundSwitch->offImage = off;
@@ -303,19 +318,13 @@ void BuildGameScene(engine::Engine& engine) {
   soundButton->GetComponent<engine::Button>()->AddListener([switchRef] {
     if (switchRef) switchRef->ClickCallback();
   });
+}
 
-  BuildKeyboardPlay(canvas);
-  BuildServicePanels({title, result.panel});
-  BuildRankingScreens(ranking);
-
-  canvas->AddComponent<GameDriverHooks>();
-  canvas->AddComponent<SaveNoticeController>();
-  BuildDialogs();
-  buildEdgeObjects(canvas);
-
-  // The game flow comes last, so that each frame it sees what the board and the
-  // panels made of its requests: a new game's board has taken its ready state
-  // before the flow lets it go idle, and a panel asked to slide is sliding.
+// The game flow comes last, so that each frame it sees what the board and the
+// panels made of its requests: a new game's board has taken its ready state
+// before the flow lets it go idle, and a panel asked to slide is sliding.
+void buildFlow(TimeBarController* timeBar, GameObject* timeLimitBackground,
+               const ResultRefs& result) {
   GameObject* managers = engine::CreateGameObject("GameSceneManager");
   auto* flow = managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
@@ -325,6 +334,31 @@ void BuildGameScene(engine::Engine& engine) {
   flow->resultBestText = result.bestText;
   flow->newBestEffect = result.newBestEffect;
   WireFlowToReviewPrompt(*flow);
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Engine& engine) {
+  engine::Scene::BuildScope build(engine.scene());
+  RankingSceneManager* ranking = buildManagers();
+  GameObject* canvas = buildCanvas();
+  GameObject* timeLimitBackground = BuildTimeLimitBackground(canvas);
+  GameObject* game = buildGameFrame(canvas);
+  Text* levelText = buildHeader(game);
+  TimeBarController* timeBar = buildPlay(canvas, game, levelText);
+  const Screens screens = buildScreens(canvas);
+  buildSoundSwitch(canvas);
+  // Above the screens: the keyboard's rings, the outside services' and the ranking's
+  // panels, the driver's hooks and the save notice, the dialogs over everything, and the
+  // version label and developer overlays along the bottom edge.
+  BuildKeyboardPlay(canvas);
+  BuildServicePanels({screens.title, screens.result.panel});
+  BuildRankingScreens(ranking);
+  canvas->AddComponent<GameDriverHooks>();
+  canvas->AddComponent<SaveNoticeController>();
+  BuildDialogs();
+  buildEdgeObjects(canvas);
+  buildFlow(timeBar, timeLimitBackground, screens.result);
 }
 
 }  // namespace scene

@@ -19,7 +19,7 @@
 #include "scene/build/BuilderKit.h"
 #include "scene/build/Theme.h"
 
-namespace scene::flow_screens {
+namespace scene {
 
 namespace {
 
@@ -28,22 +28,16 @@ using engine::Text;
 using kit::Node;
 namespace th = theme;
 
-// A picture made of shapes takes no pointer hits.
-void shape(GameObject* o, engine::Color c, float radius, bool raycast = false) {
-  kit::Fill(o, c, radius)->raycastTarget = raycast;
-}
-
 }  // namespace
 
 TimeBarController* BuildTimeBar(GameObject* game) {
   constexpr float cWidth = 760, cHeight = 44;
   GameObject* root = Node("TimeBar", game, {-40, 715}, {cWidth, cHeight});
-  shape(Node("TimeBarTrack", root, {0, 0}, {cWidth, cHeight}), th::cCell, cHeight / 2);
+  kit::Picture(Node("TimeBarTrack", root, {0, 0}, {cWidth, cHeight}), th::cCell, cHeight / 2);
   GameObject* fill = Node("TimeBarFill", root, {0, 0}, {cWidth, cHeight});
-  shape(fill, th::cAccent, cHeight / 2);
-  Text* time = kit::Label("TimeText", root->transform(), {cWidth / 2 + 90, 0}, {150, 72}, "3:00",
-                          60, th::cInk, Text::Align::Center);
-  time->bold = true;
+  kit::Picture(fill, th::cAccent, cHeight / 2);
+  Text* time = kit::Label("TimeText", root, {cWidth / 2 + 90, 0}, {150, 72}, "3:00", 60, th::cInk,
+                          kit::Weight::Bold);
   // The last ten seconds: the time pulses and turns red, twice a second.
   auto* blink = time->gameObject()->AddComponent<PN::CurveAnimator>();
   blink->style = PN::CurveAnimator::EStyle::Loop;
@@ -71,23 +65,23 @@ DFSlotController* BuildDustbin(GameObject* game) {
   constexpr float cShownX = 400, cHiddenX = 700, cY = -250;
   GameObject* field = Node("DustbinField", game, {cHiddenX, cY}, {cSize + 40, cSize + 40});
   field->AddComponent<engine::CanvasGroup>();
-  shape(Node("DustbinPanel", field, {0, 0}, {cSize + 40, cSize + 40}), th::cPanel, 44);
+  kit::Picture(Node("DustbinPanel", field, {0, 0}, {cSize + 40, cSize + 40}), th::cPanel, 44);
   GameObject* slot = Node("DFSlot", field, {0, 0}, {cSize, cSize});
-  shape(slot, th::cCell, th::cCellRadius, true);
+  kit::Fill(slot, th::cCell, th::cCellRadius);
 
   // The bin, drawn from shapes: a tapered body with ribs, and a lid that opens.
   GameObject* bin = Node("DustbinImage", slot, {0, -6}, {cSize, cSize});
   GameObject* body = Node("Body", bin, {0, -24}, {104, 112});
-  shape(body, th::cInkSoft, 16);
+  kit::Picture(body, th::cInkSoft, 16);
   for (int i = -1; i <= 1; ++i)
-    shape(Node("Rib" + std::to_string(i + 1), body, {i * 28.0f, 0}, {10, 78}), th::cCell, 5);
+    kit::Picture(Node("Rib" + std::to_string(i + 1), body, {i * 28.0f, 0}, {10, 78}), th::cCell, 5);
   GameObject* closed = Node("LidClosed", bin, {0, 44}, {128, 18});
-  shape(closed, th::cInkSoft, 9);
-  shape(Node("Handle", closed, {0, 14}, {36, 14}), th::cInkSoft, 7);
+  kit::Picture(closed, th::cInkSoft, 9);
+  kit::Picture(Node("Handle", closed, {0, 14}, {36, 14}), th::cInkSoft, 7);
   GameObject* open = Node("LidOpen", bin, {-46, 62}, {128, 18});
   open->transform()->SetLocalRotationZ(38);
-  shape(open, th::cAccent, 9);
-  shape(Node("Handle", open, {0, 14}, {36, 14}), th::cAccent, 7);
+  kit::Picture(open, th::cAccent, 9);
+  kit::Picture(Node("Handle", open, {0, 14}, {36, 14}), th::cAccent, 7);
   open->SetActive(false);
   auto* dfSlot = slot->AddComponent<DFSlotController>();
   dfSlot->colorMouseOver = th::cCellHover;
@@ -101,15 +95,14 @@ DFSlotController* BuildDustbin(GameObject* game) {
 }
 
 GameObject* BuildTimeLimitBackground(GameObject* canvas) {
-  GameObject* tint = Node("TimeLimitBackground", canvas, {0, 0}, {1080, 1920});
-  tint->GetComponent<engine::RectTransform>()->FillParent();
-  shape(tint, th::cTimeLimitTint, 0);
+  GameObject* tint = kit::FullScreen("TimeLimitBackground", canvas);
+  kit::Picture(tint, th::cTimeLimitTint, 0);
   // Faint diagonal stripes: this game runs against the clock.
   for (int i = 0; i < 9; ++i) {
     GameObject* stripe =
         Node("Stripe" + std::to_string(i), tint, {-1200 + i * 300.0f, 0}, {90, 2600});
     stripe->transform()->SetLocalRotationZ(-30);
-    shape(stripe, engine::Color::FromBytes(0xDC, 0xE7, 0xEC), 0);
+    kit::Picture(stripe, engine::Color::FromBytes(0xDC, 0xE7, 0xEC), 0);
   }
   tint->SetActive(false);
   return tint;
@@ -121,8 +114,8 @@ void BuildPauseButton(GameObject* game) {
   kit::Fill(root, th::cPanel, 50);
   auto* button = root->AddComponent<engine::Button>();
   for (int i = 0; i < 2; ++i)
-    shape(Node("Bar" + std::to_string(i), root, {i == 0 ? -14.0f : 14.0f, 0}, {16, 46}), th::cInk,
-          6);
+    kit::Picture(Node("Bar" + std::to_string(i), root, {i == 0 ? -14.0f : 14.0f, 0}, {16, 46}),
+                 th::cInk, 6);
   auto* pause = root->AddComponent<PauseButtonController>();
   engine::Ref<PauseButtonController> ref(pause);
   button->AddListener([ref] {
@@ -133,11 +126,10 @@ void BuildPauseButton(GameObject* game) {
 void BuildTutorial(GameObject* canvas) {
   // Where the board's cells lie in the normal layout (the tutorial's), canvas units.
   auto cellAt = [](int x, int y) {
-    return engine::Vec2{(y - 1) * th::cCellPitch, GameSceneManager::cBoardYNormal +
-                                                      (1 - x) * th::cCellPitch};
+    return engine::Vec2{(y - 1) * th::cCellPitch,
+                        GameSceneManager::cBoardYNormal + (1 - x) * th::cCellPitch};
   };
-  GameObject* root = Node("Introduction", canvas, {0, 0}, {1080, 1920});
-  root->GetComponent<engine::RectTransform>()->FillParent();
+  GameObject* root = kit::FullScreen("Introduction", canvas);
   root->AddComponent<engine::CanvasGroup>();
   root->AddComponent<PN::Scene::SimpleSceneObjectController>();
   auto* tutorial = root->AddComponent<IntrodcutionManager>();
@@ -148,10 +140,10 @@ void BuildTutorial(GameObject* canvas) {
     const char* text;
   } hints[] = {{1, 1, "$$1700"}, {1, 2, "$$1701"}, {1, 2, "$$1702"}, {1, 0, "$$1703"}};
   for (int i = 0; i < 4; ++i) {
-    GameObject* hint = Node("Hint" + std::to_string(i), root, {0, 0}, {1080, 1920});
-    GameObject* glow = Node("HintCell", hint, cellAt(hints[i].x, hints[i].y),
-                            {th::cCellSize, th::cCellSize});
-    shape(glow, th::cGlow, th::cCellRadius);
+    GameObject* hint = Node("Hint" + std::to_string(i), root, {0, 0}, th::cCanvasSize);
+    GameObject* glow =
+        Node("HintCell", hint, cellAt(hints[i].x, hints[i].y), {th::cCellSize, th::cCellSize});
+    kit::Picture(glow, th::cGlow, th::cCellRadius);
     auto* pulse = glow->AddComponent<PN::CurveAnimator>();
     pulse->style = PN::CurveAnimator::EStyle::Loop;
     pulse->playOnAwake = true;
@@ -161,16 +153,14 @@ void BuildTutorial(GameObject* canvas) {
     pulse->scaleTo = 1.06f;
     pulse->scaleAnimationCurve = PN::Animation::AnimationCurve{{0, 0}, {0.5f, 1}, {1, 0}};
     GameObject* pill = Node("HintLine", hint, {0, -118}, {980, 96});
-    shape(pill, th::cInk, 48);
-    kit::Label("HintText", pill->transform(), {0, 2}, {920, 70}, hints[i].text, 40,
-               th::cBackground)
-        ->wrap = false;
+    kit::Picture(pill, th::cInk, 48);
+    kit::Label("HintText", pill, {0, 2}, {920, 70}, hints[i].text, 40, th::cBackground)->wrap =
+        false;
     tutorial->introObjs.push_back(hint);
   }
 
   // The explanations, on a layer of their own so they stay while the hints fade.
-  GameObject* layer = Node("IntroTexts", canvas, {0, 0}, {1080, 1920});
-  layer->GetComponent<engine::RectTransform>()->FillParent();
+  GameObject* layer = kit::FullScreen("IntroTexts", canvas);
   const struct {
     const char* text;
     float y;
@@ -180,12 +170,11 @@ void BuildTutorial(GameObject* canvas) {
   for (const auto& e : explanations) {
     constexpr engine::Vec2 cCard{1000, 128};
     GameObject* card = Node("Explanation" + std::to_string(index++), layer, {0, e.y}, cCard);
-    shape(Node("Shadow", card, {0, -8}, cCard), th::cShadow, 36);
-    shape(Node("Face", card, {0, 0}, cCard), engine::Color::White(), 36);
-    kit::Label("ExplanationText", card->transform(), {0, 0}, {cCard.x - 60, cCard.y - 20}, e.text,
-               36, th::cInk);
+    kit::Picture(Node("Shadow", card, {0, -8}, cCard), th::cShadow, 36);
+    kit::Picture(Node("Face", card, {0, 0}, cCard), engine::Color::White(), 36);
+    kit::Label("ExplanationText", card, {0, 0}, {cCard.x - 60, cCard.y - 20}, e.text, 36, th::cInk);
     tutorial->explainTexts.push_back(card);
   }
 }
 
-}  // namespace scene::flow_screens
+}  // namespace scene

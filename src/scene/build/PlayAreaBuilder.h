@@ -9,7 +9,7 @@ class GameObject;
 class DFSlotController;
 class TimeBarController;
 
-namespace scene::flow_screens {
+namespace scene {
 
 // The bar of a time-limit game, above the board; hidden in normal mode.
 TimeBarController* BuildTimeBar(engine::GameObject* game);
@@ -22,4 +22,4 @@ void BuildPauseButton(engine::GameObject* game);
 // The tutorial: its hints (which fade with it) and its explanations on a layer of their own.
 void BuildTutorial(engine::GameObject* canvas);
 
-}  // namespace scene::flow_screens
+}  // namespace scene

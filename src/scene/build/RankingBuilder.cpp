@@ -41,9 +41,9 @@ constexpr float cListTop = 600;                              // the viewport's t
 constexpr float cListHeight = 1300;
 
 Text* column(const std::string& name, GameObject* row, float x, float width, std::string text,
-             float size, Color ink, Text::Align align) {
-  Text* t = kit::Label(name, row->transform(), {x, 0}, {width, cRowHeight - 12}, std::move(text),
-                       size, ink, align);
+             float size, Color ink, Text::Align align, kit::Weight weight = kit::Weight::Regular) {
+  Text* t = kit::Label(name, row, {x, 0}, {width, cRowHeight - 12}, std::move(text), size, ink,
+                       weight, align);
   t->wrap = false;
   return t;
 }
@@ -57,8 +57,8 @@ engine::Template rowTemplate() {
     auto* row = root->AddComponent<RankElementController>();
     row->rankText = column("RankText", root, cRankX, 160, "", 46, th::cInkSoft, Text::Align::Left);
     row->nameText = column("NameText", root, cNameX, 440, "", 46, th::cInk, Text::Align::Left);
-    row->scoreText = column("ScoreText", root, cScoreX, 200, "", 46, th::cInk, Text::Align::Right);
-    row->scoreText->bold = true;
+    row->scoreText = column("ScoreText", root, cScoreX, 200, "", 46, th::cInk, Text::Align::Right,
+                            kit::Weight::Bold);
   });
 }
 
@@ -67,10 +67,9 @@ void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) 
   ranking->sceneObj = p.slide;
   engine::Transform* card = p.window->transform();
 
-  Text* title = kit::Label("RankingTitle", card, {0, 820}, {880, 90}, "$$2000", 66, th::cInk);
-  title->bold = true;
-  ranking->modeText = kit::Label("RankingModeText", card, {0, 745}, {880, 56}, "", 40, th::cAccent);
-  ranking->modeText->bold = true;
+  kit::Label("RankingTitle", card, {0, 820}, {880, 90}, "$$2000", 66, th::cInk, kit::Weight::Bold);
+  ranking->modeText = kit::Label("RankingModeText", card, {0, 745}, {880, 56}, "", 40, th::cAccent,
+                                 kit::Weight::Bold);
   ranking->noteText = kit::Label("RankingNote", card, {0, 690}, {880, 50}, "", 34, th::cInkSoft);
 
   GameObject* header = kit::Node("RankingHeader", card, {0, cListTop + 30}, {cRowWidth, 56});
@@ -110,8 +109,8 @@ void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
   kit::WindowPanel p = kit::BuildWindowPanel("InputNamePanel", canvas, {900, 760});
   input->sceneObj = p.slide;
   engine::Transform* card = p.window->transform();
-  Text* title = kit::Label("InputNameTitle", card, {0, 280}, {800, 90}, "$$2200", 60, th::cInk);
-  title->bold = true;
+  kit::Label("InputNameTitle", card, {0, 280}, {800, 90}, "$$2200", 60, th::cInk,
+             kit::Weight::Bold);
   kit::Label("InputNameNote", card, {0, 170}, {800, 110}, "$$2201", 40, th::cInkSoft);
 
   GameObject* fieldNode = kit::Node("NameField", card, {0, 20}, {760, 120});

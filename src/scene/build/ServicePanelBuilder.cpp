@@ -49,9 +49,7 @@ GameObject* canvasObject(const char* name, int sorting_order) {
 }
 
 Text* title(GameObject* window, const char* name, float y, const char* text) {
-  Text* t = kit::Label(name, window->transform(), {0, y}, {cInnerWidth, 90}, text, 60, th::cInk);
-  t->bold = true;
-  return t;
+  return kit::Label(name, window, {0, y}, {cInnerWidth, 90}, text, 60, th::cInk, kit::Weight::Bold);
 }
 
 void buildSharePanel() {
@@ -64,12 +62,12 @@ void buildSharePanel() {
   GameObject* pictureNode = kit::Node("SharePicture", frame->transform(), {0, 0}, {800, 690});
   auto* picture = pictureNode->AddComponent<Image>(Color::White(), Image::Shape::Sprite);
   picture->raycastTarget = false;
-  Text* missing = kit::Label("MissingPictureText", frame->transform(), {0, 0}, {760, 200},
-                             "$$2405", 46, th::cInkSoft);
+  Text* missing = kit::Label("MissingPictureText", frame->transform(), {0, 0}, {760, 200}, "$$2405",
+                             46, th::cInkSoft);
   Text* message = kit::Label("ShareMessageText", p.window->transform(), {0, -100},
                              {cInnerWidth, 200}, "", 40, th::cInk);
-  Text* status = kit::Label("ShareStatusText", p.window->transform(), {0, -240},
-                            {cInnerWidth, 60}, "", 36, th::cInkSoft);
+  Text* status = kit::Label("ShareStatusText", p.window->transform(), {0, -240}, {cInnerWidth, 60},
+                            "", 36, th::cInkSoft);
 
   auto* controller = root->AddComponent<SharePanelController>();
   // A button of the window bound to one of the panel's operations.
@@ -83,8 +81,8 @@ void buildSharePanel() {
   const Vec2 wide{cInnerWidth, cButtonHeight};
   button("CopyButton", -350, wide, "$$2401", cButtonFont, th::cAccent,
          &SharePanelController::CopyTextAndLink);
-  engine::Button* open = button("OpenPictureButton", -495, wide, "$$2402", cButtonFont,
-                                th::cAccent, &SharePanelController::OpenPicture);
+  engine::Button* open = button("OpenPictureButton", -495, wide, "$$2402", cButtonFont, th::cAccent,
+                                &SharePanelController::OpenPicture);
   button("EmailButton", -640, wide, "$$2403", cButtonFont, th::cAccent,
          &SharePanelController::SendByEmail);
   button("CloseShareButton", -790, {cInnerWidth, 104}, "$$1002", 44, th::cPanel,
@@ -105,8 +103,8 @@ void buildReviewPrompt(GameObject* root) {
                               "$$2500", 52, th::cInk);
   question->lineSpacing = 1.1f;
   auto* manager = root->AddComponent<AskReviewSceneManager>();
-  const auto button = [&](const char* name, float y, float height, const char* caption,
-                          float font, engine::Color fill, engine::Color ink,
+  const auto button = [&](const char* name, float y, float height, const char* caption, float font,
+                          engine::Color fill, engine::Color ink,
                           void (AskReviewSceneManager::*op)()) {
     kit::OnClick(kit::TextButton(name, p.window->transform(), {0, y}, {760, height}, caption, font,
                                  fill, ink, {}),

@@ -22,7 +22,11 @@ inline constexpr engine::Color cScrim = engine::Color::FromBytes(0x1F, 0x31, 0x4
 inline constexpr engine::Color cGlow = engine::Color::FromBytes(0x1B, 0xD9, 0xB2, 0x40);
 inline constexpr engine::Color cTimeLimitTint = engine::Color::FromBytes(0xE6, 0xEE, 0xF2);
 
-// The part of the 1080 x 1920 layout that every screen shows whole: the
+// The layout's size in canvas units (origin at the centre, y up): what a full-screen panel
+// covers before it stretches to the window. The demo scene is laid out on it too.
+inline constexpr engine::Vec2 cCanvasSize{1080, 1920};
+
+// The part of that layout that every screen shows whole: the
 // header, the board, the fields and the dustbin where it slides in.
 inline constexpr float cContentWidth = 1040;
 inline constexpr float cContentHeight = 1920;

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scene/build/BuilderKit.h"
+#include "scene/build/Theme.h"
 #include "scene/demo/DemoBlock.h"
 #include "scene/demo/DemoDriverHooks.h"
 #include "scene/demo/DemoSlot.h"
@@ -28,6 +29,7 @@ using engine::Text;
 using engine::Vec2;
 using kit::Label;
 using kit::Node;
+using kit::Weight;
 
 // The look, in one place. Sizes and positions are canvas units (1080 x 1920,
 // origin at the centre, y up).
@@ -62,15 +64,14 @@ GameObject* panel(std::string name, engine::Transform* canvas, float centre_y, f
   image(card, cPanel, Image::Shape::Rounded, cPanelRadius);
   card->GetComponent<Image>()->raycastTarget = false;
   Label(name + "Title", p->transform(), {0, height / 2 - 60}, {cPanelWidth - 96, 60},
-        std::move(title), 40, cMutedInk, Text::Align::Left);
+        std::move(title), 40, cMutedInk, Weight::Regular, Text::Align::Left);
   return p;
 }
 
 void buildHeader(engine::Transform* canvas) {
   GameObject* header = Node("Header", canvas, {0, 800}, {cPanelWidth, 200});
-  Text* title =
-      Label("Title", header->transform(), {0, 30}, {cPanelWidth, 130}, "Quolix", 110, cInk);
-  title->bold = true;
+  Label("Title", header->transform(), {0, 30}, {cPanelWidth, 130}, "Quolix", 110, cInk,
+        Weight::Bold);
   Label("Subtitle", header->transform(), {0, -70}, {cPanelWidth, 60}, "Engine demo", 44, cMutedInk);
 }
 
@@ -98,9 +99,8 @@ DemoBlock* buildDragPanel(engine::Transform* canvas, GameObject* drag_layer) {
   GameObject* block = Node("Block", home->transform(), {0, 0}, {cBlockSize, cBlockSize});
   image(block, cBlock, Image::Shape::Rounded, 30);
   block->AddComponent<engine::CanvasGroup>();
-  Text* number = Label("BlockNumber", block->transform(), {0, 0}, {cBlockSize, cBlockSize}, "12",
-                       76, Color::White());
-  number->bold = true;
+  Label("BlockNumber", block->transform(), {0, 0}, {cBlockSize, cBlockSize}, "12", 76,
+        Color::White(), Weight::Bold);
   auto* demoBlock = block->AddComponent<DemoBlock>();
   demoBlock->dragLayer = drag_layer;
   return demoBlock;
@@ -111,9 +111,8 @@ Text* buildButtonPanel(engine::Transform* canvas) {
   GameObject* button = Node("Button", p->transform(), {-180, -40}, {420, 120});
   image(button, cAccent, Image::Shape::Rounded, 60);
   auto* b = button->AddComponent<engine::Button>();
-  Text* caption = Label("ButtonCaption", button->transform(), {0, 0}, {400, 110}, "Press me", 48,
-                        Color::White());
-  caption->bold = true;
+  Label("ButtonCaption", button->transform(), {0, 0}, {400, 110}, "Press me", 48, Color::White(),
+        Weight::Bold);
   Text* result =
       Label("ButtonLabel", p->transform(), {230, -40}, {400, 110}, DemoButtonLabel(0), 42, cInk);
   auto presses = std::make_shared<int>(0);
@@ -132,10 +131,10 @@ engine::InputField* buildInputPanel(engine::Transform* canvas) {
   auto* input = field->AddComponent<engine::InputField>();
   input->characterLimit = 20;
   Text* value = Label("NameText", field->transform(), {0, 0}, {cPanelWidth - 150, 100}, "", 48,
-                      cInk, Text::Align::Left);
+                      cInk, Weight::Regular, Text::Align::Left);
   value->wrap = false;
   Text* hint = Label("NamePlaceholder", field->transform(), {0, 0}, {cPanelWidth - 150, 100},
-                     "Tap here and type", 48, cMutedInk, Text::Align::Left);
+                     "Tap here and type", 48, cMutedInk, Weight::Regular, Text::Align::Left);
   hint->wrap = false;
   input->textComponent = value;
   input->placeholder = hint;
@@ -158,7 +157,7 @@ void buildLanguagePanel(engine::Transform* canvas) {
   float y = 140;
   for (const Line& line : lines) {
     Text* t = Label(line.name, p->transform(), {0, y}, {cPanelWidth - 96, cLine - 8}, line.text, 54,
-                    cInk, Text::Align::Left);
+                    cInk, Weight::Regular, Text::Align::Left);
     t->language = line.language;
     y -= cLine;
   }
@@ -177,7 +176,7 @@ std::string DemoButtonLabel(int presses) {
 void BuildDemoScene(engine::Engine& engine) {
   engine::Scene::BuildScope scope(engine.scene());
   GameObject* canvasObject = engine::CreateGameObject("Canvas");
-  canvasObject->AddComponent<engine::RectTransform>(Vec2{1080, 1920});
+  canvasObject->AddComponent<engine::RectTransform>(theme::cCanvasSize);
   canvasObject->AddComponent<engine::Canvas>();
   engine::Transform* canvas = canvasObject->transform();
 
