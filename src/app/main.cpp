@@ -19,7 +19,6 @@
 #include "scene/build/GameSceneBuilder.h"
 #include "scene/demo/DemoSceneBuilder.h"
 #include "scene/driver/GameBot.h"
-#include "scene/driver/NoticeGallery.h"
 
 namespace {
 

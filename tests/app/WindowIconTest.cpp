@@ -8,7 +8,7 @@
 
 #include "board/BlockController.h"
 #include "scene/build/GameLayoutProbe.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/Theme.h"
 
 namespace app {
 namespace {

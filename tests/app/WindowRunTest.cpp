@@ -27,7 +27,7 @@
 #include "ranking/PrefKeys.h"
 #include "scene/build/GameLayoutProbe.h"
 #include "scene/build/GameSceneBuilder.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/Theme.h"
 #include "support/GameSceneRig.h"
 #include "support/TestTempDir.h"
 

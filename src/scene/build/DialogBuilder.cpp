@@ -16,8 +16,8 @@
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/build/BuilderKit.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

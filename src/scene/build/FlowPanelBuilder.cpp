@@ -19,9 +19,9 @@
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/build/BuilderKit.h"
 #include "scene/build/RankingBuilder.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 #include "scene/play/HintFader.h"
 
 namespace scene {

@@ -35,16 +35,17 @@
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/VersionObj.h"
 #include "ranking/RankingSceneManager.h"
-#include "scene/build/BuilderKit.h"
 #include "scene/build/DialogBuilder.h"
 #include "scene/build/FlowPanelBuilder.h"
 #include "scene/build/FlowWiring.h"
 #include "scene/build/PlayAreaBuilder.h"
 #include "scene/build/RankingBuilder.h"
 #include "scene/build/ServicePanelBuilder.h"
-#include "scene/build/Theme.h"
 #include "scene/driver/GameDriverHooks.h"
+#include "scene/driver/NoticeGallery.h"
 #include "scene/keyboard/KeyboardPlayController.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 #include "scene/play/SaveNoticeController.h"
 #include "services/AnalyticsStarter.h"
 #include "services/AttributionStarter.h"
@@ -359,6 +360,12 @@ void BuildGameScene(engine::Engine& engine) {
   BuildDialogs();
   buildEdgeObjects(canvas);
   buildFlow(timeBar, timeLimitBackground, screens.result);
+}
+
+void BuildNoticeGalleryScene(engine::Engine& engine) {
+  engine::Scene::BuildScope build(engine.scene());
+  BuildGameScene(engine);
+  engine::CreateGameObject("NoticeGallery")->AddComponent<NoticeGallery>();
 }
 
 }  // namespace scene

@@ -11,4 +11,7 @@ namespace scene {
 
 void BuildGameScene(engine::Engine& engine);
 
+// The game scene with the notice gallery (scene/driver/NoticeGallery), for `--scene notices`.
+void BuildNoticeGalleryScene(engine::Engine& engine);
+
 }  // namespace scene

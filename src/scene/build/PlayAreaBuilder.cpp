@@ -16,8 +16,8 @@
 #include "flow/TimeBarController.h"
 #include "pn/animation/CurveAnimator.h"
 #include "pn/scene/SimpleSceneObjectController.h"
-#include "scene/build/BuilderKit.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

@@ -17,8 +17,8 @@
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankElementController.h"
 #include "ranking/RankingSceneManager.h"
-#include "scene/build/BuilderKit.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

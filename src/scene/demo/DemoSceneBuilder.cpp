@@ -12,11 +12,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "scene/build/BuilderKit.h"
-#include "scene/build/Theme.h"
 #include "scene/demo/DemoBlock.h"
 #include "scene/demo/DemoDriverHooks.h"
 #include "scene/demo/DemoSlot.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

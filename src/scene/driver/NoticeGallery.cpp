@@ -3,11 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DebugHooks.h"
-#include "engine/core/Engine.h"
-#include "engine/scene/Scene.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/translate/TranslateManager.h"
-#include "scene/build/GameSceneBuilder.h"
 
 namespace scene {
 
@@ -43,12 +40,6 @@ void NoticeGallery::showNext_() {
   dialog->SetExitCompleteCallback([self] {
     if (self) self->showNext_();
   });
-}
-
-void BuildNoticeGalleryScene(engine::Engine& engine) {
-  engine::Scene::BuildScope build(engine.scene());
-  BuildGameScene(engine);
-  engine::CreateGameObject("NoticeGallery")->AddComponent<NoticeGallery>();
 }
 
 }  // namespace scene

@@ -10,10 +10,6 @@
 #include "engine/core/DebugHooks.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
-class Engine;
-}
-
 namespace scene {
 
 class NoticeGallery : public engine::Component {
@@ -33,8 +29,5 @@ class NoticeGallery : public engine::Component {
   bool opened_ = false;
   engine::DebugHooks::Registration state_;
 };
-
-// The game scene with the notice gallery.
-void BuildNoticeGalleryScene(engine::Engine& engine);
 
 }  // namespace scene

@@ -14,9 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/build/Theme.h"
 #include "scene/keyboard/FocusRing.h"
 #include "scene/keyboard/KeyboardPlayController.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

@@ -17,10 +17,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/build/BuilderKit.h"
-#include "scene/build/Theme.h"
 #include "scene/keyboard/FocusRing.h"
 #include "scene/keyboard/KeyFocusController.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

@@ -6,8 +6,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "pn/translate/TranslateManager.h"
-#include "scene/build/BuilderKit.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/BuilderKit.h"
+#include "scene/kit/Theme.h"
 
 namespace scene {
 

@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scene/build/GameLayoutProbe.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/Theme.h"
 #include "support/GameSceneRig.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankingSceneManager.h"
 #include "scene/build/GameLayoutProbe.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/Theme.h"
 #include "support/GameSceneRig.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/build/BuilderKit.h"
+#include "scene/kit/BuilderKit.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/build/Theme.h"
+#include "scene/kit/Theme.h"
 
 namespace scene::kit {
 
