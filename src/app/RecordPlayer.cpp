@@ -15,7 +15,7 @@
 #include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "record/RecordCodec.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 
 namespace app {
 

@@ -20,10 +20,9 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
 #include "record/RecordCodec.h"
-#include "scene/DemoScene.h"
-#include "scene/GameBot.h"
-#include "scene/GameScene.h"
-#include "scene/NoticeGallery.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/demo/DemoSceneBuilder.h"
+#include "scene/driver/GameBot.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "record/RecordCodec.h"
-#include "scene/GameBot.h"
+#include "scene/driver/GameBot.h"
 #include "support/RecordBytes.h"
 #include "support/TestTempDir.h"
 
