@@ -70,25 +70,58 @@ SessionStart startOf(const Record& r, int session) {
 
 }  // namespace
 
+std::variant<GameRecord, std::string> RecordPlayer::Playable(std::string_view bytes) {
+  auto decoded = RecordCodec::Decode(bytes);
+  if (auto* error = std::get_if<RecordCodec::Error>(&decoded)) return error->reason;
+  Record record = std::move(std::get<Record>(decoded));
+  if (record.rulesVersion != GameRecorder::cRulesVersion)
+    return "the record is of rules version " + std::to_string(record.rulesVersion) +
+           "; this build plays version " + std::to_string(GameRecorder::cRulesVersion);
+  if (auto problem = shapeProblem(record)) return *problem;
+  return record;
+}
+
+int RecordPlayer::Sessions(const GameRecord& record) { return sessionsOf(record); }
+
+Options RecordPlayer::SessionOptions(const GameRecord& record, int session, const Options& base,
+                                     const std::filesystem::path& data) {
+  const SessionStart start = startOf(record, session);
+  Options o;
+  o.dataDir = data;
+  o.seed = 0;
+  o.language = base.language.value_or("en");
+  o.assets = base.assets;
+  o.log = base.log;
+  o.network = start.environment.network;
+  o.width = start.environment.width;
+  o.height = start.environment.height;
+  o.clock = engine::Clock::DateTime::FromWallClockMilliseconds(start.clock.startMs);
+  // The record's own seeds; no ticket is asked for.
+  o.backendUrl.reset();
+  return o;
+}
+
+void RecordPlayer::PrepareLaunch(engine::Prefs& prefs, const GameRecord& record, int session) {
+  if (session != 0 || record.start != Record::EStart::newGame) return;
+  // A player past the tutorial: the launch shows the title.
+  prefs.SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+  prefs.SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+  prefs.SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+}
+
 RecordPlayer::Result RecordPlayer::Play(std::string_view bytes, const Options& base,
                                         bool final_state) {
   Result result;
-  auto decoded = RecordCodec::Decode(bytes);
-  if (auto* error = std::get_if<RecordCodec::Error>(&decoded)) {
-    result.reason = error->reason;
+  auto playable = Playable(bytes);
+  if (auto* why = std::get_if<std::string>(&playable)) {
+    result.reason = *why;
+    // What could be read, for the caller's report.
+    if (auto decoded = RecordCodec::Decode(bytes); std::holds_alternative<Record>(decoded))
+      result.record = std::get<Record>(decoded);
     return result;
   }
-  auto record = std::make_shared<const Record>(std::move(std::get<Record>(decoded)));
+  auto record = std::make_shared<const Record>(std::move(std::get<Record>(playable)));
   result.record = *record;
-  if (record->rulesVersion != GameRecorder::cRulesVersion) {
-    result.reason = "the record is of rules version " + std::to_string(record->rulesVersion) +
-                    "; this build plays version " + std::to_string(GameRecorder::cRulesVersion);
-    return result;
-  }
-  if (auto problem = shapeProblem(*record)) {
-    result.reason = *problem;
-    return result;
-  }
 
   engine::TempFolder folder("quolix-replay-");
   if (!folder.Made()) {
@@ -100,28 +133,13 @@ RecordPlayer::Result RecordPlayer::Play(std::string_view bytes, const Options& b
   const std::unique_ptr<engine::Prefs> prefs = engine::Prefs::InMemory();
   const int sessions = sessionsOf(*record);
   for (int s = 0; s < sessions; ++s) {
-    const SessionStart start = startOf(*record, s);
-    Options o;
+    Options o = SessionOptions(*record, s, base, folder.path());
     o.headless = true;
-    o.dataDir = folder.path();
-    o.seed = 0;
-    o.language = base.language.value_or("en");
-    o.assets = base.assets;
-    o.log = base.log;
-    o.network = start.environment.network;
-    o.width = start.environment.width;
-    o.height = start.environment.height;
-    o.clock = engine::Clock::DateTime::FromWallClockMilliseconds(start.clock.startMs);
     auto replay = std::make_shared<GameRecorder::Replay>();
     replay->record = record;
     replay->session = s;
     {
-      if (s == 0 && record->start == Record::EStart::newGame) {
-        // A player past the tutorial: the launch shows the title.
-        prefs->SetInt(GameSceneManager::IS_FIRST_KEY, 1);
-        prefs->SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
-        prefs->SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
-      }
+      PrepareLaunch(*prefs, *record, s);
       Application app(o, prefs.get());
       GameRecorder::PlayNext(replay);
       app.Start(scene::BuildGameScene, o.width, o.height);

@@ -11,15 +11,21 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
 #include "record/GameRecord.h"
+
+namespace engine {
+class Prefs;
+}
 
 namespace app {
 
@@ -41,6 +47,19 @@ class RecordPlayer {
   // network, data folder) comes from the record. With `final_state`, the end's state line
   // (StateReport) is kept in the result.
   static Result Play(std::string_view bytes, const Options& base, bool final_state = false);
+
+  // The parts a replay in the window shares.
+  // The record in `bytes` when it can be played back (whole, of these rules, its sessions
+  // each ending where the game was stored), or why not.
+  static std::variant<GameRecord, std::string> Playable(std::string_view bytes);
+  static int Sessions(const GameRecord& record);
+  // The launch of session `session`: its screen, clock and network from the record, the
+  // assets, language and log from `base`, on the data folder `data`.
+  static Options SessionOptions(const GameRecord& record, int session, const Options& base,
+                                const std::filesystem::path& data);
+  // What the preferences hold before the first session's launch: a new game's record was
+  // played past the tutorial.
+  static void PrepareLaunch(engine::Prefs& prefs, const GameRecord& record, int session);
 
   // The one JSON line of `quolix --verify`: {"ok":true,"score":…,"mode":…,"week":…,
   // "rulesVersion":…,"seed":"…" (decimal),"ticket":"…","digest":"…" (16 hex digits),

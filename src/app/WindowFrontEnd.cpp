@@ -238,12 +238,18 @@ void WindowFrontEnd::refreshSizes_() {
     dh = wh;
   }
   input_.SetSizes(ww, wh, dw, dh);
-  engine::Screen::SetSize(std::max(dw, 1), std::max(dh, 1));
+  // A replay keeps the screen the record was played on; the window follows it.
+  if (!replay_) engine::Screen::SetSize(std::max(dw, 1), std::max(dh, 1));
   redraw_ = true;
 }
 
 void WindowFrontEnd::handle_(SDL_Event& event) {
-  if (input_.Translate(event, events_)) hadInput_ = true;
+  if (replay_) {
+    // The record's input plays; the player's keys steer the replay.
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) replay_->Key(event.key.keysym.sym);
+  } else if (input_.Translate(event, events_)) {
+    hadInput_ = true;
+  }
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -412,6 +418,8 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
       [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   engine::Engine& engine = app_.engine();
   engine.onDraw = [this, &engine] {
+    // A replay draws once a shown frame, after its steps (replayStep_).
+    if (replay_) return;
     if (redraw_ || renderer_->Changed(engine.scene())) {
       renderer_->Draw(engine.scene());
       drawn_ = true;
@@ -426,8 +434,46 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   stillFrames_ = 0;
 }
 
+bool WindowFrontEnd::replayStep_() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle_(event);
+  if (quit_) return false;
+  const double start = clock_();
+  const double elapsed = std::min(start - last_, 1.0);  // seconds; a longer stall is not made up
+  last_ = start;
+  drawn_ = false;
+  // Fixed steps, as the game was played, at the speed's pace of real time (a slow draw runs
+  // more steps a frame); only the last is drawn.
+  const int speed = inBackground_ ? 0 : replay_->Speed();
+  replayDue_ = speed > 0 ? replayDue_ + elapsed * speed / cFrameSeconds : 0;
+  const int steps = static_cast<int>(replayDue_);
+  replayDue_ -= steps;
+  for (int i = 0; i < steps && !app_.QuitRequested(); ++i) app_.Frame(cFrameSeconds, cFrameSeconds);
+  engine::Engine& engine = app_.engine();
+  if (!drawn_ && (redraw_ || renderer_->Changed(engine.scene()))) {
+    renderer_->Draw(engine.scene());
+    drawn_ = true;
+    redraw_ = false;
+  }
+  // The window keeps the recorded screen's size in pixels.
+  int dw = 0, dh = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh) == 0 &&
+      (dw != engine::Screen::width() || dh != engine::Screen::height())) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const double ratio = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
+    SDL_SetWindowSize(window_, static_cast<int>(engine::Screen::width() / ratio),
+                      static_cast<int>(engine::Screen::height() / ratio));
+  }
+  if (drawn_) present_();
+  const double spent = clock_() - start;
+  if (spent < cFrameSeconds) SDL_Delay(static_cast<Uint32>((cFrameSeconds - spent) * 1000.0));
+  return !quit_ && !app_.QuitRequested();
+}
+
 bool WindowFrontEnd::Step() {
   if (quit_) return false;
+  if (replay_) return replayStep_();
   engine::Engine& engine = app_.engine();
   hadInput_ = false;
   SDL_Event event;

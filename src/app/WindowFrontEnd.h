@@ -26,6 +26,18 @@ namespace app {
 
 class WindowFrontEnd {
  public:
+  // What plays a record back in the window instead of a player: it sets the speed (fixed
+  // steps a 1/60 s of real time, 0 while paused) and takes the keys, which never reach the
+  // game. The window then keeps to the recorded screen's size.
+  class ReplayControl {
+   public:
+    virtual int Speed() = 0;
+    virtual void Key(SDL_Keycode key) = 0;
+
+   protected:
+    ~ReplayControl() = default;
+  };
+
   // The window's class (X11 WM_CLASS, Wayland app id): the application id,
   // as the desktop entry's name and StartupWMClass, so the desktop pairs the
   // window with its menu entry and icon. SDL_VIDEO_X11_WMCLASS or
@@ -66,6 +78,8 @@ class WindowFrontEnd {
   SDL_Window* window() const { return window_; }
   // Whether the window is away (minimised or hidden) and the game paused.
   bool InBackground() const { return inBackground_; }
+  // Plays a record back: `control` paces the steps (set before Begin; it outlives the run).
+  void SetReplay(ReplayControl* control) { replay_ = control; }
   // The clock frames are timed with, in seconds (tests give their own; the
   // default is SDL's performance counter). Set it before Begin().
   void SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
@@ -105,6 +119,8 @@ class WindowFrontEnd {
   bool capture_(const std::string& path);
   // Enters or leaves the background pause once the reasons for it change.
   void updateBackground_();
+  // One shown frame of a replay: its steps, at the recorded screen's size.
+  bool replayStep_();
 
   Application& app_;
   SDL_Window* window_ = nullptr;
@@ -123,15 +139,17 @@ class WindowFrontEnd {
   bool textInputOn_ = false;
   std::function<double()> clock_;  // seconds
   double last_ = 0;                // clock at the last frame, seconds
-  double away_ = 0;  // real seconds spent in the background, not yet given to a frame
+  double away_ = 0;                // real seconds spent in the background, not yet given to a frame
   double awaySince_ = 0;           // clock when the background pause began, seconds
   // Why the game is in the background: the window minimised, hidden (unmapped),
   // or the system sending the whole application away (SDL's app events).
   bool minimised_ = false, hidden_ = false, appAway_ = false;
   bool inBackground_ = false;
-  int stillFrames_ = 0;   // frames in a row that drew nothing new
+  int stillFrames_ = 0;    // frames in a row that drew nothing new
   SDL_Rect normalRect_{};  // the last place and size neither maximised nor full screen
   SDL_Rect textInputRect_{};
+  ReplayControl* replay_ = nullptr;
+  double replayDue_ = 0;  // steps of a replay due and not run yet
 };
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
 #include "app/RecordPlayer.h"
+#include "app/ReplayWindow.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
@@ -136,9 +137,20 @@ int runReplayHeadless(const app::Options& options) {
   return 0;
 }
 
+// --replay FILE: the record played back in the window, with its speed control.
+int runReplayWindow(const app::Options& options) {
+  const auto bytes = readRecordFile(*options.replay);
+  if (!bytes) {
+    std::cerr << "quolix: cannot read " << options.replay->string() << std::endl;
+    return 1;
+  }
+  return app::ReplayWindow::Run(*bytes, options);
+}
+
 int run(const app::Options& options) {
   if (options.verify) return runVerify(options);
   if (options.replay && options.headless) return runReplayHeadless(options);
+  if (options.replay) return runReplayWindow(options);
   app::Application application(options);
   if (options.bot) return runBot(application, *options.bot);
   if (options.headless) return runHeadless(application);
