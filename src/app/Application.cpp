@@ -29,11 +29,11 @@ namespace app {
 
 Application::Application(const Options& options, engine::Prefs* prefs)
     : options_(options),
-      prefsInUse_(prefs),
       // SDL keeps its error text per thread and frees it only for threads it
       // made; the worker gives it back before it ends, or a leak checker sees
       // it lost (a machine with no sound card sets one while opening audio).
       background_(std::make_unique<engine::BackgroundQueue>([] { SDL_TLSCleanup(); })),
+      prefsInUse_(prefs),
       previousLanguage_(engine::Text::defaultLanguage),
       previousLogEnabled_(engine::Log::Enabled()) {
   if (options_.log) engine::Log::SetEnabled(true);

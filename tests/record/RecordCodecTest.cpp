@@ -226,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
             "ASecondAnchor",
             [] {
               Record r = everyKind();
-              r.entries.insert(r.entries.begin() + 3, Record::Entry{752, Record::Anchor{752}});
+              Record::Anchor second;
+              second.frameCount = 752;
+              r.entries.insert(r.entries.begin() + 3, Record::Entry{752, second});
               return RecordCodec::Encode(r);
             },
             "second anchor"},
