@@ -206,7 +206,8 @@ void GameRecorder::BeginGame(bool time_limit, Record::EStart start) {
   lastStepIndex_ = 0;
   if (start == Record::EStart::firstLaunch) {
     // The first launch's game takes input from the launch on.
-    record_.entries.emplace_back(0, Record::Anchor{0, 0, 0, launch_.clock, launch_.environment});
+    record_.entries.emplace_back(
+        0, Record::Anchor{0, 0, 0, launch_.clock, launch_.environment, Record::Keys{}});
     for (auto& e : launchEntries_) record_.entries.push_back(std::move(e));
     launchEntries_.clear();
     state_ = EState::recording;
@@ -340,14 +341,16 @@ void GameRecorder::add_(std::int64_t frame, Record::What what) {
 
 void GameRecorder::anchor_() {
   const Record::Environment e = environment_();
+  Record::Keys keys;
+  events.noteKeys.Raise(keys);
   record_.entries.emplace_back(
       engine::Time::frameCount(),
       Record::Anchor{engine::Time::frameCount(), engine::Time::timeAsDouble(),
-                     engine::Time::realtimeAsDouble(), clockState(), e});
+                     engine::Time::realtimeAsDouble(), clockState(), e, keys});
   noted_ = e;
   notedClock_ = engine::Clock::FixedState();
   state_ = EState::recording;
-  events.anchored.Raise();
+  events.anchored.Raise(keys);
 }
 
 void GameRecorder::BeginFrame() {
@@ -578,7 +581,7 @@ void GameRecorder::replayAnchor_() {
   ++next_;
   replayAnchored_ = true;
   state_ = EState::recording;
-  events.anchored.Raise();
+  events.anchored.Raise(a->keys);
 }
 
 void GameRecorder::replayEnd_(int score, int week) {

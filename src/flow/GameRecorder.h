@@ -68,9 +68,11 @@ class GameRecorder : public PN::Scene::SingletonBehaviour<GameRecorder>, public 
   static void PlayNext(std::shared_ptr<Replay> replay);
 
   struct Events {
+    // A new game comes within reach (live): the keyboard's marks as they stand, for the record.
+    engine::Event<GameRecord::Keys&> noteKeys;
     // A new game takes input from here (live, and in a replay at the same point): the
-    // keyboard's marks start afresh.
-    engine::Event<> anchored;
+    // keyboard's marks are the record's.
+    engine::Event<const GameRecord::Keys&> anchored;
     // A game ended and its record is whole (live only): its bytes.
     engine::Event<const std::string&> finished;
   };

@@ -80,13 +80,22 @@ struct GameRecord {
     bool reachable = true;
     bool operator==(const Network&) const = default;
   };
+  // The keyboard's marks as a game came within reach: what the next key does depends on them.
+  struct Keys {
+    bool ringShown = false;    // the focus ring in use (a key was pressed since the mouse)
+    bool cursorShown = false;  // the board's cursor shown
+    int cursorX = 1, cursorY = 1;
+    bool keepInHand = false;  // the kept block in hand, not the stock's
+    bool operator==(const Keys&) const = default;
+  };
   // A new game takes input from here: the time and the clock as they stood at the end of
-  // the frame before, and the machine.
+  // the frame before, the machine and the keyboard's marks.
   struct Anchor {
     std::int64_t frameCount = 0;
     double time = 0, realtime = 0;  // seconds
     ClockState clock;
     Environment environment;
+    Keys keys;
     bool operator==(const Anchor&) const = default;
   };
   // The game was stored with the saved step `stepIndex` at the end of this frame (quit: the

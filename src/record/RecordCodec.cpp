@@ -95,7 +95,8 @@ std::uint8_t pointerKind(const Record::Pointer& p) {
   }
 }
 
-void writeEntry(Writer& w, Context& c, const Record::Entry& entry) {
+// The entry's tag goes to `tags`, everything else to `w`.
+void writeEntry(Writer& tags, Writer& w, Context& c, const Record::Entry& entry) {
   const bool resume = std::holds_alternative<Record::Resume>(entry.what);
   if (resume) c.NewSession();
   const std::int64_t delta = resume ? 0 : entry.frame - c.frame;
@@ -120,7 +121,7 @@ void writeEntry(Writer& w, Context& c, const Record::Entry& entry) {
       entry.what);
   // Frames only go forward within a session; a delta outside the tag is written after it.
   const bool small = delta >= 0 && delta < cFrameEscape;
-  w.Byte(static_cast<std::uint8_t>(kind | ((small ? delta : cFrameEscape) << 4)));
+  tags.Byte(static_cast<std::uint8_t>(kind | ((small ? delta : cFrameEscape) << 4)));
   if (!small) w.Signed(delta);
 
   std::visit(
@@ -169,6 +170,10 @@ void writeEntry(Writer& w, Context& c, const Record::Entry& entry) {
           w.Double(v.realtime);
           writeClock(w, v.clock);
           writeEnvironment(w, v.environment);
+          w.Byte(static_cast<std::uint8_t>((v.keys.ringShown ? 1 : 0) |
+                                           (v.keys.cursorShown ? 2 : 0) |
+                                           (v.keys.keepInHand ? 4 : 0)));
+          w.Byte(static_cast<std::uint8_t>(v.keys.cursorX * 3 + v.keys.cursorY));
         } else if constexpr (std::is_same_v<V, Record::Resume>) {
           w.Byte(cSessionResume);
           w.Unsigned(static_cast<std::uint64_t>(v.stepIndex));
@@ -189,6 +194,7 @@ class Reader {
  public:
   explicit Reader(std::string_view in) : in_(in) {}
   bool AtEnd() const { return pos_ >= in_.size(); }
+  std::size_t Remaining() const { return in_.size() - pos_; }
   bool failed() const { return failed_; }
   std::uint8_t Byte() {
     if (pos_ >= in_.size()) {
@@ -324,8 +330,14 @@ std::string RecordCodec::EncodePayload(const GameRecord& record) {
                                    (static_cast<std::uint8_t>(record.start) << 1)));
   w.Fixed64(record.seed);
   w.String(record.ticket);
+  // The entries as two runs: their tags, then their values, so that deflate finds the
+  // tags' long repeats (a move a frame) unbroken.
+  Writer tags, values;
   Context c;
-  for (const GameRecord::Entry& e : record.entries) writeEntry(w, c, e);
+  for (const GameRecord::Entry& e : record.entries) writeEntry(tags, values, c, e);
+  w.Unsigned(record.entries.size());
+  w.out().append(tags.out());
+  w.out().append(values.out());
   return std::move(w.out());
 }
 
@@ -390,13 +402,20 @@ RecordCodec::Result RecordCodec::Decode(std::string_view bytes) {
   record.timeLimit = flags & 1;
   record.start = static_cast<GameRecord::EStart>(flags >> 1);
 
+  const std::uint64_t count = r.Unsigned();
+  if (r.failed()) return fail("the record's header is damaged");
+  if (count > cMaxEntries) return fail("the record holds too many entries");
+  const std::size_t tagsAt = payload->size() - r.Remaining();
+  if (count > r.Remaining()) return fail("the record is cut short");
+  const std::string_view tags = std::string_view(*payload).substr(tagsAt, count);
+  r = Reader(std::string_view(*payload).substr(tagsAt + count));
   Context c;
   int sessions = 1;
   bool anchored = false, ended = false;
-  while (!r.AtEnd()) {
-    if (record.entries.size() >= cMaxEntries) return fail("the record holds too many entries");
+  record.entries.reserve(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
     if (ended) return fail("the record goes on after the end of the game");
-    const std::uint8_t tag = r.Byte();
+    const auto tag = static_cast<std::uint8_t>(tags[i]);
     const std::uint8_t kind = tag & 0x0f;
     std::int64_t delta = tag >> 4;
     if (delta == cFrameEscape) delta = r.Signed();
@@ -511,6 +530,11 @@ RecordCodec::Result RecordCodec::Decode(std::string_view bytes) {
           a.realtime = r.Double();
           const auto clock = readClock(r);
           const auto environment = readEnvironment(r);
+          const std::uint8_t keyFlags = r.Byte();
+          const std::uint8_t cursor = r.Byte();
+          if (keyFlags > 7 || cursor > 8) return fail("the anchor is damaged");
+          a.keys = {(keyFlags & 1) != 0, (keyFlags & 2) != 0, cursor / 3, cursor % 3,
+                    (keyFlags & 4) != 0};
           if (r.failed() || !clock || !environment || a.frameCount < 0 ||
               a.frameCount > cMaxSessionFrames || !finiteTime(a.time) || !finiteTime(a.realtime))
             return fail("the anchor is damaged");
@@ -555,5 +579,6 @@ RecordCodec::Result RecordCodec::Decode(std::string_view bytes) {
     c.frame = entry.frame;
     record.entries.push_back(std::move(entry));
   }
+  if (!r.AtEnd()) return fail("the record holds more than its entries");
   return record;
 }

@@ -1,10 +1,12 @@
 // A game record as bytes, and back: "QXR", a format version byte, the
 // length of the payload, the payload compressed with deflate (zlib), and a
 // CRC-32 of the version and the payload. The payload is the header (rules
-// version, mode, seed, ticket, how the game began) and the entries, each a
-// tag byte of its kind and the frames since the entry before, then its
-// values: pointer positions as the change from the last one (moves as the
-// change from the last move's change), numbers as variable-length integers.
+// version, mode, seed, ticket, how the game began), the count of entries, each
+// entry's tag byte (its kind and the frames since the entry before), then all
+// the entries' values in order: pointer positions as the change from the last
+// one (moves as the change from the last move's change), numbers as
+// variable-length integers. The tags lie apart from the values so deflate
+// finds their long repeats.
 // Reading is bounded whatever the bytes hold: the file's size, the payload's,
 // the entries' count and frames, the texts' lengths; a record that breaks a
 // rule is refused with the reason.

@@ -298,7 +298,9 @@ TEST(GameRecordE2E, AGameOfEveryKindOfInputReplaysToTheSameFinalState) {
   const fs::path data = dir / "data";
   pastTheTutorial(data);
   BotThroughThePipe game(data, 41);
-  auto s = game.Ask("wait 0.5\nclick NormalModeButton\nwait 1\n");
+  // The title by the keys: the ring is in use as the game comes within reach, and the record
+  // keeps that.
+  auto s = game.Ask("wait 0.5\nkey tab\nkey return\nwait 1\n");
   ASSERT_TRUE(s && BotThroughThePipe::StateOf(*s) == GameSceneManager::eStateGame) << game.errors();
   // The keyboard: the first key shows the cursor, the next moves it, Space drops there; K
   // parks the next block.

@@ -29,7 +29,7 @@ Record everyKind() {
   const Record::ClockState clock{1767607200000LL, 12.5};
   auto add = [&r](std::int64_t frame, Record::What what) { r.entries.emplace_back(frame, what); };
   add(0, Record::Checkpoint{0, false});
-  add(750, Record::Anchor{750, 12.5, 12.516666666666667, clock, env});
+  add(750, Record::Anchor{750, 12.5, 12.516666666666667, clock, env, {true, true, 2, 0, true}});
   add(751, Record::Pointer{Type::PointerDown, false, {-270, -620}});
   for (int i = 1; i <= 6; ++i)
     add(751 + i, Record::Pointer{Type::PointerMove, false, {-270 + 45 * i, -620 + 160 * i}});
@@ -89,8 +89,8 @@ TEST(RecordCodec, PositionsAtTheGridsFarCornersAndLongGapsReadBack) {
   r.timeLimit = true;
   r.seed = ~0ULL;
   r.start = Record::EStart::firstLaunch;
-  r.entries.emplace_back(0,
-                         Record::Anchor{0, 0, 0, {-62135596800000LL, 0}, {1, 1, false, false, 0}});
+  r.entries.emplace_back(
+      0, Record::Anchor{0, 0, 0, {-62135596800000LL, 0}, {1, 1, false, false, 0}, {}});
   r.entries.emplace_back(1, Record::Pointer{Type::PointerDown, false, {-(1 << 24), 1 << 24}});
   r.entries.emplace_back(2, Record::Pointer{Type::PointerMove, false, {1 << 24, -(1 << 24)}});
   r.entries.emplace_back(3, Record::Pointer{Type::PointerMove, false, {-(1 << 24), 1 << 24}});
@@ -222,16 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
                       return RecordCodec::Encode(r);
                     },
                     "key entry"},
-        RefusalCase{
-            "ASecondAnchor",
-            [] {
-              Record r = everyKind();
-              Record::Anchor second;
-              second.frameCount = 752;
-              r.entries.insert(r.entries.begin() + 3, Record::Entry{752, second});
-              return RecordCodec::Encode(r);
-            },
-            "second anchor"},
+        RefusalCase{"ASecondAnchor",
+                    [] {
+                      Record r = everyKind();
+                      Record::Anchor second;
+                      second.frameCount = 752;
+                      r.entries.insert(r.entries.begin() + 3, Record::Entry{752, second});
+                      return RecordCodec::Encode(r);
+                    },
+                    "second anchor"},
         RefusalCase{"AClockBeyondTheYear9999",
                     [] {
                       Record r = everyKind();

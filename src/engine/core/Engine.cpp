@@ -78,6 +78,40 @@ void Engine::prepareOutsideInput_() {
     e.position = grid.Snap(e.position);
     if (e.type == InputEvent::Type::Wheel) e.wheel = {snapWheel(e.wheel.x), snapWheel(e.wheel.y)};
   }
+  // A move with nothing pressed that stays over the object the pointer is over already tells
+  // the game nothing (no enter, no exit): it is left out, so a record need not keep the
+  // wandering of an idle hand. The press and the hover are followed through the frame's
+  // events in order, as the event system will take them.
+  bool pressed = events_.isPressed();
+  GameObject* over = events_.hovered();
+  kept = 0;
+  for (size_t i = 0; i < frameEvents_.size(); ++i) {
+    const InputEvent& e = frameEvents_[i];
+    bool idle = false;
+    switch (e.type) {
+      case InputEvent::Type::PointerDown:
+        pressed = true;
+        over = events_.Raycast(*scene_, e.position);
+        break;
+      case InputEvent::Type::PointerUp:
+        pressed = false;
+        over = nullptr;  // a release leaves what it was over
+        break;
+      case InputEvent::Type::PointerMove:
+        if (pressed) break;
+        if (GameObject* hit = events_.Raycast(*scene_, e.position); hit != over)
+          over = hit;
+        else
+          idle = !e.derived;
+        break;
+      default:
+        break;
+    }
+    if (idle) continue;
+    if (kept != i) frameEvents_[kept] = std::move(frameEvents_[i]);
+    ++kept;
+  }
+  frameEvents_.resize(kept);
 }
 
 void Engine::Frame(double frame_seconds, double real_seconds) {

@@ -50,6 +50,10 @@ class EventSystem {
   // Front ends start the platform's text input (and IME) while this is true.
   bool WantsTextInput() const { return static_cast<bool>(selected_); }
   bool isDragging() const { return pointer_.dragging; }
+  // Whether a press is down and not yet released.
+  bool isPressed() const { return pointerDown_flag_; }
+  // The deepest object the pointer is over, or nullptr.
+  GameObject* hovered() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
   const PointerEventData& pointer() const { return pointer_; }
 
  private:

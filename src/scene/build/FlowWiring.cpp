@@ -60,9 +60,23 @@ void WireFlowToReviewPrompt(GameSceneManager& flow) {
 }
 
 void WireRecorderToKeyboard(GameRecorder& recorder) {
-  recorder.events.anchored.Subscribe([] {
-    if (auto* board = engine::FindObjectOfType<KeyboardPlayController>()) board->StartAfresh();
-    if (auto* focus = engine::FindObjectOfType<KeyFocusController>()) focus->StartAfresh();
+  recorder.events.noteKeys.Subscribe([](GameRecord::Keys& keys) {
+    if (auto* board = engine::FindObjectOfType<KeyboardPlayController>()) {
+      keys.cursorShown = board->CursorShown();
+      keys.cursorX = board->CursorX();
+      keys.cursorY = board->CursorY();
+      keys.keepInHand = board->Hand() == KeyboardPlayController::EHand::keep;
+    }
+    if (auto* focus = engine::FindObjectOfType<KeyFocusController>())
+      keys.ringShown = focus->KeysInUse();
+  });
+  recorder.events.anchored.Subscribe([](const GameRecord::Keys& keys) {
+    if (auto* board = engine::FindObjectOfType<KeyboardPlayController>())
+      board->SetMarks(keys.cursorX, keys.cursorY, keys.cursorShown,
+                      keys.keepInHand ? KeyboardPlayController::EHand::keep
+                                      : KeyboardPlayController::EHand::stock);
+    if (auto* focus = engine::FindObjectOfType<KeyFocusController>())
+      focus->StartAfresh(keys.ringShown);
   });
 }
 

@@ -79,8 +79,8 @@ void KeyFocusController::Awake() {
   });
 }
 
-void KeyFocusController::StartAfresh() {
-  shown_ = false;
+void KeyFocusController::StartAfresh(bool keys_in_use) {
+  shown_ = keys_in_use;
   placed_ = true;
   focused_ = nullptr;
   if (ring) ring->Follow(nullptr);

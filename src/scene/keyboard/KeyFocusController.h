@@ -43,8 +43,11 @@ class KeyFocusController : public engine::Component {
   // then left to right along a row.
   static std::vector<engine::Button*> PressableButtons();
 
-  // A new game comes within reach: the ring hides until the next key, as at the first game.
-  void StartAfresh();
+  // Whether the keyboard is in use (the ring shows from a key until a press of the mouse).
+  bool KeysInUse() const { return shown_; }
+  // A new game comes within reach: the ring is in use as the record has it, ringing nothing
+  // yet (the board takes the keys).
+  void StartAfresh(bool keys_in_use);
 
   void Awake() override;
   void Update() override;

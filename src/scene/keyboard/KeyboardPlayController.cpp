@@ -114,10 +114,11 @@ engine::Routine KeyboardPlayController::dragRoutine_(engine::Vec2 from, engine::
   showRings_();
 }
 
-void KeyboardPlayController::StartAfresh() {
-  cursorX_ = cursorY_ = 1;
-  hand_ = EHand::stock;
-  shown_ = false;
+void KeyboardPlayController::SetMarks(int x, int y, bool shown, EHand hand) {
+  cursorX_ = std::clamp(x, 0, 2);
+  cursorY_ = std::clamp(y, 0, 2);
+  hand_ = hand;
+  shown_ = shown;
   showRings_();
 }
 

@@ -51,9 +51,9 @@ class KeyboardPlayController : public engine::Component {
   bool BoardTakesKeys() const;
   // Whether a cell under the cursor is in reach: no panel covers the board.
   bool BoardInReach() const { return boardReachable_(); }
-  // A new game comes within reach: the cursor hides on the middle cell with the stock's
-  // block in hand, as at the first game, whatever the game before left.
-  void StartAfresh();
+  // The marks as a record of a game keeps them (where a new game came within reach), and as
+  // a replay puts them back.
+  void SetMarks(int x, int y, bool shown, EHand hand);
   // The cell 1 to 9 names on a number pad's layout: {row, column}.
   static std::pair<int, int> NumberPadCell(int digit);
 
