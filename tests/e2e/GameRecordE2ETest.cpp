@@ -275,7 +275,9 @@ TEST(GameRecordE2E, AGameKilledAndResumedFiftyTimesEndsAsTheSameGamePlayedThroug
   int resumes = 0;
   for (const auto& e : record.entries) resumes += std::holds_alternative<Record::Resume>(e.what);
   RecordProperty("resumes", resumes);
-  EXPECT_GE(resumes, 25) << "most kills came after the run stored a move";
+  // A launch's resume stays in the record once that launch stores a step: every run killed
+  // between moves did (the first run's is no resume, the last run's is).
+  EXPECT_GE(resumes, moments[0]) << "a resume for every run killed between moves";
   const Verdict v = verify(file);
   ASSERT_TRUE(v.line.value("ok", false)) << v.line.dump();
   EXPECT_EQ(v.line.at("score"), whole.line.at("score"));
