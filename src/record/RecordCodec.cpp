@@ -343,12 +343,20 @@ std::string RecordCodec::EncodePayload(const GameRecord& record) {
 
 std::string RecordCodec::Encode(const GameRecord& record, bool fastest) {
   const std::string payload = EncodePayload(record);
-  uLongf bound = compressBound(static_cast<uLong>(payload.size()));
-  std::string compressed(bound, '\0');
-  compress2(reinterpret_cast<Bytef*>(compressed.data()), &bound,
-            reinterpret_cast<const Bytef*>(payload.data()), static_cast<uLong>(payload.size()),
-            fastest ? Z_BEST_SPEED : Z_BEST_COMPRESSION);
-  compressed.resize(bound);
+  std::string compressed(compressBound(static_cast<uLong>(payload.size())), '\0');
+  z_stream z{};
+  // The fast form (a copy kept with every stored step) stores the payload uncompressed, with
+  // small tables that cost little to set up each time; it reads back the same.
+  if (deflateInit2(&z, fastest ? Z_NO_COMPRESSION : Z_BEST_COMPRESSION, Z_DEFLATED,
+                   fastest ? 9 : 15, fastest ? 1 : 9, Z_DEFAULT_STRATEGY) == Z_OK) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload.data()));
+    z.avail_in = static_cast<uInt>(payload.size());
+    z.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    z.avail_out = static_cast<uInt>(compressed.size());
+    deflate(&z, Z_FINISH);
+    compressed.resize(z.total_out);
+    deflateEnd(&z);
+  }
   Writer w;
   w.out().append(cMagic);
   w.Byte(cFormatVersion);

@@ -38,8 +38,8 @@ class RecordCodec {
   };
   using Result = std::variant<GameRecord, Error>;
 
-  // The record as bytes: deflate at its best compression, or at its fastest (the copy kept
-  // with every stored step).
+  // The record as bytes: deflate at its best compression, or, `fastest`, in deflate's stored
+  // blocks (the copy kept with every stored step, made in a fraction of the time).
   static std::string Encode(const GameRecord& record, bool fastest = false);
   // The bytes as a record, or why they are not one.
   static Result Decode(std::string_view bytes);

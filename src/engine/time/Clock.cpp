@@ -142,6 +142,8 @@ void Clock::FollowSystemTime() {
 
 bool Clock::Resync() {
   if (!IsFollowingSystemTime()) return false;
+  // Reading the system's local time costs a time zone lookup: four times a second is enough.
+  if (Time::frameCount() % cResyncEveryFrames != 0) return false;
   const std::int64_t system = Clamp(SystemNow()).ToWallClockMilliseconds();
   const std::int64_t read = Now().ToWallClockMilliseconds();
   if (read - system <= cMaxDriftMs && system - read <= cMaxDriftMs) return false;

@@ -75,10 +75,12 @@ class Clock {
   // two have parted by more than cMaxDriftMs (the game was in the background, the system's
   // clock was set). The game reads in between what a replay of it computes from the record.
   static constexpr std::int64_t cMaxDriftMs = 1000;
+  // Frames between two looks at the system's clock.
+  static constexpr int cResyncEveryFrames = 15;
   static void FollowSystemTime();
   static bool IsFollowingSystemTime() { return fixed_.has_value() && following_; }
-  // Once a frame (the engine): while following the system, sets the clock to the system's
-  // time when they have parted; true when it did.
+  // Once a frame (the engine): while following the system, every cResyncEveryFrames frames,
+  // sets the clock to the system's time when they have parted; true when it did.
   static bool Resync();
   // The clock as a fixed start: wall-clock milliseconds since 1970 of its start and the game
   // time (seconds) it was set at; nullopt on the system's time. A clock given the same state
