@@ -155,7 +155,7 @@ TEST_F(OutsideInput, AFramesMovesFoldIntoTheLastAndAnIdleHandsMovesAreLeftOut) {
 TEST_F(OutsideInput, TheTapSeesEachFramesStartItsInputThePausesBetweenAndItsEnd) {
   Frame();
   tap.log.clear();
-  Move({10, 10});
+  Down({10, 10});
   Frame();
   eng().Pause(true);
   eng().Pause(false);
