@@ -140,7 +140,8 @@ void HttpClient::Send(HttpRequest request, Callback done) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                   r.totalTimeoutMs > 0 ? r.totalTimeoutMs : options_.totalTimeoutMs);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody_);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());

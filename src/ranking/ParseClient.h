@@ -22,6 +22,8 @@ class ParseClient : public RankingBackend {
   // only in the preference store and never logged.
   static constexpr const char* INSTALLATION_ID = "rankingInstallationId";
   static constexpr const char* SESSION_TOKEN = "rankingSessionToken";
+  // How long a save may take: the server re-plays the score's game before it answers.
+  static constexpr long cSaveTimeoutMs = 60000;
 
   struct Config {
     std::string serverUrl;  // e.g. http://127.0.0.1:21337/parse
