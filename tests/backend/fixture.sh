@@ -21,8 +21,9 @@ case "$1" in
       verifier=(--verifier "$dir/fake-verifier")
     elif [ "${3:-}" = --verifier ]; then
       verifier=(--verifier "$4")
-      # A debug build under the sanitisers re-plays a game in seconds, not milliseconds.
-      printf '{"verifierLimits": {"cpuSeconds": 120, "wallSeconds": 240, "memoryBytes": 68719476736}}\n' \
+      # A debug build under the sanitisers re-plays a game in seconds, not milliseconds, and
+      # AddressSanitizer reserves terabytes of address space for its shadow.
+      printf '{"verifierLimits": {"cpuSeconds": 120, "wallSeconds": 240, "memoryBytes": "unlimited"}}\n' \
         >"$dir/settings.json"
     fi
     if ! "$repo/scripts/backend" --data-dir "$dir" --port auto --pg-port auto "${verifier[@]}" start >"$status_file"; then
