@@ -9,6 +9,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "ranking/ParseAnswer.h"
+#include "ranking/RankingClassNames.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void ParseClient::sendSave_(const ParseObject& object, SaveCallback done, bool r
   if (!create) path += "/" + escape_(object.ObjectId());
   HttpRequest r = request_(create ? "POST" : "PUT", std::move(path), object.Fields().dump(),
                            /*with_session=*/true);
-  r.totalTimeoutMs = cSaveTimeoutMs;
+  if (object.Fields().contains(std::string(RankingKeys::Record))) r.totalTimeoutMs = cSaveTimeoutMs;
   http_.Send(std::move(r), [this, object, done, retried](const HttpResponse& response) {
     auto answer = ParseAnswer::Read(response);
     if (auto* e = std::get_if<BackendError>(&answer)) {

@@ -22,7 +22,8 @@ class ParseClient : public RankingBackend {
   // only in the preference store and never logged.
   static constexpr const char* INSTALLATION_ID = "rankingInstallationId";
   static constexpr const char* SESSION_TOKEN = "rankingSessionToken";
-  // How long a save may take: the server re-plays the score's game before it answers.
+  // How long a save that carries a game record may take: the server re-plays the game
+  // before it answers. Other requests keep the client's whole-request timeout.
   static constexpr long cSaveTimeoutMs = 60000;
 
   struct Config {
