@@ -253,8 +253,10 @@ TEST_F(ParseClientTest, OnlyASaveWithAGameRecordWaitsPastTheClientsTimeout) {
     game = Saved{e, o};
   });
 
-  ASSERT_TRUE(PumpUntil(client, [&] { return plain.has_value(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(PumpUntil(
+      client, [&] { return plain.has_value(); }, std::chrono::seconds(5)));
   ASSERT_TRUE(plain->error.has_value()) << "the silent server's plain save timed out";
-  EXPECT_FALSE(PumpUntil(client, [&] { return game.has_value(); }, std::chrono::milliseconds(1500)))
+  EXPECT_FALSE(PumpUntil(
+      client, [&] { return game.has_value(); }, std::chrono::milliseconds(1500)))
       << "the save with a game record still waits, well past the client's 400 ms";
 }
