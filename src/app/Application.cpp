@@ -160,6 +160,16 @@ void Application::Start(SceneBuilder build, int width, int height) {
     // The frame's writes go to the disk on the store's writer thread.
     prefs_->CommitInBackground();
   });
+  // Asked only when everything else is still, before the game sleeps: the
+  // writes handed to the writer thread are on disk first, and writes that
+  // could not be made (a locked or full disk) keep frames coming at the pace
+  // of the store's retries, so they are tried again and the player is told.
+  engine_->dueServices.push_back([this] {
+    prefs_->WaitForBackgroundCommits();
+    prefs_->CommitInBackground();
+    return prefs_->HasPendingWrites() ? engine::Due::After(cPrefsRetrySeconds)
+                                      : engine::Due::Never();
+  });
   engine::Scene::BuildScope scope(engine_->scene());
   if (build) build(*engine_);
 }

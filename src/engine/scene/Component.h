@@ -12,6 +12,9 @@
 //              update phase of the first frame in which it is enabled and
 //              active.
 //   Update     every frame while enabled and active, in creation order.
+//              After each frame a component that implements Update is asked
+//              when it next has work to do (UpdateDue), so that a still game
+//              can sleep: every frame, unless it says otherwise.
 //   OnDisable  when disabled or deactivated (children first), and before
 //              OnDestroy when destroyed while enabled.
 //   OnDestroy  at the end of the frame in which Destroy was called (children
@@ -59,12 +62,25 @@ class Component : public Object {
   // Runs action after delay_seconds of game time (owned like a routine).
   void Invoke(float delay_seconds, std::function<void()> action);
   bool HasRoutines() const { return !routines_.empty(); }
+  // When the soonest of its routines can next go on (Due::Never() with none).
+  Due RoutinesDue() const;
 
   // Hooks; see the order above.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The base does nothing, and notes that this class has no Update of its own.
+  virtual void Update() { updates_ = false; }
+  // When Update next has work to do, asked after each frame while enabled and
+  // active: Due::Now() (every frame, the default), Due::After(game seconds)
+  // when it only counts down a timer, or Due::Never() when only input or a
+  // call from another component changes what it does. Answer from the state
+  // it is in after the frame; an answer that is too late freezes it until the
+  // next input. Not asked of components without an Update of their own.
+  virtual Due UpdateDue() const { return Due::Now(); }
+  // Whether this component's class has an Update of its own (known once its
+  // Update has run).
+  bool HasOwnUpdate() const { return updates_; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -87,6 +103,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
+  bool updates_ = true;          // cleared by the base Update: none of its own
   // Destroy was asked for this component, its object or an ancestor.
   bool isPendingDestroy_() const;
 

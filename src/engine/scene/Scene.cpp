@@ -117,6 +117,25 @@ void Scene::UpdatePhase() {
   }
 }
 
+Due Scene::NextDue(std::vector<const Component*>* busy) const {
+  Due due = Due::Never();
+  for (const Component* c : components_) {
+    if (!c->gameObject_->activeInHierarchy() || c->isPendingDestroy_()) continue;
+    Due mine = c->routines_.empty() ? Due::Never() : c->RoutinesDue();
+    if (c->enabled_ && c->awoken_) {
+      if (!c->started_)
+        mine = Due::Now();  // its Start comes in the next frame
+      else if (c->updates_ && !mine.IsNow())
+        mine = mine.Earliest(c->UpdateDue());
+    }
+    due = due.Earliest(mine);
+    if (!mine.IsNow()) continue;
+    if (!busy) return due;
+    busy->push_back(c);
+  }
+  return due;
+}
+
 void Scene::RoutinePhase(bool end_of_frame) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
