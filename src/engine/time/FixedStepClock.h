@@ -43,8 +43,8 @@ class FixedStepClock {
   double dropped() const { return dropped_; }
 
  private:
-  double last_;              // wall seconds at the last call
-  double gathered_ = 0.0;    // wall seconds not yet handed out as steps
+  double last_;            // wall seconds at the last call
+  double gathered_ = 0.0;  // wall seconds not yet handed out as steps
   long steps_ = 0;
   double dropped_ = 0.0;
 };
