@@ -34,6 +34,8 @@ class Engine {
   // Input from outside the game (a player, a script, a replay) for the next
   // frame: the one way such input enters the engine.
   void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
+  // The outside input the frame that ran last delivered.
+  const std::vector<InputEvent>& DeliveredInput() const { return frameEvents_; }
   // Runs one frame that advances game time by frame_seconds (capped at 1/3 s).
   void Frame(double frame_seconds, double real_seconds);
   // Screen size in pixels; canvases are refitted at the next frame.

@@ -9,7 +9,8 @@ namespace engine {
 int FixedStepClock::Advance(double now, int max_steps) {
   if (now > last_) gathered_ += now - last_;
   last_ = std::max(last_, now);
-  const double whole = std::floor((gathered_ + cEarlySeconds) / cStepSeconds);
+  // The tiny margin keeps a whole count from rounding down to one less.
+  const double whole = std::floor((gathered_ + cEarlySeconds) / cStepSeconds + 1e-9);
   int steps = whole > static_cast<double>(std::numeric_limits<int>::max())
                   ? std::numeric_limits<int>::max()
                   : static_cast<int>(whole);

@@ -110,9 +110,10 @@ Due Routine::NextDue() const {
   const promise_type& p = handle_.promise();
   switch (p.wait) {
     case Wait::Frames: {
-      // Frames pass at the pace of the last one.
+      // Frames pass at the pace of the last one; half a frame less, so that
+      // turning the time back into frames never rounds up to one too many.
       const double step = Time::DeltaTime() > 0 ? Time::DeltaTime() : 1.0 / 60.0;
-      return Due::After(static_cast<double>(p.frame - Time::frameCount()) * step);
+      return Due::After((static_cast<double>(p.frame - Time::frameCount()) - 0.5) * step);
     }
     case Wait::GameTime:
       return Due::After(p.until - Time::timeAsDouble());
