@@ -467,10 +467,10 @@ bool WindowFrontEnd::Step() {
   // towards a timer, it is, and its steps run now (a still game's steps are
   // cheap), up to the timer.
   if (slept_ == Slept::Idle) away_ += steps_.Restart(now);
-  const int limit = slept_ == Slept::TowardsDue
-                        ? static_cast<int>(std::max<long>(engine::FixedStepClock::cMaxCatchUpSteps,
-                                                          sleptSteps_))
-                        : engine::FixedStepClock::cMaxCatchUpSteps;
+  const int limit =
+      slept_ == Slept::TowardsDue
+          ? static_cast<int>(std::max<long>(engine::FixedStepClock::cMaxCatchUpSteps, sleptSteps_))
+          : engine::FixedStepClock::cMaxCatchUpSteps;
   slept_ = Slept::No;
   const double droppedBefore = steps_.dropped();
   const int count = steps_.Advance(now, limit);
@@ -493,9 +493,8 @@ void WindowFrontEnd::Wait() {
   // Still: the last picture changed nothing and no step is due. One step more
   // after the last change lets hover and layout settle on what moved last.
   const bool still = !changed_ && !redraw_ && events_.empty() && !due_.IsNow();
-  const long dueSteps = still && !due_.IsNever()
-                            ? engine::FixedStepClock::StepsFor(due_.seconds())
-                            : 0;
+  const long dueSteps =
+      still && !due_.IsNever() ? engine::FixedStepClock::StepsFor(due_.seconds()) : 0;
   if (still && due_.IsNever()) {
     // Nothing moves and nothing is due: sleep until input (or a wake from
     // another thread); the time asleep is no game time.
@@ -514,8 +513,10 @@ void WindowFrontEnd::Wait() {
   }
   // Running: until the next step is due (a present may already have waited
   // for vsync). Input that comes meanwhile waits for that step anyway.
+  // Rounded up: a step is handed out a little early, so the wake finds it due
+  // and no wait of 0 ms spins.
   const double wait = steps_.SecondsUntil(now);
-  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }
 
 void WindowFrontEnd::End() {
