@@ -170,6 +170,8 @@ void Application::Start(SceneBuilder build, int width, int height) {
   // writes handed to the writer thread are on disk first, and writes that
   // could not be made (a locked or full disk) keep frames coming at the pace
   // of the store's retries, so they are tried again and the player is told.
+  // The sound device parks its thread once nothing has played for a while.
+  engine_->dueServices.push_back([this] { return audio_->NextDue(); });
   engine_->dueServices.push_back([this] {
     prefs_->WaitForBackgroundCommits();
     prefs_->CommitInBackground();
