@@ -27,7 +27,7 @@
 #include "engine/time/FixedStepClock.h"
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 #include "support/TestTempDir.h"
 
 namespace app {

@@ -22,15 +22,22 @@
 //   OnApplicationPause(bool), OnApplicationQuit, OnGUI: broadcast to active,
 //              enabled components in creation order.
 //
+// Each phase keeps its own list of the components it calls, in creation order:
+// a class that does not override Start, Update or OnGUI is never called for it
+// (the class's ComponentType tells which it overrides), and the routine phase
+// visits only components that have routines.
+//
 // Routines started with StartCoroutine belong to the component: they are
 // abandoned when it is destroyed or its object is switched off.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
@@ -56,6 +63,19 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // This component as a T (a class it is or derives from, or an interface it
+  // implements), or nullptr; a dynamic_cast learnt once per class.
+  template <class T>
+  T* As() {
+    return type_ ? type_->Cast<T>(this) : dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return type_ ? type_->Cast<T>(this) : dynamic_cast<const T*>(this);
+  }
+  // The descriptor of this component's class (set when it is attached).
+  const ComponentType* type() const { return type_; }
+
   // Starts a routine; it runs at once up to its first wait.
   void StartCoroutine(Routine routine);
   void StopAllCoroutines();
@@ -69,8 +89,7 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base does nothing, and notes that this class has no Update of its own.
-  virtual void Update() { updates_ = false; }
+  virtual void Update() {}
   // When Update next has work to do, asked after each frame while enabled and
   // active: Due::Now() (every frame, the default), Due::After(game seconds)
   // when it only counts down a timer, or Due::Never() when only input or a
@@ -78,9 +97,8 @@ class Component : public Object {
   // it is in after the frame; an answer that is too late freezes it until the
   // next input. Not asked of components without an Update of their own.
   virtual Due UpdateDue() const { return Due::Now(); }
-  // Whether this component's class has an Update of its own (known once its
-  // Update has run).
-  bool HasOwnUpdate() const { return updates_; }
+  // Whether this component's class has an Update of its own.
+  bool HasOwnUpdate() const { return !type_ || type_->Has(ComponentType::kUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -99,15 +117,18 @@ class Component : public Object {
   void wake_();
 
   GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order in the scene, from 1
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and no OnDisable since
-  bool updates_ = true;          // cleared by the base Update: none of its own
   // Destroy was asked for this component, its object or an ancestor.
   bool isPendingDestroy_() const;
 
   bool pendingDestroy_ = false;  // Destroy was asked for this component itself
+  bool inStartList_ = false;     // in the scene's list of components waiting for Start
+  bool inRoutineList_ = false;   // in the scene's list of components with routines
   std::vector<Routine> routines_;
   unsigned routineGeneration_ = 0;  // bumped whenever all routines are stopped
 };
@@ -121,4 +142,32 @@ template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
+
+template <class T>
+T* ComponentType::Cast(Component* component) const {
+  using U = std::remove_cv_t<T>;
+  const std::size_t key = KeyOf<U>();
+  std::int32_t known = key < offsets_.size() ? offsets_[key] : kUnknown;
+  if (known == kUnknown) [[unlikely]]
+    known = learn_<U>(key, component);
+  if (known == kNot) return nullptr;
+  if constexpr (std::is_base_of_v<Component, U>)
+    return static_cast<U*>(component);
+  else  // an interface beside Component: its place in the object is fixed by the class
+    return reinterpret_cast<U*>(reinterpret_cast<char*>(component) + known);
+}
+
+template <class U>
+std::int32_t ComponentType::learn_(std::size_t key, Component* component) const {
+  U* found = dynamic_cast<U*>(component);
+  return keep_(key, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(component)
+                          : std::ptrdiff_t{kNot});
+}
+
+namespace component_type_detail {
+template <class T>
+T* as(Component* component) {
+  return component->As<T>();
+}
+}  // namespace component_type_detail
 }  // namespace engine

@@ -132,12 +132,11 @@ TEST(FrameDue, InvokeIsDueWhenItsDelayEnds) {
 TEST(FrameDue, OnlyComponentsWithAnUpdateOfTheirOwnAreAskedAndTheyAreBusyUnlessTheyAnswer) {
   frame_rig::Rig rig(cStep);
   auto* plain = rig.Create("Plain")->AddComponent<Plain>();
-  EXPECT_TRUE(rig.engine().NextDue().IsNow()) << "its Start is still to come";
-  rig.Frame();
   EXPECT_FALSE(plain->HasOwnUpdate());
-  EXPECT_TRUE(rig.engine().NextDue().IsNever());
+  EXPECT_TRUE(rig.engine().NextDue().IsNever()) << "no hook of its own waits for a frame";
 
   auto* timer = rig.Create("Timer")->AddComponent<Timer>();
+  EXPECT_TRUE(rig.engine().NextDue().IsNow()) << "its Start and first Update are still to come";
   rig.Frame();
   EXPECT_TRUE(timer->HasOwnUpdate());
   EXPECT_NEAR(rig.engine().NextDue().seconds(), 2.0 - cStep, 1e-5);
