@@ -3,9 +3,9 @@
 // real event system; answers "state" with one JSON line.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
