@@ -114,6 +114,9 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   // The ticket kept ready, when the preferences hold a usable one.
   static std::optional<SeedTicket> StoredSeedTicket();
 
+  // Each state acts as it is entered; meanwhile only the backend's requests
+  // need frames (they advance in its Poll).
+  engine::Due UpdateDue() const override;
   int CurrState() const { return currState; }
   int NextState() const { return nextState; }
   const std::vector<RankingData>& RankingDatas() const { return rankingDatas; }
