@@ -1,7 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
+#include <system_error>
 
 #include "app/Application.h"
 #include "app/ScriptParser.h"
@@ -109,6 +111,13 @@ int HeadlessDriver::click_(const ScriptCommand& c, std::string& error) {
 }
 
 int HeadlessDriver::screenshot_(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error =
+        "cannot write the screenshot " + file.string() + ": there is no folder " + folder.string();
+    return cExitFailed;
+  }
   if (!capture_ ||
       !capture_(app_.engine().scene(), engine::Screen::width(), engine::Screen::height(), file)) {
     error = "could not write the screenshot " + file.string();
@@ -181,11 +190,13 @@ bool HeadlessDriver::ReadLine(std::istream& in, std::string& line, bool& too_lon
   for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
     any = true;
     if (c == '\n') return true;
-    if (line.size() < cMaxLineBytes) {
-      line.push_back(static_cast<char>(c));
-    } else {
-      too_long = true;  // the rest of the line is read past, never kept
+    if (line.size() == cMaxLineBytes) {
+      // One byte past the limit is enough to refuse the line: nothing more of it is read,
+      // so a line that never ends (a device, an endless pipe) stops the run at once.
+      too_long = true;
+      return true;
     }
+    line.push_back(static_cast<char>(c));
   }
   return any;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
 #include "scene/GameScene.h"
@@ -411,17 +411,26 @@ TEST_F(HeadlessDriverTest, BadLinesAreEchoedAsTextAndOverlongLinesAreRefused) {
   }
 }
 
-TEST(HeadlessDriverLines, AnOverlongLineIsReadPastWithoutKeepingIt) {
-  std::istringstream in(std::string(1 << 22, 'x') + "\nstate\n");
+TEST(HeadlessDriverLines, AnOverlongLineIsRefusedAsSoonAsItPassesTheLimitNewlineOrNot) {
+  for (const bool endsInANewline : {true, false}) {
+    SCOPED_TRACE(endsInANewline ? "with a newline" : "with none");
+    std::istringstream in(std::string(1 << 22, 'x') + (endsInANewline ? "\nstate\n" : ""));
+    std::string line;
+    bool tooLong = false;
+    ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(line.size(), HeadlessDriver::cMaxLineBytes);
+    EXPECT_EQ(static_cast<std::size_t>(in.tellg()), HeadlessDriver::cMaxLineBytes + 1)
+        << "not one byte is read after the one that passed the limit";
+  }
+  std::istringstream within(std::string(HeadlessDriver::cMaxLineBytes, 'x') + "\nstate\n");
   std::string line;
-  bool tooLong = false;
-  ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
-  EXPECT_TRUE(tooLong);
-  EXPECT_EQ(line.size(), HeadlessDriver::cMaxLineBytes);
-  ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
-  EXPECT_FALSE(tooLong);
+  bool tooLong = true;
+  ASSERT_TRUE(HeadlessDriver::ReadLine(within, line, tooLong));
+  EXPECT_FALSE(tooLong) << "a line of exactly the limit is taken";
+  ASSERT_TRUE(HeadlessDriver::ReadLine(within, line, tooLong));
   EXPECT_EQ(line, "state");
-  EXPECT_FALSE(HeadlessDriver::ReadLine(in, line, tooLong));
+  EXPECT_FALSE(HeadlessDriver::ReadLine(within, line, tooLong));
 }
 
 TEST_F(HeadlessDriverTest, ScreenshotsOfTheScriptAndOfTheGameAreCaptured) {
