@@ -37,10 +37,10 @@ TEST(OutsideInputE2E, AScreenshotIntoAMissingFolderFailsAndMakesNoFolder) {
                      {"--scene", "demo"});
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.states.empty()) << "the run stops at the line it could not carry out";
-  EXPECT_NE(run.errors.find("script line 2: cannot write the screenshot " +
-                            (missing / "shot.png").string() + ": there is no folder " +
-                            missing.string()),
-            std::string::npos)
+  EXPECT_NE(
+      run.errors.find("script line 2: cannot write the screenshot " +
+                      (missing / "shot.png").string() + ": there is no folder " + missing.string()),
+      std::string::npos)
       << run.errors;
   EXPECT_FALSE(std::filesystem::exists(dir / "not"));
 
