@@ -1,5 +1,7 @@
 #include "app/WindowFrontEnd.h"
 
+#include "app/SecondLaunch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -436,6 +438,12 @@ bool WindowFrontEnd::Step() {
     handle_(event);
   while (SDL_PollEvent(&event)) handle_(event);
   if (quit_) return false;
+  if (SecondLaunch::TakeRaiseRequest() && window_) {
+    // Another launch on this data folder asked for this window instead of opening its own.
+    engine::Log::Info("Window: a second launch asked for this window; it comes forward");
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   // In the background no frame runs: the game waits, paused, for the window.
   if (inBackground_) return true;
   for (auto& e : events_) engine.QueueInput(std::move(e));

@@ -22,8 +22,8 @@
 #include "flow/FinishedSceneManager.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
-#include "flow/TimeBarController.h"
 #include "flow/SettingsSceneManager.h"
+#include "flow/TimeBarController.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/CommonDialogManager.h"
@@ -161,6 +161,14 @@ void GameSceneManager::Awake() {
     if (resume) resume->Clear();
   }
   if (PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE, 0) != 1) {
+    isReadResumeData = false;
+    if (resume) resume->Clear();
+  } else if (PlayerPrefs::RecoveredWithLosses() && !ResumeManager::NewestStepIsWhole()) {
+    // Read back out of a damaged store, the saved game lost a part: a board without its stock
+    // or its score is no game to resume. The best scores and the rest stay.
+    engine::Log::Warning(
+        "GameSceneManager: the saved game lost part of its last step with the damaged store; "
+        "it is not resumed");
     isReadResumeData = false;
     if (resume) resume->Clear();
   }

@@ -20,8 +20,8 @@ int readAtLeast(ResumeManager::EField field, int slot, int min, int fallback) {
   const std::string key = ResumeManager::Key(field, slot);
   const int value = PlayerPrefs::GetInt(key, fallback);
   if (value >= min) return value;
-  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) +
-                       ", read as " + std::to_string(fallback));
+  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) + ", read as " +
+                       std::to_string(fallback));
   return fallback;
 }
 
@@ -78,6 +78,14 @@ int ResumeManager::StoredStepIndex() {
   engine::Log::Warning("ResumeManager: currStepIndex holds " + std::to_string(index) +
                        ", read as 0");
   return 0;
+}
+
+bool ResumeManager::NewestStepIsWhole() {
+  if (!PlayerPrefs::HasKey(cCurrStepIndexKey)) return false;
+  const int slot = SlotOf(StoredStepIndex());
+  for (int field = 0; field < eNumFields; ++field)
+    if (!PlayerPrefs::HasKey(Key(static_cast<EField>(field), slot))) return false;
+  return true;
 }
 
 ResumeManager::StepRecord ResumeManager::takeFromGame_() {

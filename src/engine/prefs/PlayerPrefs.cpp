@@ -65,6 +65,14 @@ void PlayerPrefs::Save() {
 
 bool PlayerPrefs::TakeCannotSaveNotice() { return gPrefs && gPrefs->TakeCannotSaveNotice(); }
 
+bool PlayerPrefs::TakeNotSavingNotice() { return gPrefs && gPrefs->TakeNotSavingNotice(); }
+
+bool PlayerPrefs::TakeDamageNotice() { return gPrefs && gPrefs->TakeDamageNotice(); }
+
+bool PlayerPrefs::RecoveredWithLosses() {
+  return gPrefs && gPrefs->RecoveredFromDamage() && !gPrefs->RecoveredFromDamage()->complete;
+}
+
 PlayerPrefs::Batch::Batch() {
   if (gPrefs) batch_.emplace(*gPrefs);
 }
