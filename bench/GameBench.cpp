@@ -1,5 +1,6 @@
 // Benchmarks of the game scene: a frame while a division chain and its
-// effects run (no drawing), and the bot's whole-game frame rate.
+// effects run (no drawing), with and without the keyboard's controllers, and
+// the bot's whole-game frame rate.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +23,8 @@
 #include "flow/TitleSceneManager.h"
 #include "scene/GameBot.h"
 #include "scene/GameScene.h"
+#include "scene/KeyFocusController.h"
+#include "scene/KeyboardPlayController.h"
 
 namespace {
 
@@ -47,8 +50,8 @@ struct GameWorld {
     Frames(3);
     // The title's normal-mode button, then the frames until the game is on.
     TitleSceneManager::Instance()->GoToNormalMode();
-    for (int i = 0; i < 600 && GameSceneManager::Instance()->State() != GameSceneManager::eStateGame;
-         ++i)
+    for (int i = 0;
+         i < 600 && GameSceneManager::Instance()->State() != GameSceneManager::eStateGame; ++i)
       Frames(1);
   }
   ~GameWorld() {
@@ -86,9 +89,9 @@ struct GameWorld {
   std::unique_ptr<engine::Engine> world;
 };
 
-void BM_GameFrameDuringChain(benchmark::State& state) {
-  GameWorld game;
-  constexpr int cFramesPerChain = 150;  // 2.5 s: passes, particles and combo labels
+// 150 frames of a chain (2.5 s: passes, particles and combo labels) per iteration.
+void runChainFrames(benchmark::State& state, GameWorld& game) {
+  constexpr int cFramesPerChain = 150;
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,7 +104,28 @@ void BM_GameFrameDuringChain(benchmark::State& state) {
   state.counters["time_per_frame"] = benchmark::Counter(
       static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_GameFrameDuringChain(benchmark::State& state) {
+  GameWorld game;
+  runChainFrames(state, game);
+}
 BENCHMARK(BM_GameFrameDuringChain)->Unit(benchmark::kMillisecond);
+
+// The same frames with the keyboard's two controllers switched off, which
+// look for what the keys can reach on every frame: what the rest of the game costs.
+void BM_GameFrameDuringChainNoKeys(benchmark::State& state) {
+  GameWorld game;
+  auto* focus = engine::Scene::Current()->FindObjectOfType<scene::KeyFocusController>();
+  auto* board = engine::Scene::Current()->FindObjectOfType<scene::KeyboardPlayController>();
+  if (!focus || !board) {
+    state.SkipWithError("the scene has no keyboard controllers");
+    return;
+  }
+  focus->SetEnabled(false);
+  board->SetEnabled(false);
+  runChainFrames(state, game);
+}
+BENCHMARK(BM_GameFrameDuringChainNoKeys)->Unit(benchmark::kMillisecond);
 
 void BM_BotGame(benchmark::State& state) {
   GameWorld game;
