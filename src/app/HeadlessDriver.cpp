@@ -170,7 +170,11 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
       // What a state line reports is on the disk: a program that ends the game after reading
       // it (even with SIGKILL) finds the same at the next launch.
       app_.prefs().WaitForBackgroundCommits();
-      out << StateReport::Build(engine.scene()).dump() << '\n';
+      // Texts that are not UTF-8 (a name read from an edited store) show as U+FFFD rather
+      // than end the run.
+      out << StateReport::Build(engine.scene())
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+          << '\n';
       out.flush();
       return cExitOk;
     case ScriptCommand::Kind::Screenshot:

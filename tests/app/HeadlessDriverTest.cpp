@@ -252,6 +252,15 @@ TEST_F(HeadlessDriverTest, StateProvidersAddTheirFields) {
   EXPECT_EQ(r.states[0]["score"], 40);
 }
 
+TEST_F(HeadlessDriverTest, ATextThatIsNotUtf8ShowsInTheStateLineInsteadOfEndingTheRun) {
+  auto provider = engine::DebugHooks::AddStateProvider(
+      [](nlohmann::json& s) { s["name"] = std::string("Ada\xC3\x28\xFF"); });
+  const RunResult r = run("frames 1\nstate\nframes 1\nstate\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 2u);
+  EXPECT_EQ(r.states[0]["name"], "Ada\xEF\xBF\xBD(\xEF\xBF\xBD");
+}
+
 TEST_F(HeadlessDriverTest, DragGoesThroughTheEventSystemOverSeveralFrames) {
   const RunResult r = run("drag Piece Hole\n");
   ASSERT_EQ(r.code, HeadlessDriver::cExitOk) << r.err;

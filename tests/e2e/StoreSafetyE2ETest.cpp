@@ -293,6 +293,15 @@ TEST(StoreSafetyE2E, ASecondWindowOnAHeldFolderBringsTheFirstForwardAndWritesNot
 
 // --- the folder deleted, the disk full -----------------------------------------------------
 
+// A move, then what the player sees half a second and two frames later. The store writes on a
+// thread of its own; headless frames run far faster than the clock, so the state line waits
+// for the writer (as it always does) and the two frames after it are the ones a window shows
+// within milliseconds of a failed write: the notice must be up by then.
+std::optional<json> toldAfterAMove(Driven& game) {
+  if (!game.Ask("drag stock cell 0 1\nwait 0.5\n")) return std::nullopt;
+  return game.Ask("frames 2\n");
+}
+
 TEST(StoreSafetyE2E, AFolderDeletedMidGameIsNoticedWithinASecondAndSavedAgainWhole) {
   TestTempDir dir;
   const fs::path data = dir / "data";
@@ -300,9 +309,9 @@ TEST(StoreSafetyE2E, AFolderDeletedMidGameIsNoticedWithinASecondAndSavedAgainWho
   Driven game(QUOLIX_BINARY, headless(data));
   ASSERT_TRUE(game.Ask("wait 1\n"));
   fs::remove_all(data);
-  auto moved = game.Ask("drag stock cell 0 1\nwait 0.5\n");
+  auto moved = toldAfterAMove(game);
   ASSERT_TRUE(moved);
-  EXPECT_TRUE(shows(*moved, cCannotSaveNow)) << "told within half a second of the move";
+  EXPECT_TRUE(shows(*moved, cCannotSaveNow)) << "told within a second of the move";
   const auto settled = game.Ask("wait 3\n");
   ASSERT_TRUE(settled);
   EXPECT_EQ(game.Quit(), 0);
@@ -357,9 +366,9 @@ TEST(StoreSafetyE2E, ADiskFullAtAMoveIsNoticedWithinASecondAndTheMoveIsSavedOnce
       const std::string block(64 * 1024, '\0');
       for (int i = 0; i < 32 && filler; ++i) filler.write(block.data(), block.size());
     }
-    const auto moved = game.Ask("drag stock cell 0 1\nwait 0.5\n");
+    const auto moved = toldAfterAMove(game);
     ASSERT_TRUE(moved);
-    EXPECT_TRUE(shows(*moved, cCannotSaveNow)) << "told within half a second of the move";
+    EXPECT_TRUE(shows(*moved, cCannotSaveNow)) << "told within a second of the move";
     if (roomComesBack) {
       fs::remove(inside / "filler");
       const auto saved = game.Ask("wait 9\n");  // the retries wait up to 8 s
