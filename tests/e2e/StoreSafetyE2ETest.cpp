@@ -463,15 +463,14 @@ std::map<int, PageInfo> pagesOf(const fs::path& file) {
 
 std::string keyAt(int slot, const char* base) { return base + std::to_string(slot); }
 
-TEST(StoreSafetyE2E, ADamagedPageCostsOnlyWhatWasOnItAndTheSavedGameOnlyWhenAPartOfItWasThere) {
+TEST(StoreSafetyE2E, ADamagedPageCostsNothingAndBothCopiesOfARowDamagedCostOnlyThatRow) {
   TestTempDir dir;
   const fs::path seed = dir / "seed";
   const Held before = makePlayersStore(seed, 1028);
   ASSERT_TRUE(before.resumable);
   const std::string original = readBytes(seed / cStore);
   const auto pages = pagesOf(seed / cStore);
-  // What resuming the saved game needs: the launch's keys and the newest step's, and the page
-  // of the table holding each.
+  // What resuming the saved game needs: the launch's keys and the newest step's.
   int step = 0;
   {
     auto prefs = engine::Prefs::Open(seed / cStore);
@@ -483,13 +482,13 @@ TEST(StoreSafetyE2E, ADamagedPageCostsOnlyWhatWasOnItAndTheSavedGameOnlyWhenAPar
        {"mainfFieldNumberKey", "stockfFieldNumberKey", "keepfFieldNumberKey", "currScoreKey",
         "currDropCountKey", "nextDustbinEnableCountKey", "birthCounterKey"})
     stepKeys.push_back(keyAt(step % 11, base));
-  auto pageOfRow = [&](const std::string& key) {
-    // The table's leaf holding the row: the key's bytes right after the record's header, whose
-    // first column type says a text of exactly that length (so "bestScore" is not found in
-    // "bestScoreTimeLimit"). The index holds the key too, in pages of its own.
+  // The leaf of `table` holding a row: the key's bytes right after the record's header, whose
+  // first column type says a text of exactly that length (so "bestScore" is not found in
+  // "bestScoreTimeLimit"). The indexes hold the keys too, in pages of their own.
+  auto pageOfRow = [&](const std::string& key, const std::string& table) {
     const auto textType = static_cast<char>(2 * key.size() + 13);
     for (const auto& [page, info] : pages) {
-      if (info.name != "prefs" || info.type != "leaf") continue;
+      if (info.name != table || info.type != "leaf") continue;
       const std::string_view bytes(original.data() + (page - 1) * 4096, 4096);
       for (auto at = bytes.find(key); at != std::string_view::npos; at = bytes.find(key, at + 1))
         if ((at >= 3 && bytes[at - 3] == textType) || (at >= 4 && bytes[at - 4] == textType))
@@ -497,23 +496,23 @@ TEST(StoreSafetyE2E, ADamagedPageCostsOnlyWhatWasOnItAndTheSavedGameOnlyWhenAPar
     }
     return 0;
   };
-  for (const std::string& key : stepKeys) ASSERT_NE(pageOfRow(key), 0) << key;
-  ASSERT_NE(pageOfRow("bestScore"), 0);
-  ASSERT_GE(pages.size(), 4u);
+  for (const std::string& key : stepKeys)
+    for (const char* table : {"prefs", "prefs_mirror"}) ASSERT_NE(pageOfRow(key, table), 0) << key;
 
-  // Runs the game on the store with bytes [from, to) destroyed: what it shows at launch.
+  // Runs the game on the store with the byte ranges destroyed: what it shows at launch.
   struct Outcome {
     bool keptAside = false, judgedDamaged = false, told = false;
     int best = -1;
     bool resumedAsItWas = false, boardEmpty = false;
   };
   int runs = 0;
-  auto launchDamaged = [&](std::size_t from, std::size_t to) {
+  auto launchDamaged = [&](std::vector<std::pair<std::size_t, std::size_t>> ranges) {
     const fs::path data = dir / ("data" + std::to_string(runs++));
     fs::create_directories(data);
     std::string bytes = original;
-    std::mt19937 rng(static_cast<unsigned>(from));
-    for (std::size_t i = from; i < to; ++i) bytes[i] = static_cast<char>(rng());
+    std::mt19937 rng(static_cast<unsigned>(runs));
+    for (const auto& [from, to] : ranges)
+      for (std::size_t i = from; i < to; ++i) bytes[i] = static_cast<char>(rng());
     std::ofstream(data / cStore, std::ios::binary) << bytes;
     Driven game(QUOLIX_BINARY, headless(data));
     const auto state = game.Ask("frames 2\n");
@@ -531,44 +530,53 @@ TEST(StoreSafetyE2E, ADamagedPageCostsOnlyWhatWasOnItAndTheSavedGameOnlyWhenAPar
     o.boardEmpty = state->at("board") == ",,,,,,,,,";
     return o;
   };
+  auto wholePage = [](int page) {
+    return std::pair{static_cast<std::size_t>(page - 1) * 4096,
+                     static_cast<std::size_t>(page) * 4096};
+  };
 
-  // A whole page destroyed: only what was on it goes.
+  // A whole page destroyed, each in turn: every row is in the table and in its mirror, in
+  // pages of their own, so nothing goes.
   for (const auto& [page, info] : pages) {
     SCOPED_TRACE("page " + std::to_string(page) + " of " + info.name + " (" + info.type + ")");
-    const Outcome o = launchDamaged((page - 1) * 4096, page * 4096);
+    const Outcome o = launchDamaged({wholePage(page)});
     EXPECT_TRUE(o.judgedDamaged && o.keptAside && o.told);
-    const bool bestHit = pageOfRow("bestScore") == page;
-    bool stepHit = false;
-    for (const std::string& key : stepKeys) stepHit = stepHit || pageOfRow(key) == page;
-    EXPECT_EQ(o.best, bestHit ? 0 : 1028);
-    EXPECT_EQ(o.resumedAsItWas, !stepHit);
-    if (stepHit) {
-      EXPECT_TRUE(o.boardEmpty) << "no half a game";
-    }
+    EXPECT_EQ(o.best, 1028);
+    EXPECT_TRUE(o.resumedAsItWas);
   }
 
-  // One 512-byte sector destroyed, each in turn: the rows of the page it falls in that it does
-  // not touch are read by their own shape. Nothing comes back wrong, and the saved game comes
-  // back whole or not at all.
-  int sectors = 0, bestKept = 0, resumed = 0;
+  // One 512-byte sector destroyed, each in turn: nothing goes either.
   for (std::size_t from = 0; from < original.size(); from += 512) {
     SCOPED_TRACE("bytes " + std::to_string(from) + " to " + std::to_string(from + 512));
-    const Outcome o = launchDamaged(from, from + 512);
-    ++sectors;
+    const Outcome o = launchDamaged({{from, from + 512}});
     if (o.judgedDamaged) {
       EXPECT_TRUE(o.keptAside && o.told);
-    } else {
-      // Bytes nothing reads (a page's free space): the store is used as it is.
-      EXPECT_EQ(o.best, 1028);
-      EXPECT_TRUE(o.resumedAsItWas);
-    }
-    EXPECT_TRUE(o.best == 1028 || o.best == 0) << o.best;
-    EXPECT_TRUE(o.resumedAsItWas || o.boardEmpty) << "no half a game";
-    bestKept += o.best == 1028;
-    resumed += o.resumedAsItWas;
+    }  // else bytes nothing reads (a page's free space): the store is used as it is
+    EXPECT_EQ(o.best, 1028);
+    EXPECT_TRUE(o.resumedAsItWas);
   }
-  EXPECT_GE(bestKept * 4, sectors * 3) << "a sector costs the best only when it holds it";
-  EXPECT_GE(resumed * 2, sectors);
+
+  // Both copies of a row destroyed (a leaf of the table and a leaf of its mirror together):
+  // the rows on both go, nothing else; the saved game comes back whole or not at all.
+  for (const auto& [table, tableInfo] : pages) {
+    if (tableInfo.name != "prefs" || tableInfo.type != "leaf") continue;
+    for (const auto& [mirror, mirrorInfo] : pages) {
+      if (mirrorInfo.name != "prefs_mirror" || mirrorInfo.type != "leaf") continue;
+      SCOPED_TRACE("pages " + std::to_string(table) + " and " + std::to_string(mirror));
+      const Outcome o = launchDamaged({wholePage(table), wholePage(mirror)});
+      EXPECT_TRUE(o.judgedDamaged && o.keptAside && o.told);
+      auto lost = [&](const std::string& key) {
+        return pageOfRow(key, "prefs") == table && pageOfRow(key, "prefs_mirror") == mirror;
+      };
+      bool stepLost = false;
+      for (const std::string& key : stepKeys) stepLost = stepLost || lost(key);
+      EXPECT_EQ(o.best, lost("bestScore") ? 0 : 1028);
+      EXPECT_EQ(o.resumedAsItWas, !stepLost);
+      if (stepLost) {
+        EXPECT_TRUE(o.boardEmpty) << "no half a game";
+      }
+    }
+  }
 }
 
 TEST(StoreSafetyE2E, PlantedObjectsMakeTheStoreDamagedTheirRowsAreKeptAndTheyNeverRun) {
@@ -634,7 +642,8 @@ TEST(StoreSafetyE2E, PlantedObjectsMakeTheStoreDamagedTheirRowsAreKeptAndTheyNev
         &objects, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(objects,
-              (std::vector<std::string>{"prefs", "sqlite_autoindex_prefs_1", "store_meta"}));
+              (std::vector<std::string>{"prefs", "prefs_mirror", "sqlite_autoindex_prefs_1",
+                                        "sqlite_autoindex_prefs_mirror_1", "store_meta"}));
   }
 }
 

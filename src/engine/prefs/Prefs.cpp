@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <random>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/StoreInspection.h"
@@ -87,7 +89,8 @@ std::string newStoreId() {
 // Makes the tables and the identity row; fills `error` on failure.
 bool createTables(sqlite3* db, std::string* error) {
   if (!exec(db, StoreInspection::cCreatePrefs, error) ||
-      !exec(db, StoreInspection::cCreateMeta, error))
+      !exec(db, StoreInspection::cCreateMeta, error) ||
+      !exec(db, StoreInspection::cCreateMirror, error))
     return false;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db,
@@ -99,9 +102,26 @@ bool createTables(sqlite3* db, std::string* error) {
   }
   const std::string id = newStoreId();
   sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   if (!ok) *error = sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
+  if (!ok) return false;
+  // The mirror holds what the table holds: made new when it differs in any row (a store of a
+  // build before it, or one another program changed).
+  bool differs = false;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT 1 FROM (SELECT * FROM prefs EXCEPT SELECT * FROM prefs_mirror) "
+                         "UNION ALL SELECT 1 FROM (SELECT * FROM prefs_mirror EXCEPT SELECT * "
+                         "FROM prefs) LIMIT 1",
+                         -1, &stmt, nullptr) == SQLITE_OK)
+    differs = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  if (differs) {
+    ok = exec(db, "BEGIN IMMEDIATE", error) && exec(db, "DELETE FROM prefs_mirror", error) &&
+         exec(db, "INSERT INTO prefs_mirror SELECT key, type, value FROM prefs", error) &&
+         exec(db, StoreInspection::cBumpSeq, error) && exec(db, "COMMIT", error);
+    if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+  }
   return ok;
 }
 
@@ -469,9 +489,10 @@ bool Prefs::tryOpen_() {
 }
 
 void Prefs::closeFile_() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(erase_);
-  upsert_ = erase_ = nullptr;
+  for (sqlite3_stmt** stmt : {&upsert_, &erase_, &upsertMirror_, &eraseMirror_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   std::lock_guard lock(gOpenFilesMutex);
@@ -490,13 +511,22 @@ void Prefs::stopSaving_(std::string why) {
 }
 
 bool Prefs::prepare_() {
-  return sqlite3_prepare_v3(db_,
-                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-                            "value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                            &erase_, nullptr) == SQLITE_OK;
+  auto prepare = [&](const std::string& sql, sqlite3_stmt** stmt) {
+    return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) ==
+           SQLITE_OK;
+  };
+  for (const auto& [table, upsert, erase] :
+       {std::tuple{"prefs", &upsert_, &erase_},
+        std::tuple{"prefs_mirror", &upsertMirror_, &eraseMirror_}}) {
+    const std::string name(table);
+    if (!prepare("INSERT INTO " + name +
+                     "(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+                     "type = excluded.type, value = excluded.value",
+                 upsert) ||
+        !prepare("DELETE FROM " + name + " WHERE key = ?1", erase))
+      return false;
+  }
+  return true;
 }
 
 // --- reading and writing ------------------------------------------------------------------
@@ -702,31 +732,35 @@ bool Prefs::write_(const Writes& writes, std::string* error, int* code) {
     return false;
   }
   bool ok = exec(db_, "BEGIN IMMEDIATE", error);
-  if (ok && writes.deleteAll) ok = exec(db_, "DELETE FROM prefs", error);
+  if (ok && writes.deleteAll)
+    ok = exec(db_, "DELETE FROM prefs", error) && exec(db_, "DELETE FROM prefs_mirror", error);
   for (auto it = writes.entries.begin(); ok && it != writes.entries.end(); ++it) {
     const std::string& key = it->first;
-    sqlite3_stmt* stmt = it->second ? upsert_ : erase_;
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (it->second) {
-      const Value& value = *it->second;
-      if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(stmt, 2, eTypeInt);
-        sqlite3_bind_int(stmt, 3, *i);
-      } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(stmt, 2, eTypeFloat);
-        sqlite3_bind_double(stmt, 3, *f);
-      } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_int(stmt, 2, eTypeString);
-        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    // Every write twice: into the table, then into its mirror.
+    for (sqlite3_stmt* stmt :
+         it->second ? std::array{upsert_, upsertMirror_} : std::array{erase_, eraseMirror_}) {
+      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (it->second) {
+        const Value& value = *it->second;
+        if (const int* i = std::get_if<int>(&value)) {
+          sqlite3_bind_int(stmt, 2, eTypeInt);
+          sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+          sqlite3_bind_int(stmt, 2, eTypeFloat);
+          sqlite3_bind_double(stmt, 3, *f);
+        } else {
+          const std::string& s = std::get<std::string>(value);
+          sqlite3_bind_int(stmt, 2, eTypeString);
+          sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
       }
+      if (ok && sqlite3_step(stmt) != SQLITE_DONE) {
+        ok = false;
+        *error = sqlite3_errmsg(db_);
+      }
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-      ok = false;
-      *error = sqlite3_errmsg(db_);
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
   }
   // Every transaction carries the store's identity row, so a log can be told to be ours.
   if (ok) ok = exec(db_, StoreInspection::cBumpSeq, error);

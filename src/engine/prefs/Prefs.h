@@ -1,6 +1,8 @@
 // The persistent preference store: integers, floats and strings under string keys, read from an
 // in-memory map and written to SQLite in one transaction per frame, by a writer thread of its
-// own so that no frame waits for the disk.
+// own so that no frame waits for the disk. Every row is written twice in that transaction, into
+// the table and into a mirror of it, so a page of the file destroyed in one leaves the row
+// readable in the other (StoreRecovery).
 #pragma once
 
 #include <chrono>
@@ -185,6 +187,9 @@ class Prefs {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
+  // The same into the table's mirror, in the same transaction.
+  sqlite3_stmt* upsertMirror_ = nullptr;
+  sqlite3_stmt* eraseMirror_ = nullptr;
   std::filesystem::path file_;
   Options options_;
   std::optional<std::filesystem::path> movedAsideTo_;

@@ -256,8 +256,12 @@ bool StoreInspection::IsOwnObject(std::string_view type, std::string_view name,
     return sql && *sql == storedText(cCreatePrefs);
   if (type == "table" && name == "store_meta" && table == "store_meta")
     return sql && *sql == storedText(cCreateMeta);
-  // The index SQLite makes itself for the key.
-  return type == "index" && name == "sqlite_autoindex_prefs_1" && table == "prefs" && !sql;
+  if (type == "table" && name == "prefs_mirror" && table == "prefs_mirror")
+    return sql && *sql == storedText(cCreateMirror);
+  // The indexes SQLite makes itself for the keys.
+  return type == "index" && !sql &&
+         ((name == "sqlite_autoindex_prefs_1" && table == "prefs") ||
+          (name == "sqlite_autoindex_prefs_mirror_1" && table == "prefs_mirror"));
 }
 
 void StoreInspection::Harden(sqlite3* db) {
@@ -320,6 +324,8 @@ StoreInspection::Health StoreInspection::Examine(sqlite3* db) {
     });
     health.hasMeta = rc == SQLITE_OK && rows == 1 && !health.storeId.empty();
   }
+  // The mirror is only ever a copy: a store with no prefs table is no store whatever else it has.
+  std::erase(objects, std::string("prefs_mirror"));
   if (!columns.empty()) {
     std::size_t digest = 0;
     rc =

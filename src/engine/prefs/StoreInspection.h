@@ -43,6 +43,11 @@ class StoreInspection {
       "CREATE TABLE IF NOT EXISTS store_meta (one INTEGER PRIMARY KEY CHECK (one = 1), "
       "store_id TEXT NOT NULL, seq INTEGER NOT NULL)";
   static constexpr const char* cBumpSeq = "UPDATE store_meta SET seq = seq + 1";
+  // A second copy of every row, written in the same transaction into a b-tree of its own, so a
+  // page destroyed in one leaves the other to read the rows back from (StoreRecovery).
+  static constexpr const char* cCreateMirror =
+      "CREATE TABLE IF NOT EXISTS prefs_mirror (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+      "NULL, value)";
 
   // The files SQLite may keep beside a database, by suffix.
   static constexpr const char* cLogSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -58,7 +63,7 @@ class StoreInspection {
                        const std::function<void(sqlite3*)>& read);
 
   // Whether a row of the schema (type, name, table, SQL text; no text for SQLite's own
-  // indexes) is one of the store's own: its two tables as made here and the index of its key.
+  // indexes) is one of the store's own: its tables as made here and the indexes of their keys.
   // Anything else (a trigger, a view, another table or index) makes a file not a store of
   // ours.
   static bool IsOwnObject(std::string_view type, std::string_view name, std::string_view table,

@@ -345,12 +345,16 @@ StoreRecovery::Result fromPages(const Pages& pages, std::string* store_id) {
   StoreRecovery::Result result;
   Tree schemaTree;
   const std::vector<SchemaEntry> schema = readSchema(pages, schemaTree);
-  std::optional<std::uint64_t> prefsRoot;
+  std::optional<std::uint64_t> prefsRoot, mirrorRoot;
   std::set<std::uint64_t> others = schemaTree.pages;  // pages of the other tables
   for (const SchemaEntry& e : schema) {
     if (e.type != "table") continue;
     if (e.name == "prefs") {
       prefsRoot = e.root;
+      continue;
+    }
+    if (e.name == "prefs_mirror") {
+      mirrorRoot = e.root;
       continue;
     }
     const Tree tree = walk(pages, e.root);
@@ -378,6 +382,28 @@ StoreRecovery::Result fromPages(const Pages& pages, std::string* store_id) {
         damaged.push_back(leaf);
       }
     }
+  }
+  // The mirror holds every row again, in pages of its own: what the table lost, it still has.
+  if (mirrorRoot && !result.complete) {
+    const Tree tree = walk(pages, *mirrorRoot);
+    ours.insert(tree.pages.begin(), tree.pages.end());
+    bool whole = tree.unreadable == 0;
+    for (const std::uint64_t n : tree.bad) damaged.push_back(n);
+    for (const std::uint64_t leaf : tree.leaves) {
+      if (!eachRecord(
+              pages, leaf, [&](const auto& c) { asRow(c, result.rows, false); }, &overflow)) {
+        whole = false;
+        damaged.push_back(leaf);
+      }
+    }
+    if (whole) {
+      // Every row is read from one of the two: nothing is lost.
+      result.complete = true;
+      return result;
+    }
+  } else if (mirrorRoot) {
+    const Tree tree = walk(pages, *mirrorRoot);
+    ours.insert(tree.pages.begin(), tree.pages.end());
   }
   if (result.complete) return result;
   for (const std::uint64_t n : damaged) scanForRows(pages, n, result.rows);

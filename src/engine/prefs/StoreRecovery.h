@@ -1,9 +1,11 @@
 // Takes out of a damaged preference store what can still be read: every row of its own table
-// that lies on an intact page. The pages are read directly in SQLite's file format, without
-// SQLite's b-tree code (which gives up at the first bad page), so a damaged page costs only the
-// rows on it, a damaged inner page or schema costs nothing that its leaves still hold, and the
-// tables, triggers or views someone planted beside ours are never run or read as ours. A log
-// kept beside the file is folded into a private copy first, where SQLite can still do that.
+// (or of the table's mirror, which holds each row again in pages of its own) that lies on an
+// intact page. The pages are read directly in SQLite's file format, without SQLite's b-tree
+// code (which gives up at the first bad page), so a damaged page costs only the rows that are
+// on it and not also on an intact page of the mirror; a damaged inner page or schema costs
+// nothing that the leaves still hold; and the tables, triggers or views someone planted beside
+// ours are never run or read as ours. A log kept beside the file is folded into a private copy
+// first, where SQLite can still do that.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <random>
@@ -117,57 +118,122 @@ TEST(StoreRecovery, AnIntactStoreGivesEveryRow) {
   const StoreRecovery::Result r = StoreRecovery::Recover(dir / "prefs.sqlite3");
   EXPECT_TRUE(r.complete);
   EXPECT_EQ(r.unreadablePages, 0);
-  EXPECT_EQ(r.rows, rows);
+  EXPECT_TRUE(r.rows == rows);
 }
 
-TEST(StoreRecovery, EachPageDestroyedInTurnCostsAtMostTheRowsOnItAndNothingComesBackWrong) {
+// Bytes of the file with pages destroyed (random bytes over each).
+std::string destroyed(std::string bytes, std::initializer_list<int> pages, std::mt19937& rng) {
+  constexpr std::size_t cPage = 4096;
+  for (const int page : pages)
+    for (std::size_t i = (page - 1) * cPage; i < page * cPage; ++i)
+      bytes[i] = static_cast<char>(rng());
+  return bytes;
+}
+
+// One page destroyed: the table's mirror holds its rows again in pages of their own, so
+// nothing is lost, whichever page it is.
+TEST(StoreRecovery, EachPageDestroyedInTurnLosesNoRowAndNothingComesBackWrong) {
   TestTempDir dir;
   const fs::path original = dir / "original.sqlite3";
   const StoreRecovery::Rows rows = gameLikeRows();
   makeStore(original, rows);
   const std::string bytes = readBytes(original);
   const std::map<int, PageInfo> pages = pagesOf(original);
-  ASSERT_GE(pages.size(), 6u);
-  constexpr std::size_t cPage = 4096;
-  ASSERT_EQ(bytes.size(), pages.size() * cPage);
+  ASSERT_EQ(bytes.size(), pages.size() * 4096);
   std::mt19937 rng(29);
-  int leavesOfTheTable = 0, innerPages = 0, overflowPages = 0;
+  std::map<std::string, int> kinds;
   for (const auto& [page, info] : pages) {
     SCOPED_TRACE("page " + std::to_string(page) + " (" + info.name + ", " + info.type + ")");
-    std::string damaged = bytes;
-    for (std::size_t i = (page - 1) * cPage; i < page * cPage; ++i)
-      damaged[i] = static_cast<char>(rng());
-    const StoreRecovery::Result r = StoreRecovery::FromBytes(damaged);
-    const Tally t = tally(rows, r.rows);
-    EXPECT_EQ(t.wrong, 0);
-    const int lost = static_cast<int>(rows.size()) - t.same;
-    if (info.name == "prefs" && info.type == "leaf") {
-      ++leavesOfTheTable;
-      EXPECT_LE(lost, info.cells) << "only the rows of the destroyed leaf";
-      EXPECT_GT(lost, 0);
-      EXPECT_FALSE(r.complete);
-    } else if (info.name == "prefs" && info.type == "overflow") {
-      ++overflowPages;
-      EXPECT_EQ(lost, 1) << "only the row the page continues";
-      EXPECT_EQ(r.rows.count("rankingCache"), 0u);
-    } else {
-      // The schema, an inner page, the key's index, the identity row: the leaves still hold
-      // every row.
-      innerPages += info.name == "prefs";
-      EXPECT_EQ(lost, 0);
-    }
+    ++kinds[info.name + " " + info.type];
+    const StoreRecovery::Result r = StoreRecovery::FromBytes(destroyed(bytes, {page}, rng));
+    EXPECT_EQ(tally(rows, r.rows).wrong, 0);
+    EXPECT_EQ(r.rows.size(), rows.size());
+    // Known to be whole, but where the schema itself is gone (the rows are then found leaf by
+    // leaf, with nothing to say none is missing).
+    EXPECT_EQ(r.complete, page != 1);
   }
-  EXPECT_GE(leavesOfTheTable, 3) << "the store spans several leaves";
-  EXPECT_GE(innerPages, 1) << "and an inner page over them";
-  EXPECT_GE(overflowPages, 2);
+  // The store spans several leaves, inner pages over them and overflow pages, in both copies.
+  for (const char* table : {"prefs", "prefs_mirror"}) {
+    EXPECT_GE(kinds[std::string(table) + " leaf"], 3) << table;
+    EXPECT_GE(kinds[std::string(table) + " internal"], 1) << table;
+    EXPECT_GE(kinds[std::string(table) + " overflow"], 2) << table;
+  }
 }
 
-// Damage smaller than a page (a torn 512-byte sector): the rows of the page it does not touch
-// are found by their own shape even where the page's header or its cell pointers are gone.
+// A leaf of the table and a leaf of its mirror destroyed together: only rows that were on
+// both are lost, and never more than one of the two held.
+TEST(StoreRecovery, ALeafOfEachCopyDestroyedTogetherCostsAtMostTheRowsOnThem) {
+  TestTempDir dir;
+  const fs::path original = dir / "original.sqlite3";
+  const StoreRecovery::Rows rows = gameLikeRows();
+  makeStore(original, rows);
+  const std::string bytes = readBytes(original);
+  const std::map<int, PageInfo> pages = pagesOf(original);
+  std::mt19937 rng(31);
+  int pairs = 0, withLoss = 0;
+  for (const auto& [table, tableInfo] : pages) {
+    if (tableInfo.name != "prefs" || tableInfo.type != "leaf") continue;
+    for (const auto& [mirror, mirrorInfo] : pages) {
+      if (mirrorInfo.name != "prefs_mirror" || mirrorInfo.type != "leaf") continue;
+      SCOPED_TRACE("pages " + std::to_string(table) + " and " + std::to_string(mirror));
+      const StoreRecovery::Result r =
+          StoreRecovery::FromBytes(destroyed(bytes, {table, mirror}, rng));
+      const Tally t = tally(rows, r.rows);
+      EXPECT_EQ(t.wrong, 0);
+      const int lost = static_cast<int>(rows.size()) - t.same;
+      EXPECT_LE(lost, std::min(tableInfo.cells, mirrorInfo.cells));
+      if (r.complete) {
+        EXPECT_EQ(lost, 0) << "whole only when nothing is lost";
+      }
+      ++pairs;
+      withLoss += lost > 0;
+    }
+  }
+  EXPECT_GE(pairs, 9);
+  EXPECT_GT(withLoss, 0) << "the same rows on both destroyed pages do go";
+}
+
+void rawExec(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A store made before the mirror (or changed by another program) gets its mirror made whole
+// when the game opens it.
+TEST(StoreRecovery, AStoreWithoutItsMirrorGetsItAtOpening) {
+  TestTempDir dir;
+  const fs::path file = dir / "prefs.sqlite3";
+  const StoreRecovery::Rows rows = gameLikeRows();
+  makeStore(file, rows);
+  rawExec(file, "DROP TABLE prefs_mirror; UPDATE prefs SET value = 7 WHERE key = 'bestScore'");
+  Prefs::Open(file).reset();
+  const std::map<int, PageInfo> pages = pagesOf(file);
+  std::mt19937 rng(37);
+  StoreRecovery::Rows expected = rows;
+  expected["bestScore"] = 7;
+  int leaves = 0;
+  for (const auto& [page, info] : pages) {
+    if (info.name != "prefs" || info.type != "leaf") continue;
+    SCOPED_TRACE("page " + std::to_string(page));
+    ++leaves;
+    const Tally t =
+        tally(expected, StoreRecovery::FromBytes(destroyed(readBytes(file), {page}, rng)).rows);
+    EXPECT_EQ(t.same, static_cast<int>(expected.size()));
+    EXPECT_EQ(t.wrong, 0);
+  }
+  EXPECT_GE(leaves, 3);
+}
+
+// Damage smaller than a page (a torn 512-byte sector), in a store with no mirror (one made by a
+// build before it): the rows of the page it does not touch are found by their own shape even
+// where the page's header or its cell pointers are gone.
 TEST(StoreRecovery, EachSectorDestroyedInTurnCostsOnlyTheRowsItTouches) {
   TestTempDir dir;
   const StoreRecovery::Rows rows = gameLikeRows();
   makeStore(dir / "prefs.sqlite3", rows);
+  rawExec(dir / "prefs.sqlite3", "DROP TABLE prefs_mirror; VACUUM");
   const std::string bytes = readBytes(dir / "prefs.sqlite3");
   std::mt19937 rng(41);
   int worst = 0;
@@ -191,7 +257,7 @@ TEST(StoreRecovery, ADestroyedHeaderStillGivesEveryRow) {
   std::string bytes = readBytes(dir / "prefs.sqlite3");
   std::fill(bytes.begin(), bytes.begin() + 100, '\0');
   const StoreRecovery::Result r = StoreRecovery::FromBytes(bytes);
-  EXPECT_EQ(r.rows, rows);
+  EXPECT_TRUE(r.rows == rows);
 }
 
 TEST(StoreRecovery, WhatIsNotAStoreGivesNothing) {
