@@ -73,8 +73,9 @@ struct Column {
   std::string_view s;
 };
 
-// The columns of a record (SQLite's record format); false when it is not one.
-bool decodeRecord(std::string_view payload, std::vector<Column>& columns) {
+// The columns of a record (SQLite's record format); false when it is not one, or has more
+// than `most` columns.
+bool decodeRecord(std::string_view payload, std::vector<Column>& columns, std::size_t most = 64) {
   columns.clear();
   std::size_t at = 0;
   std::uint64_t headerSize = 0;
@@ -83,7 +84,7 @@ bool decodeRecord(std::string_view payload, std::vector<Column>& columns) {
   std::vector<std::uint64_t> types;
   while (at < headerSize) {
     std::uint64_t type = 0;
-    if (!varint(payload, at, type) || types.size() >= 64) return false;
+    if (!varint(payload, at, type) || types.size() >= most) return false;
     types.push_back(type);
   }
   if (at != headerSize) return false;
@@ -131,9 +132,11 @@ bool decodeRecord(std::string_view payload, std::vector<Column>& columns) {
 }
 
 // The payload of the cell at `offset` of a table leaf, its overflow pages followed; nullopt
-// when any of it lies outside the file or the chain runs in circles.
+// when any of it lies outside the file, or the chain runs in circles or through a page some
+// chain already took (`used`): a page is read into one payload at most, so what is read out of
+// a file, however damaged, is never more than the file.
 std::optional<std::string> leafPayload(const Pages& pages, std::string_view page,
-                                       std::size_t offset, std::set<std::uint64_t>* overflow_pages,
+                                       std::size_t offset, std::set<std::uint64_t>& used,
                                        std::size_t* cell_end = nullptr) {
   std::size_t at = offset;
   std::uint64_t size = 0, rowid = 0;
@@ -156,11 +159,11 @@ std::optional<std::string> leafPayload(const Pages& pages, std::string_view page
   std::uint64_t next = bigEndian(page, at + static_cast<std::size_t>(local), 4);
   for (std::uint32_t hops = 0; payload.size() < size; ++hops) {
     const std::string_view overflow = pages.page(next);
-    if (hops > pages.count || overflow.size() < 4) return std::nullopt;
+    if (hops > pages.count || overflow.size() < 4 || used.count(next)) return std::nullopt;
     const std::size_t take =
         static_cast<std::size_t>(std::min<std::uint64_t>(size - payload.size(), usable - 4));
     payload.append(overflow.substr(4, take));
-    if (overflow_pages) overflow_pages->insert(next);
+    used.insert(next);
     next = bigEndian(overflow, 0, 4);
   }
   // The chain ends where the payload does: a last page that points on is not that page.
@@ -231,14 +234,13 @@ Tree walk(const Pages& pages, std::uint64_t root) {
 // Every record of a leaf, given to `take`; false when some cell of it could not be read.
 bool eachRecord(const Pages& pages, std::uint64_t leaf,
                 const std::function<void(const std::vector<Column>&)>& take,
-                std::set<std::uint64_t>* overflow_pages = nullptr) {
+                std::set<std::uint64_t>& used) {
   const auto offsets = cellOffsets(pages, leaf);
   if (!offsets) return false;
   bool whole = true;
   std::vector<Column> columns;
   for (const std::size_t offset : *offsets) {
-    const std::optional<std::string> payload =
-        leafPayload(pages, pages.page(leaf), offset, overflow_pages);
+    const std::optional<std::string> payload = leafPayload(pages, pages.page(leaf), offset, used);
     if (!payload || !decodeRecord(*payload, columns)) {
       whole = false;
       continue;
@@ -286,15 +288,19 @@ struct SchemaEntry {
 std::vector<SchemaEntry> readSchema(const Pages& pages, Tree& tree) {
   std::vector<SchemaEntry> entries;
   tree = walk(pages, 1);
+  std::set<std::uint64_t> used;
   for (const std::uint64_t leaf : tree.leaves) {
-    eachRecord(pages, leaf, [&](const std::vector<Column>& c) {
-      using K = Column::EKind;
-      if (c.size() != 5 || c[0].kind != K::eText || c[1].kind != K::eText || c[3].kind != K::eInt ||
-          c[3].i <= 0)
-        return;
-      entries.push_back(
-          {std::string(c[0].s), std::string(c[1].s), static_cast<std::uint64_t>(c[3].i)});
-    });
+    eachRecord(
+        pages, leaf,
+        [&](const std::vector<Column>& c) {
+          using K = Column::EKind;
+          if (c.size() != 5 || c[0].kind != K::eText || c[1].kind != K::eText ||
+              c[3].kind != K::eInt || c[3].i <= 0)
+            return;
+          entries.push_back(
+              {std::string(c[0].s), std::string(c[1].s), static_cast<std::uint64_t>(c[3].i)});
+        },
+        used);
   }
   return entries;
 }
@@ -331,7 +337,9 @@ void scanForRows(const Pages& pages, std::uint64_t n, StoreRecovery::Rows& rows)
         size <= pages.usable - 35 && at + size <= page.size()) {
       const std::string_view payload = page.substr(at, static_cast<std::size_t>(size));
       StoreRecovery::Rows found;
-      if (decodeRecord(payload, columns) && asRow(columns, found, false)) {
+      // A row of the store has three columns: anything longer is given up at its header, so
+      // trying every offset of a page costs a few steps each.
+      if (decodeRecord(payload, columns, 3) && asRow(columns, found, false)) {
         for (auto& [key, value] : found) rows.emplace(key, std::move(value));
         offset = at + static_cast<std::size_t>(size);
         taken = true;
@@ -360,10 +368,15 @@ StoreRecovery::Result fromPages(const Pages& pages, std::string* store_id) {
     const Tree tree = walk(pages, e.root);
     others.insert(tree.pages.begin(), tree.pages.end());
     if (e.name == "store_meta" && store_id) {
+      std::set<std::uint64_t> used;
       for (const std::uint64_t leaf : tree.leaves)
-        eachRecord(pages, leaf, [&](const std::vector<Column>& c) {
-          if (c.size() == 3 && c[1].kind == Column::EKind::eText) *store_id = std::string(c[1].s);
-        });
+        eachRecord(
+            pages, leaf,
+            [&](const std::vector<Column>& c) {
+              if (c.size() == 3 && c[1].kind == Column::EKind::eText)
+                *store_id = std::string(c[1].s);
+            },
+            used);
     }
   }
   std::set<std::uint64_t> ours, overflow;
@@ -376,7 +389,7 @@ StoreRecovery::Result fromPages(const Pages& pages, std::string* store_id) {
     result.complete = tree.unreadable == 0;
     for (const std::uint64_t leaf : tree.leaves) {
       if (!eachRecord(
-              pages, leaf, [&](const auto& c) { asRow(c, result.rows, true); }, &overflow)) {
+              pages, leaf, [&](const auto& c) { asRow(c, result.rows, true); }, overflow)) {
         ++result.unreadablePages;
         result.complete = false;
         damaged.push_back(leaf);
@@ -391,7 +404,7 @@ StoreRecovery::Result fromPages(const Pages& pages, std::string* store_id) {
     for (const std::uint64_t n : tree.bad) damaged.push_back(n);
     for (const std::uint64_t leaf : tree.leaves) {
       if (!eachRecord(
-              pages, leaf, [&](const auto& c) { asRow(c, result.rows, false); }, &overflow)) {
+              pages, leaf, [&](const auto& c) { asRow(c, result.rows, false); }, overflow)) {
         whole = false;
         damaged.push_back(leaf);
       }
@@ -417,7 +430,7 @@ StoreRecovery::Result fromPages(const Pages& pages, std::string* store_id) {
     const std::size_t header = Pages::headerAt(n);
     if (page.size() <= header || static_cast<unsigned char>(page[header]) != cLeafTable) continue;
     if (!eachRecord(
-            pages, n, [&](const auto& c) { asRow(c, result.rows, false); }, &overflow))
+            pages, n, [&](const auto& c) { asRow(c, result.rows, false); }, overflow))
       scanForRows(pages, n, result.rows);
   }
   return result;
