@@ -21,10 +21,10 @@
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
 #include "flow/TitleSceneManager.h"
-#include "scene/GameBot.h"
-#include "scene/GameScene.h"
-#include "scene/KeyFocusController.h"
-#include "scene/KeyboardPlayController.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/driver/GameBot.h"
+#include "scene/keyboard/KeyFocusController.h"
+#include "scene/keyboard/KeyboardPlayController.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "engine/ui/Text.h"
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 #include "support/TestTempDir.h"
 
 namespace app {
