@@ -565,8 +565,9 @@ TEST(StoreSafetyE2E, ADamagedPageCostsNothingAndBothCopiesOfARowDamagedCostOnlyT
       SCOPED_TRACE("pages " + std::to_string(table) + " and " + std::to_string(mirror));
       const Outcome o = launchDamaged({wholePage(table), wholePage(mirror)});
       EXPECT_TRUE(o.judgedDamaged && o.keptAside && o.told);
+      const int tablePage = table, mirrorPage = mirror;
       auto lost = [&](const std::string& key) {
-        return pageOfRow(key, "prefs") == table && pageOfRow(key, "prefs_mirror") == mirror;
+        return pageOfRow(key, "prefs") == tablePage && pageOfRow(key, "prefs_mirror") == mirrorPage;
       };
       bool stepLost = false;
       for (const std::string& key : stepKeys) stepLost = stepLost || lost(key);
