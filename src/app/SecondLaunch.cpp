@@ -1,5 +1,6 @@
 #include "app/SecondLaunch.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <SDL.h>
@@ -8,29 +9,39 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace app {
 namespace {
 
-volatile sig_atomic_t gRaiseRequested = 0;
-
-void onRaise(int) { gRaiseRequested = 1; }
+std::atomic<bool> gRaiseRequested{false};
 
 }  // namespace
 
 void SecondLaunch::ListenForRaise() {
-  struct sigaction action {};
-  action.sa_handler = onRaise;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &action, nullptr);
+  // The signal is taken by a thread of its own (sigwait), never by a handler: that thread may
+  // hand SDL an event, which wakes a window asleep until its next input. Blocked here, before
+  // any other thread starts, it reaches no other thread.
+  sigset_t raise;
+  sigemptyset(&raise);
+  sigaddset(&raise, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &raise, nullptr);
+  std::thread([raise] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&raise, &signal) != 0) continue;
+      gRaiseRequested = true;
+      // Before SDL's events are up this does nothing, and the first step finds the request.
+      if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+      }
+    }
+  }).detach();
 }
 
-bool SecondLaunch::TakeRaiseRequest() {
-  if (!gRaiseRequested) return false;
-  gRaiseRequested = 0;
-  return true;
-}
+bool SecondLaunch::TakeRaiseRequest() { return gRaiseRequested.exchange(false); }
 
 bool SecondLaunch::RunsThisProgram(pid_t pid) {
   if (pid <= 0) return false;

@@ -17,8 +17,10 @@ class SecondLaunch {
   static constexpr int cExitRaised = 0;
   static constexpr int cExitAlreadyRunning = 1;
 
-  // For a window: from now on a request to come forward is kept until taken. Call before the
-  // data folder's lock is taken, so no request can find the process unready.
+  // For a window: from now on a request to come forward is kept until taken, and wakes a
+  // window asleep until its next input. Call first thing, before any thread starts (the
+  // signal is blocked and taken by a thread of its own) and before the data folder's lock is
+  // taken, so no request can find the process unready.
   static void ListenForRaise();
   // True once for each request (or several close together) since the last call.
   static bool TakeRaiseRequest();

@@ -126,6 +126,14 @@ void ResumeManager::Start() {
   currStepIndex = 0;
 }
 
+engine::Due ResumeManager::UpdateDue() const {
+  if (!isRequestUpdate) return engine::Due::Never();
+  const auto* board = MainFieldController::InstanceOrNull();
+  const auto* stock = StockFieldController::InstanceOrNull();
+  return board && stock && board->IsStableIdle() && stock->IsStable() ? engine::Due::Now()
+                                                                      : engine::Due::Never();
+}
+
 void ResumeManager::Update() {
   if (!isRequestUpdate) return;
   auto* board = MainFieldController::InstanceOrNull();

@@ -69,6 +69,8 @@ bool PlayerPrefs::TakeNotSavingNotice() { return gPrefs && gPrefs->TakeNotSaving
 
 bool PlayerPrefs::TakeDamageNotice() { return gPrefs && gPrefs->TakeDamageNotice(); }
 
+bool PlayerPrefs::NoticeWaiting() { return gPrefs && gPrefs->NoticeWaiting(); }
+
 bool PlayerPrefs::RecoveredWithLosses() {
   return gPrefs && gPrefs->RecoveredFromDamage() && !gPrefs->RecoveredFromDamage()->complete;
 }

@@ -40,6 +40,8 @@ class PlayerPrefs {
   // True once, when the store was found damaged at start and kept aside (see
   // Prefs::TakeDamageNotice): the player is told what became of it.
   static bool TakeDamageNotice();
+  // Whether one of these notices is due and not taken yet (a still screen then needs a frame).
+  static bool NoticeWaiting();
   // Whether the store was taken out of a damaged one at start and some of it could not be
   // read: what belongs together (a saved game's step) may have lost a part.
   static bool RecoveredWithLosses();

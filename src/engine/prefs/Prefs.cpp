@@ -590,6 +590,11 @@ bool Prefs::HasPendingWrites() const { return pendingDeleteAll_ || !pending_.emp
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
 Prefs::Batch::~Batch() { --prefs_.batchDepth_; }
 
+bool Prefs::NoticeWaiting() const {
+  return (cannotSave_ && !noticeTaken_) || (NotSaving() && !notSavingNoticeTaken_) ||
+         (recovered_ && !damageNoticeTaken_);
+}
+
 bool Prefs::TakeDamageNotice() {
   if (!recovered_ || damageNoticeTaken_) return false;
   damageNoticeTaken_ = true;

@@ -149,6 +149,8 @@ class Prefs {
   // True the first time it is asked after a damaged store was kept aside, so the player is
   // told once that what could be read of it was kept.
   bool TakeDamageNotice();
+  // Whether one of the three notices above is due and not taken yet.
+  bool NoticeWaiting() const;
 
  private:
   using Value = std::variant<int, float, std::string>;

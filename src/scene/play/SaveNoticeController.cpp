@@ -25,6 +25,13 @@ std::string DamagedNoticeText() {
   return PN::Translate::TranslateManager::Instance().GetText("2904");
 }
 
+engine::Due SaveNoticeController::UpdateDue() const {
+  // A notice waiting to be shown needs the next frame, even on a still screen.
+  if (!banner_)
+    return engine::PlayerPrefs::NoticeWaiting() ? engine::Due::Now() : engine::Due::Never();
+  return engine::Due::After(cShowSeconds - shownFor_);
+}
+
 void SaveNoticeController::Update() {
   if (!banner_) {
     if (engine::PlayerPrefs::TakeNotSavingNotice()) {
