@@ -1,5 +1,7 @@
 #include "app/WindowFrontEnd.h"
 
+#include "app/SecondLaunch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -460,6 +462,12 @@ bool WindowFrontEnd::Step() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_(event);
   if (quit_) return false;
+  if (SecondLaunch::TakeRaiseRequest() && window_) {
+    // Another launch on this data folder asked for this window instead of opening its own.
+    engine::Log::Info("Window: a second launch asked for this window; it comes forward");
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   // In the background no step runs: the game waits, paused, for the window.
   if (inBackground_) return true;
   const double now = clock_();
