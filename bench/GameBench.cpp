@@ -2,6 +2,8 @@
 // effects run (no drawing), and the bot's whole-game frame rate.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
 #include "flow/TitleSceneManager.h"
@@ -47,8 +50,8 @@ struct GameWorld {
     Frames(3);
     // The title's normal-mode button, then the frames until the game is on.
     TitleSceneManager::Instance()->GoToNormalMode();
-    for (int i = 0; i < 600 && GameSceneManager::Instance()->State() != GameSceneManager::eStateGame;
-         ++i)
+    for (int i = 0;
+         i < 600 && GameSceneManager::Instance()->State() != GameSceneManager::eStateGame; ++i)
       Frames(1);
   }
   ~GameWorld() {
@@ -102,6 +105,39 @@ void BM_GameFrameDuringChain(benchmark::State& state) {
       static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GameFrameDuringChain)->Unit(benchmark::kMillisecond);
+
+// The same frames drawn whole at 1080 x 1920 with SDL's software renderer
+// (a full repaint each frame, as the window's first frame or a screenshot).
+void BM_GameFrameDrawnSoftware(benchmark::State& state) {
+  constexpr int cWidth = 1080, cHeight = 1920;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  std::int64_t frames = 0;
+  {
+    GameWorld game;
+    game.world->SetScreenSize(cWidth, cHeight);
+    engine::Renderer renderer(sdl);
+    game.world->onDraw = [&] {
+      renderer.Draw(game.world->scene());
+      SDL_RenderFlush(sdl);
+    };
+    constexpr int cFramesPerChain = 150;
+    for (auto _ : state) {
+      state.PauseTiming();
+      game.StartChain();
+      state.ResumeTiming();
+      for (int i = 0; i < cFramesPerChain; ++i) game.world->Frame(cFrame, cFrame);
+      frames += cFramesPerChain;
+    }
+    game.world->onDraw = nullptr;
+  }
+  state.counters["time_per_frame"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_GameFrameDrawnSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_BotGame(benchmark::State& state) {
   GameWorld game;
