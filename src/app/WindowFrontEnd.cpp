@@ -223,8 +223,12 @@ bool WindowFrontEnd::open_() {
   }
   renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
     engine::BuildInfo::qualityLevel = (info.flags & SDL_RENDERER_ACCELERATED) ? 1 : 0;
+    // The software renderer draws into the window's surface, which keeps its
+    // pixels: a frame repaints, and presents, only the box that changed.
+    renderer_->partialRedraw = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   // SDL starts with text input on; the game turns it on for its input fields.
   SDL_StopTextInput();
   return true;
@@ -394,7 +398,14 @@ bool WindowFrontEnd::capture_(const std::string& path) {
 
 void WindowFrontEnd::present_() {
   if (populating_.valid()) populating_.get();
-  SDL_RenderPresent(sdlRenderer_);
+  if (renderer_->partialRedraw && !renderer_->damageIsWholeOutput()) {
+    // Only the repainted box goes to the screen (nothing, when nothing changed).
+    SDL_RenderFlush(sdlRenderer_);
+    const SDL_Rect& box = renderer_->damage();
+    if (box.w > 0 && box.h > 0) SDL_UpdateWindowSurfaceRects(window_, &box, 1);
+  } else {
+    SDL_RenderPresent(sdlRenderer_);
+  }
   if (!presentedOnce_) {
     presentedOnce_ = true;
     stampFirstFrame();
@@ -412,6 +423,7 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
       [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   engine::Engine& engine = app_.engine();
   engine.onDraw = [this, &engine] {
+    if (redraw_) renderer_->Invalidate();
     if (redraw_ || renderer_->Changed(engine.scene())) {
       renderer_->Draw(engine.scene());
       drawn_ = true;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/render/TexturePixels.h"
 #include "engine/render/TextureResampler.h"
 #include "engine/scene/Scene.h"
 
@@ -52,13 +53,60 @@ int vertical(Text::Align a) {
 
 constexpr int kMaxTextPixels = 512;        // em height cap for one text texture
 constexpr int kWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
-constexpr int kLargestMaskPixels = 1024 * 1024;
+// Padding of a command's box in output pixels: feathered edges, filtered
+// quad edges and a caret stand a little outside the shape.
+constexpr int kBoundsPad = 2;
+// A changed box above this share of the output repaints the whole output.
+constexpr float kWholeRepaintShare = 0.6f;
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect r;
+  SDL_UnionRect(&a, &b, &r);
+  return r;
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+         a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The padded whole-pixel box around mapped local points.
+SDL_Rect boxAround(const Affine& m, const Vec2* local, int count) {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (int i = 0; i < count; ++i) {
+    const Vec2 p = m.Apply(local[i]);
+    if (i == 0 || p.x < x0) x0 = p.x;
+    if (i == 0 || p.x > x1) x1 = p.x;
+    if (i == 0 || p.y < y0) y0 = p.y;
+    if (i == 0 || p.y > y1) y1 = p.y;
+  }
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+    return {};
+  // Far outside any output: clamped so the sums below stay in range.
+  constexpr float kFar = 1 << 24;
+  const int ix0 = static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))) - kBoundsPad;
+  const int iy0 = static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar))) - kBoundsPad;
+  const int ix1 = static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))) + kBoundsPad;
+  const int iy1 = static_cast<int>(std::ceil(std::clamp(y1, -kFar, kFar))) + kBoundsPad;
+  return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+SDL_Rect boxAround(const Affine& m, Vec2 centre, Vec2 size) {
+  const Vec2 h = size * 0.5f;
+  const Vec2 corners[4] = {{centre.x - h.x, centre.y + h.y},
+                           {centre.x + h.x, centre.y + h.y},
+                           {centre.x + h.x, centre.y - h.y},
+                           {centre.x - h.x, centre.y - h.y}};
+  return boxAround(m, corners, 4);
+}
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity)
+Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_bytes)
     : renderer_(renderer),
-      texts_(renderer, fonts_, text_cache_capacity),
+      texts_(renderer, fonts_, text_cache_bytes),
       sprites_(renderer),
       shapeTextures_(renderer) {
   SDL_RendererInfo info{};
@@ -67,12 +115,25 @@ Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_capacity)
     software_ = true;
     bakeColors = true;
     shapes_.SetFeather(0.75f);
-    texts_.keepPixels = true;
-    sprites_.keepPixels = true;
+    texts_.readablePixels = true;
+    sprites_.readablePixels = true;
   }
 }
 
 Renderer::~Renderer() = default;
+
+int Renderer::AnimatedTextSize(int pixel_size) {
+  constexpr int kSmallest = 16;  // below this every size is its own (small textures)
+  if (pixel_size <= kSmallest) return pixel_size;
+  // Sixth-octave steps from 16 pixels: 16, 18, 20, 23, 25, 28, 32, 36, 40...
+  int n = static_cast<int>(std::ceil(6.0 * std::log2(pixel_size / static_cast<double>(kSmallest))));
+  const auto step = [](int i) {
+    return static_cast<int>(std::lround(kSmallest * std::exp2(i / 6.0)));
+  };
+  while (n > 0 && step(n - 1) >= pixel_size) --n;
+  while (step(n) < pixel_size) ++n;
+  return std::min(step(n), std::max(kMaxTextPixels, pixel_size));
+}
 
 void Renderer::build_(Scene& scene, DrawList& list) {
   int w = 0, h = 0;
@@ -84,32 +145,173 @@ void Renderer::build_(Scene& scene, DrawList& list) {
 
 bool Renderer::Changed(Scene& scene) {
   build_(scene, next_);
-  return !hasDrawn_ || width_ != drawnWidth_ || height_ != drawnHeight_ || !(next_ == drawn_);
+  if (!hasDrawn_ || invalid_ || width_ != drawnWidth_ || height_ != drawnHeight_) return true;
+  if (!(next_ == drawn_)) return true;
+  // A still frame: labels drawn from a step size while they moved are drawn sharp now.
+  if (anyStepped_) settle_ = true;
+  return anyStepped_;
 }
 
 void Renderer::Draw(Scene& scene) {
   build_(scene, next_);
-  Render(next_);
+  draw_(next_);
   std::swap(next_, drawn_);
+  std::swap(placed_, drawnPlaced_);
   hasDrawn_ = true;
+  invalid_ = false;
   drawnWidth_ = width_;
   drawnHeight_ = height_;
 }
 
-void Renderer::Render(const DrawList& list) {
+// The label's size to render at: its own, or a step size while it animates
+// (its size changed in two draws since it last stood still).
+int Renderer::labelSize_(const void* source, int exact) {
+  if (!source) return exact;
+  auto [it, added] = labels_.try_emplace(source);
+  Label& label = it->second;
+  if (added || label.seen + 1 < draws_) {
+    label = {exact, 0, 0, draws_};  // new, or back after a gap: as still
+    return exact;
+  }
+  if (label.seen != draws_) {
+    label.seen = draws_;
+    if (exact != label.size) {
+      label.size = exact;
+      ++label.changes;
+      label.still = 0;
+    } else if (++label.still >= cSettleDraws) {
+      label.changes = 0;
+    }
+  }
+  if (settle_) label.changes = 0;
+  if (label.changes < 2) return exact;
+  return AnimatedTextSize(exact);
+}
+
+// Each command's output box, and the text textures it draws with.
+void Renderer::place_(const DrawList& list) {
+  const auto& commands = list.commands();
+  placed_.assign(commands.size(), Placed{});
+  textPlaces_.clear();
+  overflows_.clear();
+  anyStepped_ = false;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& cmd = commands[i];
+    Placed& p = placed_[i];
+    if (cmd.kind == DrawCommand::Kind::Text) {
+      TextPlace place;
+      if (!placeText_(cmd, list.StringOf(cmd), place)) continue;
+      const Vec2 corners[4] = {{place.left, place.top},
+                               {place.left + place.width, place.top},
+                               {place.left + place.width, place.top - place.height},
+                               {place.left, place.top - place.height}};
+      p.bounds = boxAround(ShapeMesher::ToOutput(cmd.world, height_), corners, 4);
+      // The caret stands beside the last glyph, up to its width past the texture.
+      const int caret = static_cast<int>(std::ceil(place.request.pixelSize / 16.0f));
+      p.bounds.x -= caret;
+      p.bounds.w += 2 * caret;
+      p.texture = place.rendered;
+      p.textSize = place.request.pixelSize;
+      p.text = static_cast<int>(textPlaces_.size());
+      textPlaces_.push_back(place);
+    } else {
+      p.bounds = boxAround(ShapeMesher::ToOutput(cmd.world, height_), cmd.centre, cmd.size);
+    }
+    if (cmd.clipped) {
+      const SDL_Rect clip = clipPixels_(cmd);
+      SDL_Rect both{};
+      if (!SDL_IntersectRect(&p.bounds, &clip, &both)) both = {};
+      p.bounds = both;
+    }
+  }
+  settle_ = false;
+  // Labels gone from the screen are forgotten now and then.
+  if ((draws_ & 255) == 0)
+    std::erase_if(labels_, [&](const auto& l) { return l.second.seen + 1 < draws_; });
+}
+
+// Whether two commands draw the same pixels (their strings compared, not
+// their places in the pools).
+bool Renderer::sameCommand_(const DrawList& a, std::size_t i, const DrawList& b,
+                            std::size_t j) const {
+  const DrawCommand& x = a.commands()[i];
+  DrawCommand y = b.commands()[j];
+  y.stringOffset = x.stringOffset;
+  return x == y && a.StringOf(x) == b.StringOf(b.commands()[j]);
+}
+
+// The output box whose pixels differ between drawn_ (as drawn) and `list`
+// (as placed): a changed command repaints where it was and where it is.
+SDL_Rect Renderer::changedBox_(const DrawList& list) const {
+  const std::size_t before = drawn_.commands().size(), now = list.commands().size();
+  const auto same = [&](std::size_t i, std::size_t j) {
+    const Placed& p = drawnPlaced_[i];
+    const Placed& q = placed_[j];
+    return p.texture == q.texture && p.textSize == q.textSize && sameCommand_(drawn_, i, list, j);
+  };
+  SDL_Rect box{};
+  if (before == now) {
+    for (std::size_t i = 0; i < now; ++i)
+      if (!same(i, i)) box = unite(unite(box, drawnPlaced_[i].bounds), placed_[i].bounds);
+    return box;
+  }
+  // Commands came or went: what lies between the common start and end changed.
+  std::size_t head = 0;
+  while (head < before && head < now && same(head, head)) ++head;
+  std::size_t tail = 0;
+  while (tail < before - head && tail < now - head && same(before - 1 - tail, now - 1 - tail))
+    ++tail;
+  for (std::size_t i = head; i < before - tail; ++i) box = unite(box, drawnPlaced_[i].bounds);
+  for (std::size_t j = head; j < now - tail; ++j) box = unite(box, placed_[j].bounds);
+  return box;
+}
+
+void Renderer::draw_(const DrawList& list) {
   if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) return;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clipOn_ = false;
+  ++draws_;
+  texts_.BeginFrame();
+  shapeTextures_.BeginFrame();
+  place_(list);
+
+  const SDL_Rect output{0, 0, width_, height_};
+  const bool whole =
+      !partialRedraw || !hasDrawn_ || invalid_ || width_ != drawnWidth_ || height_ != drawnHeight_;
+  damage_ = output;
+  damageWhole_ = true;
+  partial_ = false;
+  if (!whole) {
+    SDL_Rect box = changedBox_(list);
+    if (!SDL_IntersectRect(&box, &output, &box)) box = {};
+    if (static_cast<float>(box.w) * box.h < kWholeRepaintShare * width_ * height_) {
+      damage_ = box;
+      damageWhole_ = false;
+      partial_ = true;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, partial_ ? &damage_ : nullptr);
+  clipOn_ = partial_;
+  clipRect_ = damage_;
+  shapes_.Clear();
+  if (partial_ && (damage_.w <= 0 || damage_.h <= 0)) return;  // nothing changed
+
   if (!coversOutput_(list)) {
     const Color32 bg = background.To32();
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
+    if (partial_) {
+      // SDL_RenderClear ignores the clip; a fill without blending sets the same pixels.
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, &damage_);
+    } else {
+      SDL_RenderClear(renderer_);
+    }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  shapes_.Clear();
-  overflows_.clear();
 
-  for (const DrawCommand& cmd : list.commands()) {
+  const auto& commands = list.commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& cmd = commands[i];
+    const Placed& p = placed_[i];
+    if (partial_ && !overlaps(p.bounds, damage_)) continue;
     if (!applyClip_(cmd)) continue;
     const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
     switch (cmd.kind) {
@@ -126,7 +328,7 @@ void Renderer::Render(const DrawList& list) {
         drawSprite_(cmd, list.StringOf(cmd));
         break;
       case DrawCommand::Kind::Text:
-        drawText_(cmd, list.StringOf(cmd));
+        if (p.text >= 0) drawText_(cmd, textPlaces_[static_cast<std::size_t>(p.text)]);
         break;
     }
   }
@@ -181,7 +383,9 @@ void Renderer::drawRect_(const Affine& m, const DrawCommand& cmd) {
 }
 
 // Upright rounded rectangles: straight bands on whole pixels and the four
-// corners cut from one anti-aliased ellipse mask. Turned ones are meshed.
+// corners cut from one anti-aliased ellipse mask of the corner's radii, so a
+// rectangle that grows or shrinks makes no new mask while its corners stay.
+// Turned ones are meshed.
 void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
   const SDL_Color color = sdlColor(cmd.color);
   if (!ShapeMesher::IsUpright(m)) {
@@ -190,9 +394,9 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
   }
   const SDL_Rect b = pixelBox(m, cmd.centre, cmd.size);
   if (b.w <= 0 || b.h <= 0) return;
-  // Small ones (tiles, buttons) are one mask; their sizes repeat, so few masks
-  // are made. Translucent ones too, so no seam shows where pieces would meet.
-  if (b.w * b.h <= kWholeMaskPixels || (!opaque(cmd.color) && b.w * b.h <= kLargestMaskPixels)) {
+  // Small ones (tiles, buttons) are one mask each: one blit, and a mask that
+  // small costs little to keep. Larger ones are cut from one corner mask.
+  if (b.w * b.h <= kWholeMaskPixels) {
     const float rx = std::min(cmd.radius * m.a, b.w * 0.5f),
                 ry = std::min(cmd.radius * -m.d, b.h * 0.5f);
     // Quarter-pixel radii keep the number of distinct masks down.
@@ -206,6 +410,8 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
       return;
     }
   }
+  // Nine pieces on whole pixels, none overlapping another, so a translucent
+  // shape shows no seam: the bands between the corners are plain fills.
   const int rx = std::min(static_cast<int>(std::lround(cmd.radius * m.a)), b.w / 2);
   const int ry = std::min(static_cast<int>(std::lround(cmd.radius * -m.d)), b.h / 2);
   SDL_Texture* mask =
@@ -281,18 +487,26 @@ void Renderer::flush_() {
   shapes_.Clear();
 }
 
-// Sets the SDL clip for a command; false when nothing of it can show.
+// The output pixels of a clipped command's clip box.
+SDL_Rect Renderer::clipPixels_(const DrawCommand& cmd) const {
+  const int x0 = static_cast<int>(std::lround(cmd.clip.xMin));
+  const int x1 = static_cast<int>(std::lround(cmd.clip.xMax));
+  const int y0 = static_cast<int>(std::lround(height_ - cmd.clip.yMax));
+  const int y1 = static_cast<int>(std::lround(height_ - cmd.clip.yMin));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Sets the SDL clip for a command (its own clip, within the box being
+// repainted); false when nothing of it can show.
 bool Renderer::applyClip_(const DrawCommand& cmd) {
-  SDL_Rect wanted{0, 0, width_, height_};
+  SDL_Rect wanted = partial_ ? damage_ : SDL_Rect{0, 0, width_, height_};
   if (cmd.clipped) {
-    const int x0 = static_cast<int>(std::lround(cmd.clip.xMin));
-    const int x1 = static_cast<int>(std::lround(cmd.clip.xMax));
-    const int y0 = static_cast<int>(std::lround(height_ - cmd.clip.yMax));
-    const int y1 = static_cast<int>(std::lround(height_ - cmd.clip.yMin));
-    wanted = {x0, y0, x1 - x0, y1 - y0};
-    if (wanted.w <= 0 || wanted.h <= 0) return false;
+    const SDL_Rect own = clipPixels_(cmd);
+    if (own.w <= 0 || own.h <= 0) return false;
+    if (partial_ && !SDL_IntersectRect(&own, &damage_, &wanted)) return false;
+    if (!partial_) wanted = own;
   }
-  const bool on = cmd.clipped;
+  const bool on = cmd.clipped || partial_;
   if (on == clipOn_ && (!on || (wanted.x == clipRect_.x && wanted.y == clipRect_.y &&
                                 wanted.w == clipRect_.w && wanted.h == clipRect_.h)))
     return true;
@@ -303,23 +517,27 @@ bool Renderer::applyClip_(const DrawCommand& cmd) {
   return true;
 }
 
-void Renderer::drawTexture_(SDL_Texture* texture, SDL_Surface* pixels, const Affine& m,
+void Renderer::drawTexture_(SDL_Texture* texture, bool readable, const Affine& m,
                             const Vec2 (&corners)[4], Color color, int texture_w, int texture_h) {
-  if (software_ && pixels) {
+  if (software_ && readable) {
     // Turned or resized pictures are filtered here; SDL would sample them unfiltered.
+    int tw = texture_w, th = texture_h;
+    if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const Vec2 p0 = m.Apply(corners[0]);
     const float w = (m.Apply(corners[1]) - p0).Length(), h = (m.Apply(corners[3]) - p0).Length();
-    const bool resized = std::fabs(w - pixels->w) > std::max(1.0f, 0.02f * pixels->w) ||
-                         std::fabs(h - pixels->h) > std::max(1.0f, 0.02f * pixels->h);
-    if ((!ShapeMesher::IsUpright(m) || resized) && drawResampled_(pixels, m, corners, color))
-      return;
+    const bool resized = std::fabs(w - tw) > std::max(1.0f, 0.02f * tw) ||
+                         std::fabs(h - th) > std::max(1.0f, 0.02f * th);
+    if (!ShapeMesher::IsUpright(m) || resized) {
+      const TexturePixels pixels(texture);
+      if (pixels.surface() && drawResampled_(pixels.surface(), m, corners, color)) return;
+    }
   }
   quad_.Clear();
   quad_.AddTexturedQuad(m, corners, sdlColor(color), texture_w, texture_h);
   drawQuads_(texture);
 }
 
-bool Renderer::drawResampled_(SDL_Surface* pixels, const Affine& m, const Vec2 (&corners)[4],
+bool Renderer::drawResampled_(const SDL_Surface* pixels, const Affine& m, const Vec2 (&corners)[4],
                               Color color) {
   flush_();
   SDL_Rect bounds{0, 0, width_, height_};
@@ -332,6 +550,9 @@ bool Renderer::drawResampled_(SDL_Surface* pixels, const Affine& m, const Vec2 (
                                                             box.w * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (surface) SDL_FreeSurface(surface);
+  // A large picture's pixels are not kept for the next one.
+  constexpr std::size_t kKeptPixels = 256 * 1024;
+  if (resampled_.capacity() > kKeptPixels) std::vector<std::uint32_t>().swap(resampled_);
   if (!texture) return false;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   quad_.Clear();
@@ -376,21 +597,24 @@ void Renderer::drawSprite_(const DrawCommand& cmd, std::string_view name) {
                            {c.x + h.x, c.y + h.y},
                            {c.x + h.x, c.y - h.y},
                            {c.x - h.x, c.y - h.y}};
-  drawTexture_(sprite->texture, sprite->pixels, ShapeMesher::ToOutput(cmd.world, height_), corners,
-               cmd.color);
+  drawTexture_(sprite->texture, sprite->readable, ShapeMesher::ToOutput(cmd.world, height_),
+               corners, cmd.color);
 }
 
 // Text is rendered at the pixel size it has on screen, so it stays crisp at
-// any window size; its texture is then mapped through the object's matrix.
-void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
+// any window size (or at a step size just above while it animates); its
+// texture is then mapped through the object's matrix.
+bool Renderer::placeText_(const DrawCommand& cmd, std::string_view text, TextPlace& place) {
   const TextStyle& s = cmd.text;
   const float worldScale = cmd.world.ScaleY();
-  const int pixelSize =
+  const int exact =
       std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), kMaxTextPixels);
-  if (pixelSize < 1) return;
+  if (exact < 1) return false;
+  const int pixelSize = labelSize_(cmd.source, exact);
+  anyStepped_ = anyStepped_ || pixelSize != exact;
   const float k = pixelSize / s.fontSize;  // texture pixels per local unit
 
-  TextCache::Request req;
+  TextCache::Request& req = place.request;
   req.text = text;
   req.face = s.face;
   req.bold = s.bold;
@@ -408,26 +632,35 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   // With baked colours the colour is in the texture too and only a fade's
   // opacity is applied per vertex: a software renderer copies unmodulated
   // textures several times faster, and a fade still makes no new text.
-  Color vertexColor = cmd.color;
+  place.vertexColor = cmd.color;
   if (bakeColors) {
     const Color tint{s.modulate.r, s.modulate.g, s.modulate.b, 1.0f};
     req.fill = (s.fill * tint).To32();
     req.outlineColor = (s.outline * tint).To32();
-    vertexColor = Color(1, 1, 1, s.modulate.a);
+    place.vertexColor = Color(1, 1, 1, s.modulate.a);
   } else if (req.outline > 0) {
     req.fill = s.fill.To32();
     req.outlineColor = s.outline.To32();
-    vertexColor = s.modulate;
+    place.vertexColor = s.modulate;
   }
   const TextCache::Rendered* r = texts_.Get(req);
-  if (!r) return;
+  if (!r) return false;
+  place.rendered = r;
+  place.k = k;
   // One pixel of rounding either way is not an overflow. A single line is as
   // tall as its font's glyph box, which may stand a little over a snug box
-  // without any ink outside it: only lines that run past the box's height count.
-  const bool tooWide = r->width > req.boxWidth + 2 * r->outline + 1;
-  const bool tooTall = r->lines.size() > 1 && r->height > req.boxHeight + 2 * r->outline + 1;
+  // without any ink outside it: only lines that run past the box's height
+  // count. Measured at the label's own size, not a step size.
+  const float toExact = static_cast<float>(exact) / pixelSize;
+  const int boxWidth = static_cast<int>(std::lround(req.boxWidth * toExact));
+  const int boxHeight = static_cast<int>(std::lround(req.boxHeight * toExact));
+  const int width = static_cast<int>(std::lround(r->width * toExact));
+  const int height = static_cast<int>(std::lround(r->height * toExact));
+  const int outline = static_cast<int>(std::lround(r->outline * toExact));
+  const bool tooWide = width > boxWidth + 2 * outline + 1;
+  const bool tooTall = r->lines.size() > 1 && height > boxHeight + 2 * outline + 1;
   if (tooWide || tooTall)
-    overflows_.push_back({std::string(text), r->width, r->height, req.boxWidth, req.boxHeight});
+    overflows_.push_back({std::string(text), width, height, boxWidth, boxHeight});
 
   // The texture's top-left corner in local units; an outline overhangs the box.
   const float margin = r->outline / k;
@@ -439,12 +672,26 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   float top = c.y + th * 0.5f;
   if (vertical(s.alignment) < 0) top = c.y + half.y + margin;
   if (vertical(s.alignment) > 0) top = c.y - half.y - margin + th;
+  place.left = left;
+  place.top = top;
+  place.width = tw;
+  place.height = th;
+  return true;
+}
 
+void Renderer::drawText_(const DrawCommand& cmd, const TextPlace& place) {
+  const TextStyle& s = cmd.text;
+  const TextCache::Request& req = place.request;
+  const TextCache::Rendered* r = place.rendered;
+  const float k = place.k, left = place.left, top = place.top;
   const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
   if (r->texture) {
-    const Vec2 corners[4] = {
-        {left, top}, {left + tw, top}, {left + tw, top - th}, {left, top - th}};
-    drawTexture_(r->texture, r->pixels, m, corners, vertexColor, r->width, r->height);
+    const Vec2 corners[4] = {{left, top},
+                             {left + place.width, top},
+                             {left + place.width, top - place.height},
+                             {left, top - place.height}};
+    drawTexture_(r->texture, texts_.readablePixels, m, corners, place.vertexColor, r->width,
+                 r->height);
   }
 
   // Caret and composition underline, from the measured line prefixes.

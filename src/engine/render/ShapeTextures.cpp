@@ -10,8 +10,29 @@
 
 namespace engine {
 
-ShapeTextures::ShapeTextures(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), capacity_(std::max<std::size_t>(capacity, 1)) {}
+namespace {
+
+std::size_t bytesOf(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+}
+
+}  // namespace
+
+ShapeTextures::ShapeTextures(SDL_Renderer* renderer, std::size_t budget_bytes)
+    : renderer_(renderer), budget_(budget_bytes) {}
+
+// Least recently used first, stopping at a mask of the current frame (all
+// after it are newer) and never dropping the one just made.
+void ShapeTextures::evict_() {
+  while (lru_.size() > 1 && (bytes_ > budget_ || lru_.size() > cMaxEntries)) {
+    Entry& oldest = lru_.back();
+    if (framed_ && oldest.frame == frame_) break;
+    bytes_ -= bytesOf(oldest.key.width, oldest.key.height);
+    index_.erase(oldest.key);
+    SDL_DestroyTexture(oldest.texture);
+    lru_.pop_back();
+  }
+}
 
 ShapeTextures::~ShapeTextures() {
   for (Entry& e : lru_) SDL_DestroyTexture(e.texture);
@@ -53,6 +74,7 @@ SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float r
                 std::clamp(ry, 0.0f, height * 0.5f), color};
   if (auto it = index_.find(key); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
+    it->second->frame = frame_;
     return it->second->texture;
   }
   Coverage(width, height, key.rx, key.ry, coverage_);
@@ -69,14 +91,17 @@ SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float r
   }
   SDL_UpdateTexture(texture, nullptr, pixels_.data(), width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  ++created_;
-  lru_.push_front({key, texture});
-  index_[key] = lru_.begin();
-  while (lru_.size() > capacity_) {
-    index_.erase(lru_.back().key);
-    SDL_DestroyTexture(lru_.back().texture);
-    lru_.pop_back();
+  // The scratch pixels of a large mask are not kept for the next one.
+  constexpr std::size_t kKeptScratch = 64 * 1024;
+  if (coverage_.capacity() > kKeptScratch) {
+    std::vector<std::uint8_t>().swap(coverage_);
+    std::vector<std::uint32_t>().swap(pixels_);
   }
+  ++created_;
+  bytes_ += bytesOf(width, height);
+  lru_.push_front({key, texture, frame_});
+  index_[key] = lru_.begin();
+  evict_();
   return texture;
 }
 

@@ -485,26 +485,36 @@ TEST(TextCache, DropsTheLeastRecentlyUsedTexture) {
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     FontLibrary fonts;
-    TextCache cache(sdl, fonts, 2);
     TextCache::Request r;
     r.pixelSize = 20;
+    // Digits are all as wide, so each of these textures holds as many bytes.
+    std::size_t one = 0;
+    {
+      TextCache measure(sdl, fonts);
+      r.text = "1";
+      ASSERT_NE(measure.Get(r), nullptr);
+      one = measure.bytes();
+      ASSERT_GT(one, 0u);
+    }
+    TextCache cache(sdl, fonts, 2 * one + one / 2);  // room for two
     const auto get = [&](const char* s) {
       r.text = s;
       return cache.Get(r);
     };
-    ASSERT_NE(get("a"), nullptr);
-    ASSERT_NE(get("b"), nullptr);
-    ASSERT_NE(get("a"), nullptr);  // "a" is now the most recent
+    ASSERT_NE(get("1"), nullptr);
+    ASSERT_NE(get("2"), nullptr);
+    ASSERT_NE(get("1"), nullptr);  // "1" is now the most recent
     EXPECT_EQ(cache.texturesCreated(), 2u);
-    ASSERT_NE(get("c"), nullptr);  // evicts "b"
+    ASSERT_NE(get("3"), nullptr);  // evicts "2"
     EXPECT_EQ(cache.size(), 2u);
-    get("a");
+    EXPECT_EQ(cache.bytes(), 2 * one);
+    get("1");
     EXPECT_EQ(cache.texturesCreated(), 3u) << "the recent one stayed";
-    get("b");
+    get("2");
     EXPECT_EQ(cache.texturesCreated(), 4u) << "the old one was dropped";
 
     // What does not change the pixels does not make a new texture.
-    r.text = "a";
+    r.text = "2";
     r.boxWidth = 500;                 // neither wrapping nor fitting: the box is irrelevant
     r.outlineColor = {1, 2, 3, 255};  // no outline
     cache.Get(r);
