@@ -54,6 +54,7 @@ void drawnFrameSoftware(benchmark::State& state, int width, int height) {
     engine.SetScreenSize(width, height);
     texts = bench::BuildUiBenchScene(engine);
     Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
     engine.onDraw = [&] {
       renderer.Draw(engine.scene());
       SDL_RenderFlush(sdl);
@@ -90,6 +91,7 @@ void BM_ChangedStillFrame(benchmark::State& state) {
     bench::BuildUiBenchScene(engine);
     engine.Frame(1.0 / 60, 1.0 / 60);
     Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
     renderer.Draw(engine.scene());
     bool changed = false;
     for (auto _ : state) {

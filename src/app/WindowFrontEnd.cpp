@@ -399,10 +399,11 @@ bool WindowFrontEnd::capture_(const std::string& path) {
 void WindowFrontEnd::present_() {
   if (populating_.valid()) populating_.get();
   if (renderer_->partialRedraw && !renderer_->damageIsWholeOutput()) {
-    // Only the repainted box goes to the screen (nothing, when nothing changed).
+    // Only the repainted boxes go to the screen (none, when nothing changed).
     SDL_RenderFlush(sdlRenderer_);
-    const SDL_Rect& box = renderer_->damage();
-    if (box.w > 0 && box.h > 0) SDL_UpdateWindowSurfaceRects(window_, &box, 1);
+    const std::vector<SDL_Rect>& boxes = renderer_->damage();
+    if (!boxes.empty())
+      SDL_UpdateWindowSurfaceRects(window_, boxes.data(), static_cast<int>(boxes.size()));
   } else {
     SDL_RenderPresent(sdlRenderer_);
   }

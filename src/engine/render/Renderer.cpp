@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/render/PixelFill.h"
 #include "engine/render/TexturePixels.h"
 #include "engine/render/TextureResampler.h"
 #include "engine/scene/Scene.h"
@@ -56,8 +57,9 @@ constexpr int kWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area
 // Padding of a command's box in output pixels: feathered edges, filtered
 // quad edges and a caret stand a little outside the shape.
 constexpr int kBoundsPad = 2;
-// A changed box above this share of the output repaints the whole output.
+// Changed boxes above this share of the output repaint the whole output.
 constexpr float kWholeRepaintShare = 0.6f;
+constexpr std::size_t kMaxDamageBoxes = 8;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
@@ -215,13 +217,17 @@ void Renderer::place_(const DrawList& list) {
       p.text = static_cast<int>(textPlaces_.size());
       textPlaces_.push_back(place);
     } else {
-      p.bounds = boxAround(ShapeMesher::ToOutput(cmd.world, height_), cmd.centre, cmd.size);
+      const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
+      p.bounds = boxAround(m, cmd.centre, cmd.size);
+      solidBoxes_(m, cmd, p);
     }
     if (cmd.clipped) {
       const SDL_Rect clip = clipPixels_(cmd);
-      SDL_Rect both{};
-      if (!SDL_IntersectRect(&p.bounds, &clip, &both)) both = {};
-      p.bounds = both;
+      for (SDL_Rect* r : {&p.bounds, &p.solid[0], &p.solid[1], &p.core}) {
+        SDL_Rect both{};
+        if (!SDL_IntersectRect(r, &clip, &both)) both = {};
+        *r = both;
+      }
     }
   }
   settle_ = false;
@@ -240,20 +246,91 @@ bool Renderer::sameCommand_(const DrawList& a, std::size_t i, const DrawList& b,
   return x == y && a.StringOf(x) == b.StringOf(b.commands()[j]);
 }
 
-// The output box whose pixels differ between drawn_ (as drawn) and `list`
+// Adds a box to repaint: merged into one it overlaps or nearly touches,
+// else kept apart, so two small changes far apart repaint two small boxes.
+void Renderer::addDamage_(SDL_Rect box) {
+  if (box.w <= 0 || box.h <= 0) return;
+  const auto area = [](const SDL_Rect& r) { return std::int64_t{r.w} * r.h; };
+  for (;;) {
+    bool merged = false;
+    for (std::size_t i = 0; i < damage_.size(); ++i) {
+      const SDL_Rect both = unite(damage_[i], box);
+      if (area(both) <= area(damage_[i]) + area(box)) {
+        box = both;
+        damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+    if (!merged) break;
+  }
+  damage_.push_back(box);
+  while (damage_.size() > kMaxDamageBoxes) {
+    // The two whose union adds the least.
+    std::size_t a = 0, b = 1;
+    std::int64_t best = -1;
+    for (std::size_t i = 0; i < damage_.size(); ++i)
+      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
+        const std::int64_t growth =
+            area(unite(damage_[i], damage_[j])) - area(damage_[i]) - area(damage_[j]);
+        if (best < 0 || growth < best) {
+          best = growth;
+          a = i;
+          b = j;
+        }
+      }
+    const SDL_Rect both = unite(damage_[a], damage_[b]);
+    damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(b));
+    damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(a));
+    addDamage_(both);
+  }
+}
+
+// Whether two shapes fill their cores with the same pixels: a shape that
+// only grows, shrinks or moves a little changes the ring around the part of
+// it that both frames cover (a pulse repaints its edge, not its middle).
+bool Renderer::sameFill_(const DrawCommand& a, const DrawCommand& b) {
+  return a.kind == b.kind &&
+         (a.kind == DrawCommand::Kind::Rect || a.kind == DrawCommand::Kind::RoundedRect) &&
+         a.color == b.color && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+}
+
+// Adds `outer` less `inner` (which lies inside it): up to four bands.
+void Renderer::addRing_(const SDL_Rect& outer, SDL_Rect inner) {
+  SDL_Rect in{};
+  if (!SDL_IntersectRect(&inner, &outer, &in)) {
+    addDamage_(outer);
+    return;
+  }
+  addDamage_({outer.x, outer.y, outer.w, in.y - outer.y});
+  addDamage_({outer.x, in.y + in.h, outer.w, outer.y + outer.h - in.y - in.h});
+  addDamage_({outer.x, in.y, in.x - outer.x, in.h});
+  addDamage_({in.x + in.w, in.y, outer.x + outer.w - in.x - in.w, in.h});
+}
+
+// The output boxes whose pixels differ between drawn_ (as drawn) and `list`
 // (as placed): a changed command repaints where it was and where it is.
-SDL_Rect Renderer::changedBox_(const DrawList& list) const {
+void Renderer::collectDamage_(const DrawList& list) {
   const std::size_t before = drawn_.commands().size(), now = list.commands().size();
   const auto same = [&](std::size_t i, std::size_t j) {
     const Placed& p = drawnPlaced_[i];
     const Placed& q = placed_[j];
     return p.texture == q.texture && p.textSize == q.textSize && sameCommand_(drawn_, i, list, j);
   };
-  SDL_Rect box{};
   if (before == now) {
-    for (std::size_t i = 0; i < now; ++i)
-      if (!same(i, i)) box = unite(unite(box, drawnPlaced_[i].bounds), placed_[i].bounds);
-    return box;
+    for (std::size_t i = 0; i < now; ++i) {
+      if (same(i, i)) continue;
+      const SDL_Rect outer = unite(drawnPlaced_[i].bounds, placed_[i].bounds);
+      SDL_Rect inner{};
+      if (sameFill_(drawn_.commands()[i], list.commands()[i]) &&
+          SDL_IntersectRect(&drawnPlaced_[i].core, &placed_[i].core, &inner)) {
+        addRing_(outer, inner);
+      } else {
+        addDamage_(drawnPlaced_[i].bounds);
+        addDamage_(placed_[i].bounds);
+      }
+    }
+    return;
   }
   // Commands came or went: what lies between the common start and end changed.
   std::size_t head = 0;
@@ -261,13 +338,20 @@ SDL_Rect Renderer::changedBox_(const DrawList& list) const {
   std::size_t tail = 0;
   while (tail < before - head && tail < now - head && same(before - 1 - tail, now - 1 - tail))
     ++tail;
-  for (std::size_t i = head; i < before - tail; ++i) box = unite(box, drawnPlaced_[i].bounds);
-  for (std::size_t j = head; j < now - tail; ++j) box = unite(box, placed_[j].bounds);
-  return box;
+  for (std::size_t i = head; i < before - tail; ++i) addDamage_(drawnPlaced_[i].bounds);
+  for (std::size_t j = head; j < now - tail; ++j) addDamage_(placed_[j].bounds);
 }
 
 void Renderer::draw_(const DrawList& list) {
   if (SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) return;
+  target_ = nullptr;
+  if (software_) {
+    // A window's software renderer draws into the window's surface.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : targetSurface_;
+    if (PixelFill::Handles(surface) && surface->w == width_ && surface->h == height_)
+      target_ = surface;
+  }
   ++draws_;
   texts_.BeginFrame();
   shapeTextures_.BeginFrame();
@@ -276,31 +360,59 @@ void Renderer::draw_(const DrawList& list) {
   const SDL_Rect output{0, 0, width_, height_};
   const bool whole =
       !partialRedraw || !hasDrawn_ || invalid_ || width_ != drawnWidth_ || height_ != drawnHeight_;
-  damage_ = output;
+  damage_.clear();
   damageWhole_ = true;
   partial_ = false;
   if (!whole) {
-    SDL_Rect box = changedBox_(list);
-    if (!SDL_IntersectRect(&box, &output, &box)) box = {};
-    if (static_cast<float>(box.w) * box.h < kWholeRepaintShare * width_ * height_) {
-      damage_ = box;
+    collectDamage_(list);
+    float area = 0;
+    for (SDL_Rect& box : damage_) {
+      if (!SDL_IntersectRect(&box, &output, &box)) box = {};
+      area += static_cast<float>(box.w) * static_cast<float>(box.h);
+    }
+    std::erase_if(damage_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    if (area < kWholeRepaintShare * static_cast<float>(width_) * static_cast<float>(height_)) {
       damageWhole_ = false;
       partial_ = true;
     }
   }
-  SDL_RenderSetClipRect(renderer_, partial_ ? &damage_ : nullptr);
-  clipOn_ = partial_;
-  clipRect_ = damage_;
+  if (!partial_) damage_.assign(1, output);
   shapes_.Clear();
-  if (partial_ && (damage_.w <= 0 || damage_.h <= 0)) return;  // nothing changed
+  for (const SDL_Rect& box : damage_) paint_(list, box);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+}
 
-  if (!coversOutput_(list)) {
+// The last command that paints every pixel of `box` opaquely: nothing drawn
+// before it shows there.
+std::size_t Renderer::firstVisible_(const SDL_Rect& box) const {
+  const auto contains = [&](const SDL_Rect& r) {
+    return r.w > 0 && r.h > 0 && r.x <= box.x && r.y <= box.y && r.x + r.w >= box.x + box.w &&
+           r.y + r.h >= box.y + box.h;
+  };
+  for (std::size_t i = placed_.size(); i-- > 0;)
+    if (contains(placed_[i].solid[0]) || contains(placed_[i].solid[1])) return i;
+  return 0;
+}
+
+// Paints the commands that reach into `box` (the whole output, or one of
+// the boxes that changed), clipped to it.
+void Renderer::paint_(const DrawList& list, const SDL_Rect& box) {
+  painting_ = box;
+  SDL_RenderSetClipRect(renderer_, partial_ ? &box : nullptr);
+  clipOn_ = partial_;
+  clipRect_ = box;
+  const std::size_t first = firstVisible_(box);
+  if (first == 0 && !coversOutput_(list)) {
     const Color32 bg = background.To32();
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    if (partial_) {
+    if (target_) {
+      SDL_RenderFlush(renderer_);
+      PixelFill::Fill(target_, box, box, SDL_Color{bg.r, bg.g, bg.b, bg.a});
+    } else if (partial_) {
       // SDL_RenderClear ignores the clip; a fill without blending sets the same pixels.
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(renderer_, &damage_);
+      SDL_RenderFillRect(renderer_, &box);
     } else {
       SDL_RenderClear(renderer_);
     }
@@ -308,10 +420,10 @@ void Renderer::draw_(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   const auto& commands = list.commands();
-  for (std::size_t i = 0; i < commands.size(); ++i) {
+  for (std::size_t i = first; i < commands.size(); ++i) {
     const DrawCommand& cmd = commands[i];
     const Placed& p = placed_[i];
-    if (partial_ && !overlaps(p.bounds, damage_)) continue;
+    if (partial_ && !overlaps(p.bounds, box)) continue;
     if (!applyClip_(cmd)) continue;
     const Affine m = ShapeMesher::ToOutput(cmd.world, height_);
     switch (cmd.kind) {
@@ -333,8 +445,6 @@ void Renderer::draw_(const DrawList& list) {
     }
   }
   flush_();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clipOn_ = false;
 }
 
 namespace {
@@ -352,6 +462,29 @@ bool opaque(Color c) { return Color::ToByte(c.a) == 255; }
 
 }  // namespace
 
+// The boxes an opaque upright rectangle or rounded rectangle paints with
+// its own colour and nothing else: the rectangle, or the rounded one's two
+// bands between its corners (a pixel short of the corners' radii).
+// Its core is the box inside its corners, which it fills with its colour
+// whatever that is.
+void Renderer::solidBoxes_(const Affine& m, const DrawCommand& cmd, Placed& p) const {
+  if (!ShapeMesher::IsUpright(m)) return;
+  const SDL_Rect b = pixelBox(m, cmd.centre, cmd.size);
+  if (b.w <= 0 || b.h <= 0) return;
+  if (cmd.kind == DrawCommand::Kind::Rect) {
+    p.core = b;
+    if (opaque(cmd.color)) p.solid[0] = b;
+  } else if (cmd.kind == DrawCommand::Kind::RoundedRect) {
+    const int rx = static_cast<int>(std::ceil(cmd.radius * m.a)) + 1;
+    const int ry = static_cast<int>(std::ceil(cmd.radius * -m.d)) + 1;
+    p.core = {b.x + rx, b.y + ry, b.w - 2 * rx, b.h - 2 * ry};
+    if (opaque(cmd.color)) {
+      p.solid[0] = {b.x + rx, b.y, b.w - 2 * rx, b.h};
+      p.solid[1] = {b.x, b.y + ry, b.w, b.h - 2 * ry};
+    }
+  }
+}
+
 // With baked colours a mask carries the shape's colour and is drawn
 // unmodulated (a software renderer's fast blit); otherwise it is white and
 // coloured per vertex, so one mask serves every colour.
@@ -360,22 +493,36 @@ SDL_Color Renderer::maskTint_(Color c) const {
   return bakeColors ? SDL_Color{255, 255, 255, 255} : sdlColor(c);
 }
 
-// Opaque boxes are filled without blending: the same pixels, and on a
-// software renderer many times cheaper than a blended fill.
-void Renderer::fillOpaque_(const SDL_Rect* rects, int count, Color color) {
+// Boxes filled with one colour: opaque ones without blending (the same
+// pixels, and on a software renderer many times cheaper than a blended
+// fill), translucent ones blended. Into the target surface's pixels where
+// there is one (see PixelFill), after what SDL has queued.
+void Renderer::fillBoxes_(const SDL_Rect* rects, int count, Color color) {
   flush_();
   const Color32 c = color.To32();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  const bool solid = c.a == 255;
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect clip = clipOn_ ? clipRect_ : SDL_Rect{0, 0, width_, height_};
+    for (int i = 0; i < count; ++i) {
+      if (solid)
+        PixelFill::Fill(target_, rects[i], clip, SDL_Color{c.r, c.g, c.b, 255});
+      else
+        PixelFill::Blend(target_, rects[i], clip, SDL_Color{c.r, c.g, c.b, c.a});
+    }
+    return;
+  }
+  if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRects(renderer_, rects, count);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawRect_(const Affine& m, const DrawCommand& cmd) {
-  if (ShapeMesher::IsUpright(m) && opaque(cmd.color)) {
+  if (ShapeMesher::IsUpright(m) && (opaque(cmd.color) || target_)) {
     const SDL_Rect box = pixelBox(m, cmd.centre, cmd.size);
     if (box.w > 0 && box.h > 0) {
-      fillOpaque_(&box, 1, cmd.color);
+      fillBoxes_(&box, 1, cmd.color);
       return;
     }
   }
@@ -423,12 +570,12 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
   const SDL_Rect bands[3] = {{b.x + rx, b.y, b.w - 2 * rx, ry},
                              {b.x, b.y + ry, b.w, b.h - 2 * ry},
                              {b.x + rx, b.y + b.h - ry, b.w - 2 * rx, ry}};
-  if (opaque(cmd.color)) {
+  if (opaque(cmd.color) || target_) {
     SDL_Rect some[3];
     int n = 0;
     for (const SDL_Rect& r : bands)
       if (r.w > 0 && r.h > 0) some[n++] = r;
-    if (n) fillOpaque_(some, n, cmd.color);
+    if (n) fillBoxes_(some, n, cmd.color);
   } else {
     const Vec2 none{};
     quad_.Clear();
@@ -499,11 +646,11 @@ SDL_Rect Renderer::clipPixels_(const DrawCommand& cmd) const {
 // Sets the SDL clip for a command (its own clip, within the box being
 // repainted); false when nothing of it can show.
 bool Renderer::applyClip_(const DrawCommand& cmd) {
-  SDL_Rect wanted = partial_ ? damage_ : SDL_Rect{0, 0, width_, height_};
+  SDL_Rect wanted = partial_ ? painting_ : SDL_Rect{0, 0, width_, height_};
   if (cmd.clipped) {
     const SDL_Rect own = clipPixels_(cmd);
     if (own.w <= 0 || own.h <= 0) return false;
-    if (partial_ && !SDL_IntersectRect(&own, &damage_, &wanted)) return false;
+    if (partial_ && !SDL_IntersectRect(&own, &painting_, &wanted)) return false;
     if (!partial_) wanted = own;
   }
   const bool on = cmd.clipped || partial_;

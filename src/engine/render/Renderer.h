@@ -54,12 +54,16 @@ class Renderer {
   // when a still frame follows an animation, so that labels drawn scaled from
   // a step size while they moved are drawn again at their own size.
   bool Changed(Scene& scene);
+  // The surface a software renderer made with SDL_CreateSoftwareRenderer
+  // draws into, so that boxes are filled straight into its pixels (a
+  // window's surface is found by itself). Optional.
+  void SetTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
   // The next Draw repaints the whole output (its pixels were lost or exposed).
   void Invalidate() { invalid_ = true; }
 
-  // Output pixels the last Draw painted: the whole output after a full
-  // repaint, an empty box when nothing had changed.
-  const SDL_Rect& damage() const { return damage_; }
+  // The output boxes the last Draw painted (a few, apart): the whole output
+  // after a full repaint, none when nothing had changed.
+  const std::vector<SDL_Rect>& damage() const { return damage_; }
   bool damageIsWholeOutput() const { return damageWhole_; }
 
   const DrawList& lastDrawn() const { return drawn_; }
@@ -100,7 +104,9 @@ class Renderer {
   };
   // What one command of a list covers, for telling which pixels a frame changes.
   struct Placed {
-    SDL_Rect bounds{};                             // output pixels it may touch; empty when none
+    SDL_Rect bounds{};    // output pixels it may touch; empty when none
+    SDL_Rect solid[2]{};  // boxes it paints opaquely (an opaque shape's), or empty
+    SDL_Rect core{};      // the box it fills with its one colour (a shape's), or empty
     const TextCache::Rendered* texture = nullptr;  // a text's texture
     int textSize = 0;                              // the pixel size it was rendered at
     int text = -1;                                 // its TextPlace
@@ -116,8 +122,14 @@ class Renderer {
   void build_(Scene& scene, DrawList& list);
   void draw_(const DrawList& list);
   void place_(const DrawList& list);
-  SDL_Rect changedBox_(const DrawList& list) const;
+  void collectDamage_(const DrawList& list);
+  void addDamage_(SDL_Rect box);
+  void addRing_(const SDL_Rect& outer, SDL_Rect inner);
+  static bool sameFill_(const DrawCommand& a, const DrawCommand& b);
+  std::size_t firstVisible_(const SDL_Rect& box) const;
+  void paint_(const DrawList& list, const SDL_Rect& box);
   int labelSize_(const void* source, int exact);
+  void solidBoxes_(const Affine& to_output, const DrawCommand& cmd, Placed& p) const;
   bool sameCommand_(const DrawList& a, std::size_t i, const DrawList& b, std::size_t j) const;
   bool coversOutput_(const DrawList& list) const;
   SDL_Rect clipPixels_(const DrawCommand& cmd) const;
@@ -126,7 +138,7 @@ class Renderer {
   void drawRect_(const Affine& to_output, const DrawCommand& cmd);
   void drawRounded_(const Affine& to_output, const DrawCommand& cmd);
   void drawEllipse_(const Affine& to_output, const DrawCommand& cmd);
-  void fillOpaque_(const SDL_Rect* rects, int count, Color color);
+  void fillBoxes_(const SDL_Rect* rects, int count, Color color);
   Color32 maskColor_(Color c) const;
   SDL_Color maskTint_(Color c) const;
   void drawSprite_(const DrawCommand& cmd, std::string_view name);
@@ -157,12 +169,15 @@ class Renderer {
   bool hasDrawn_ = false;
   bool invalid_ = false;
   bool software_ = false;                 // SDL's software renderer: no texture filtering
+  SDL_Surface* targetSurface_ = nullptr;  // set by the owner of an offscreen software renderer
+  SDL_Surface* target_ = nullptr;         // the pixels this frame draws into, when known
   std::vector<std::uint32_t> resampled_;  // reused pixels of a filtered quad
   int width_ = 0, height_ = 0;            // output pixels of the frame being drawn
   int drawnWidth_ = -1, drawnHeight_ = -1;
-  SDL_Rect damage_{};
+  std::vector<SDL_Rect> damage_;
   bool damageWhole_ = false;
-  bool partial_ = false;  // this frame draws within damage_ only
+  bool partial_ = false;  // this frame draws within the damage_ boxes only
+  SDL_Rect painting_{};   // the box being painted
   bool clipOn_ = false;
   SDL_Rect clipRect_{};
 };

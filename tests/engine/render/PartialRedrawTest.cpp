@@ -18,7 +18,8 @@ namespace {
 using namespace engine;
 using render_test::SoftwareTarget;
 
-// One small screen: a background, a translucent glow over a board of tiles,
+// One small screen: a background, a translucent glow over a board of tiles (one
+// with a digit on it),
 // labels (one outlined), a turned bar, a circle and a clipped viewport.
 struct Screen {
   explicit Screen(SoftwareTarget& t) {
@@ -30,6 +31,7 @@ struct Screen {
       tile->cornerRadius = 32;
       tiles[i] = tile;
     }
+    digit = t.Add(tiles[8]->gameObject(), {0, 0}, {200, 120})->AddComponent<Text>("24", 90);
     glow = t.AddImage({0, 360}, {256, 256}, Color(0.1f, 0.85f, 0.7f, 0.25f));
     glow->shape = Image::Shape::Rounded;
     glow->cornerRadius = 32;
@@ -49,6 +51,7 @@ struct Screen {
   Image* bar = nullptr;
   Image* dot = nullptr;
   Text* score = nullptr;
+  Text* digit = nullptr;  // on a tile, which hides everything below it
   Text* level = nullptr;
   Text* row = nullptr;
 };
@@ -68,6 +71,8 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
   Text::defaultLanguage = "en";
   SoftwareTarget partial(540, 960), whole(540, 960);
   partial.renderer->partialRedraw = true;
+  // The whole repaints go through SDL's own fills, the partial ones into the pixels.
+  whole.renderer->SetTargetSurface(nullptr);
   Screen a(partial), b(whole);
   partial.Draw();
   whole.Draw();
@@ -77,7 +82,10 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
   struct Case {
     const char* name;
     std::function<void(Screen&)> change;
-    float maxShare;  // of the output the repainted box may cover; 0: nothing repainted
+    float maxShare;  // of the output the repainted boxes may cover; 0: nothing repainted
+    // A move may repaint where it was and where it is apart; a shape that
+    // grows or shrinks, the four bands around its unchanged middle.
+    std::size_t maxBoxes = 4;
   };
   const Case cases[] = {
       {"nothing", [](Screen&) {}, 0},
@@ -89,6 +97,7 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
        },
        0.08f},
       {"the score grows longer", [](Screen& s) { s.score->text = "1063"; }, 0.05f},
+      {"the digit on a tile changes", [](Screen& s) { s.digit->text = "12"; }, 0.02f},
       {"an outlined label recolours", [](Screen& s) { s.level->color = Color(1, 0, 0); }, 0.03f},
       {"the turned bar turns", [](Screen& s) { s.bar->transform()->SetLocalRotationZ(-35); },
        0.05f},
@@ -105,7 +114,7 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
          s.dot->transform()->SetLocalPosition({-320, -280, 0});
          s.score->text = "1070";
        },
-       0.6f},
+       0.06f, 8},
       {"a GUI label on top",
        [](Screen&) {
          Gui::Label({10, 10, 120, 20}, "fps 60");
@@ -117,15 +126,16 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
     c.change(b);
     partial.Draw();
     whole.Draw();
-    const SDL_Rect& d = partial.renderer->damage();
     EXPECT_FALSE(partial.renderer->damageIsWholeOutput()) << c.name;
-    const float share = static_cast<float>(std::max(d.w, 0)) * std::max(d.h, 0) / (540.0f * 960.0f);
+    const std::vector<SDL_Rect>& boxes = partial.renderer->damage();
+    float share = 0;
+    for (const SDL_Rect& d : boxes) share += static_cast<float>(d.w) * d.h / (540.0f * 960.0f);
     if (c.maxShare == 0) {
-      EXPECT_EQ(share, 0) << c.name << ": nothing to repaint";
+      EXPECT_TRUE(boxes.empty()) << c.name << ": nothing to repaint";
     } else {
       EXPECT_GT(share, 0) << c.name;
-      EXPECT_LE(share, c.maxShare)
-          << c.name << ": " << d.x << "," << d.y << " " << d.w << "x" << d.h;
+      EXPECT_LE(share, c.maxShare) << c.name;
+      EXPECT_LE(boxes.size(), c.maxBoxes) << c.name;
     }
     EXPECT_EQ(differingPixels(partial, whole), 0) << c.name;
   }
@@ -144,9 +154,9 @@ TEST(PartialRedraw, OffUnlessAskedFor) {
   dot->transform()->SetLocalPosition({50, 0, 0});
   t.Draw();
   EXPECT_TRUE(t.renderer->damageIsWholeOutput()) << "a GPU's back buffers keep nothing";
-  const SDL_Rect& d = t.renderer->damage();
-  EXPECT_EQ(d.w, 270);
-  EXPECT_EQ(d.h, 480);
+  ASSERT_EQ(t.renderer->damage().size(), 1u);
+  EXPECT_EQ(t.renderer->damage()[0].w, 270);
+  EXPECT_EQ(t.renderer->damage()[0].h, 480);
 }
 
 }  // namespace
