@@ -665,12 +665,24 @@ bool Renderer::applyClip_(const DrawCommand& cmd) {
 }
 
 void Renderer::drawTexture_(SDL_Texture* texture, bool readable, const Affine& m,
-                            const Vec2 (&corners)[4], Color color, int texture_w, int texture_h) {
+                            const Vec2 (&corners)[4], Color color, int texture_w, int texture_h,
+                            bool own_size) {
   if (software_ && readable) {
-    // Turned or resized pictures are filtered here; SDL would sample them unfiltered.
     int tw = texture_w, th = texture_h;
     if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const Vec2 p0 = m.Apply(corners[0]);
+    if (own_size && ShapeMesher::IsUpright(m)) {
+      // Rendered for this size: drawn pixel for pixel where the quad's
+      // middle is (its size is the texture's within the rounding of a font size).
+      const Vec2 mid = (p0 + m.Apply(corners[2])) * 0.5f;
+      quad_.Clear();
+      quad_.AddTexturedRect(std::round(mid.x - tw * 0.5f), std::round(mid.y - th * 0.5f),
+                            static_cast<float>(tw), static_cast<float>(th), {0, 0}, {1, 1},
+                            sdlColor(color));
+      drawQuads_(texture);
+      return;
+    }
+    // Turned or resized pictures are filtered here; SDL would sample them unfiltered.
     const float w = (m.Apply(corners[1]) - p0).Length(), h = (m.Apply(corners[3]) - p0).Length();
     const bool resized = std::fabs(w - tw) > std::max(1.0f, 0.02f * tw) ||
                          std::fabs(h - th) > std::max(1.0f, 0.02f * th);
@@ -780,20 +792,36 @@ bool Renderer::placeText_(const DrawCommand& cmd, std::string_view text, TextPla
   // opacity is applied per vertex: a software renderer copies unmodulated
   // textures several times faster, and a fade still makes no new text.
   place.vertexColor = cmd.color;
+  // The text's own opacity (its fill's, or the larger of fill and outline)
+  // is applied per vertex too, so a label that fades makes no new texture.
+  const auto fadeOut = [&](Color& fill, Color& edge) {
+    const float f = req.outline > 0 ? std::max(fill.a, edge.a) : fill.a;
+    if (f > 0 && f < 1) {
+      fill.a /= f;
+      edge.a /= f;
+    }
+    return f > 0 ? f : 1.0f;
+  };
   if (bakeColors) {
     const Color tint{s.modulate.r, s.modulate.g, s.modulate.b, 1.0f};
-    req.fill = (s.fill * tint).To32();
-    req.outlineColor = (s.outline * tint).To32();
-    place.vertexColor = Color(1, 1, 1, s.modulate.a);
+    Color fill = s.fill * tint, edge = s.outline * tint;
+    const float f = fadeOut(fill, edge);
+    req.fill = fill.To32();
+    req.outlineColor = edge.To32();
+    place.vertexColor = Color(1, 1, 1, s.modulate.a * f);
   } else if (req.outline > 0) {
-    req.fill = s.fill.To32();
-    req.outlineColor = s.outline.To32();
+    Color fill = s.fill, edge = s.outline;
+    const float f = fadeOut(fill, edge);
+    req.fill = fill.To32();
+    req.outlineColor = edge.To32();
     place.vertexColor = s.modulate;
+    place.vertexColor.a *= f;
   }
   const TextCache::Rendered* r = texts_.Get(req);
   if (!r) return false;
   place.rendered = r;
   place.k = k;
+  place.ownSize = pixelSize == exact;
   // One pixel of rounding either way is not an overflow. A single line is as
   // tall as its font's glyph box, which may stand a little over a snug box
   // without any ink outside it: only lines that run past the box's height
@@ -838,7 +866,7 @@ void Renderer::drawText_(const DrawCommand& cmd, const TextPlace& place) {
                              {left + place.width, top - place.height},
                              {left, top - place.height}};
     drawTexture_(r->texture, texts_.readablePixels, m, corners, place.vertexColor, r->width,
-                 r->height);
+                 r->height, place.ownSize);
   }
 
   // Caret and composition underline, from the measured line prefixes.

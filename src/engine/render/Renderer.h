@@ -101,6 +101,7 @@ class Renderer {
     float k = 1;                                     // texture pixels per local unit
     float left = 0, top = 0, width = 0, height = 0;  // the texture's box, local units
     Color vertexColor;
+    bool ownSize = true;  // rendered at the size it shows at, not a step size
   };
   // What one command of a list covers, for telling which pixels a frame changes.
   struct Placed {
@@ -146,7 +147,8 @@ class Renderer {
   void drawText_(const DrawCommand& cmd, const TextPlace& place);
   // `readable`: the texture's pixels can be read for filtered drawing.
   void drawTexture_(SDL_Texture* texture, bool readable, const Affine& to_output,
-                    const Vec2 (&corners)[4], Color color, int texture_w = 0, int texture_h = 0);
+                    const Vec2 (&corners)[4], Color color, int texture_w = 0, int texture_h = 0,
+                    bool own_size = false);
   bool drawResampled_(const SDL_Surface* pixels, const Affine& to_output, const Vec2 (&corners)[4],
                       Color color);
   void drawQuads_(SDL_Texture* texture);
