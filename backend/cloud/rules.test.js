@@ -3,7 +3,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert');
-const { recordProblem, currentWeek } = require('./rules');
+const { recordProblem, findProblem, currentWeek } = require('./rules');
 
 const now = Date.UTC(2026, 11, 24, 12); // a Thursday
 const week = currentWeek(now);
@@ -25,6 +25,16 @@ test('each broken rule gives its error code', () => {
     [{ ...good, Name: 'a\u0007' }, 142],
     [{ ...good, Name: 'tab\there' }, 142],
     [{ ...good, Name: '   ' }, null], // blanks are a name
+    [{ ...good, Name: 'Zoë 山田 김' }, null],
+    [{ ...good, Name: 'a\u202Eb' }, 142], // right-to-left override
+    [{ ...good, Name: 'a\u200Bb\u200Bc' }, 142], // zero-width spaces draw as "abc"
+    [{ ...good, Name: 'a\u200Db' }, 142], // zero-width joiner
+    [{ ...good, Name: '\uFEFFAda' }, 142], // byte order mark
+    [{ ...good, Name: 'a\u2066b' }, 142], // left-to-right isolate
+    [{ ...good, Name: 'a\u00ADb' }, 142], // soft hyphen
+    [{ ...good, Name: 'a\u2028b' }, 142], // line separator
+    [{ ...good, Name: 'a\u2029b' }, 142], // paragraph separator
+    [{ ...good, Name: 'a\u0085b' }, 142], // next line (a control)
     [{ ...good, Score: 2147483647 }, null],
     [{ ...good, Score: 2147483648 }, 142],
     [{ ...good, Score: -1 }, 142],
@@ -48,4 +58,40 @@ test('an update checks the fields it changes', () => {
   assert.strictEqual(recordProblem(update, now), null, 'an old Week it does not touch is left alone');
   update.dirtyKeys = ['Week'];
   assert.strictEqual(recordProblem(update, now).code, 142);
+});
+
+test('a find passes only as the game asks it: one week, by score, at most 100', () => {
+  const top = { where: { Week: 470 }, order: '-Score', limit: 100 };
+  const cases = [
+    [top, {}, null],
+    [{ where: { Week: 470 }, order: '-Score' }, {}, null], // the server's own limit then
+    [{ ...top, limit: 10 }, {}, null],
+    [{ ...top, limit: 0 }, {}, 'limit'],
+    [{ ...top, limit: 101 }, {}, 'limit'],
+    [{ ...top, where: { Name: { $regex: '(.*){40}x' } } }, {}, 'only condition'],
+    [{ ...top, where: { Week: { $regex: '.' } } }, {}, 'Week must equal'],
+    [{ ...top, where: { Week: { $gt: 0 } } }, {}, 'Week must equal'],
+    [{ ...top, where: { Week: 470, Name: 'x' } }, {}, 'only condition'],
+    [{ ...top, where: { $or: [{ Week: 1 }, { Week: 2 }] } }, {}, 'only condition'],
+    [{ ...top, where: {} }, {}, 'a condition on Week'],
+    [{ ...top, where: { Week: '470' } }, {}, 'Week must equal'],
+    [{ ...top, order: 'Score' }, {}, 'order'],
+    [{ ...top, order: '-Score,Name' }, {}, 'order'],
+    [{ ...top, skip: 100 }, {}, 'no skip'],
+    [{ ...top, keys: 'Name' }, {}, 'no keys'],
+    [{ ...top, include: 'ACL' }, {}, 'no include'],
+    [{ ...top, explain: true }, {}, 'no explain'],
+    [{ ...top, hint: 'week_score' }, {}, 'no hint'],
+    [top, { count: true }, 'no counts'],
+    [top, { isGet: true }, 'by its id'],
+  ];
+  for (const [query, request, reason] of cases) {
+    const problem = findProblem(query, request);
+    if (reason === null) assert.strictEqual(problem, null, JSON.stringify(query));
+    else {
+      assert.ok(problem, `${JSON.stringify(query)} ${JSON.stringify(request)} passed`);
+      assert.strictEqual(problem.code, 102);
+      assert.match(problem.message, new RegExp(reason));
+    }
+  }
 });

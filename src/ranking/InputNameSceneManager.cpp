@@ -3,9 +3,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "pn/translate/TranslateManager.h"
 #include "ranking/PrefKeys.h"
+#include "ranking/RankingNameRule.h"
 
 namespace {
 
@@ -43,12 +46,24 @@ void InputNameSceneManager::Enter() {
   ObserveButtonInteractable();
 }
 
+bool InputNameSceneManager::IsSendableName(const std::string& name) {
+  return !name.empty() && !RankingNameRule::RefusedCharacter(name);
+}
+
 void InputNameSceneManager::ObserveButtonInteractable() {
-  if (confirmButton) confirmButton->interactable = inputField && !inputField->text().empty();
+  const std::string name = inputField ? inputField->text() : std::string();
+  const bool refused = RankingNameRule::RefusedCharacter(name).has_value();
+  if (confirmButton) confirmButton->interactable = !name.empty() && !refused;
+  if (refusedText) {
+    if (refused) refusedText->text = PN::Translate::TranslateManager::Instance().GetText("2205");
+    refusedText->gameObject()->SetActive(refused);
+  }
 }
 
 void InputNameSceneManager::Confirm() {
-  SetRankingName(inputField ? inputField->text() : std::string());
+  const std::string name = inputField ? inputField->text() : std::string();
+  if (RankingNameRule::RefusedCharacter(name)) return;  // the button is off; Enter too
+  SetRankingName(name);
   if (confirmCallback) {
     auto callback = std::move(confirmCallback);
     confirmCallback = nullptr;

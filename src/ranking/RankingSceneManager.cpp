@@ -222,7 +222,8 @@ void RankingSceneManager::updateSend() {
     return;
   }
   auto* input = InputNameSceneManager::Instance();
-  if (input && input->IsNoRankingName()) {
+  // A stored name the ranking no longer takes is asked for again.
+  if (input && (input->IsNoRankingName() || !input->IsSendableName(input->RankingName()))) {
     input->SetConfirmCalblack([this] { sendHighScore(isTimeLimitNow_()); });
     input->Enter();
     return;

@@ -123,6 +123,9 @@ void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
   field->placeholder = kit::Label("NameFieldPlaceholder", fieldNode->transform(), {0, 0},
                                   {700, 100}, "$$2202", 54, th::cInkSoft);
   input->inputField = field;
+  Text* refused = kit::Label("NameRefusedText", card, {0, -85}, {800, 80}, "", 32, th::cWarning);
+  refused->gameObject()->SetActive(false);
+  input->refusedText = refused;
 
   engine::Button* confirm = kit::TextButton("NameConfirmButton", card, {170, -220}, {340, 120},
                                             "$$2203", 48, th::cAccent, th::cInk, [] {});

@@ -1,9 +1,13 @@
 // The ranking backend the integration tests run against: scripts/backend's status line,
-// written by tests/backend/fixture.sh into the file named by QUOLIX_BACKEND_STATUS, and
-// small blocking helpers for raw REST calls.
+// written by tests/backend/fixture.sh into the file named by QUOLIX_BACKEND_STATUS (the
+// backend that takes scores as sent) or beside it with "-replay" (the one that re-plays
+// each score's record with the test's fake verifier), and small blocking helpers for raw
+// REST calls.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <curl/curl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,12 +30,14 @@ struct LiveBackend {
   std::string dataDir;
 
   // Fails the test when the fixture wrote no status or the backend is not up.
-  static std::optional<LiveBackend> Find() {
-    const char* file = std::getenv("QUOLIX_BACKEND_STATUS");
-    if (!file) {
+  static std::optional<LiveBackend> Find(bool replaying = false) {
+    const char* given = std::getenv("QUOLIX_BACKEND_STATUS");
+    if (!given) {
       ADD_FAILURE() << "QUOLIX_BACKEND_STATUS is not set (run through ctest)";
       return std::nullopt;
     }
+    std::string file = given;
+    if (replaying) file.replace(file.rfind(".json"), 5, "-replay.json");
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -41,6 +47,19 @@ struct LiveBackend {
       return std::nullopt;
     }
     return LiveBackend{status["url"], status["appId"], status["dataDir"]};
+  }
+
+  // A file of the backend's data folder, whole (a secret, a log).
+  std::string ReadFile(const std::string& relative) const {
+    std::ifstream in(dataDir + "/" + relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string MasterKeyHeader() const {
+    std::string key = ReadFile("secrets/master.key");
+    while (!key.empty() && (key.back() == '\n' || key.back() == ' ')) key.pop_back();
+    return "X-Parse-Master-Key: " + key;
   }
 };
 
@@ -76,6 +95,42 @@ inline Reply Call(const LiveBackend& backend, const std::string& method, const s
     reply.status = got->status;
     reply.body = nlohmann::json::parse(got->body, nullptr, false);
   }
+  return reply;
+}
+
+// One request sent from the loopback address `source` (127.0.0.2 and so on: Linux
+// answers the whole of 127/8), which the server counts as a client address of its own.
+inline Reply CallFrom(const LiveBackend& backend, const std::string& source,
+                      const std::string& method, const std::string& path,
+                      const nlohmann::json& body = nullptr, const std::string& session = "") {
+  Reply reply;
+  CURL* curl = curl_easy_init();
+  if (!curl) return reply;
+  std::string answer, text = body.is_null() ? "" : body.dump();
+  const std::string url = backend.url + path, interface = "host!" + source;
+  curl_slist* headers = nullptr;
+  headers = curl_slist_append(headers, ("X-Parse-Application-Id: " + backend.appId).c_str());
+  headers = curl_slist_append(headers, "Content-Type: application/json");
+  if (!session.empty())
+    headers = curl_slist_append(headers, ("X-Parse-Session-Token: " + session).c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_INTERFACE, interface.c_str());
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (!body.is_null()) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, text.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+  curl_easy_setopt(
+      curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) -> size_t {
+        static_cast<std::string*>(out)->append(data, size * n);
+        return size * n;
+      });
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    reply.body = nlohmann::json::parse(answer, nullptr, false);
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
   return reply;
 }
 

@@ -101,7 +101,10 @@ TEST(PlayedGameTest,
     std::snprintf(buf, sizeof buf, "%%%02X", c);
     escaped += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(buf);
   }
-  auto found = Call(*backend, "GET", "/classes/WeeklyHighScore?where=" + escaped);
+  // Clients may ask only for a week's top 100; the test looks the record up by its name
+  // with the master key.
+  auto found = Call(*backend, "GET", "/classes/WeeklyHighScore?where=" + escaped, nullptr, "",
+                    {backend->MasterKeyHeader()});
   ASSERT_EQ(found.status, 200) << found.body.dump();
   ASSERT_EQ(found.body["results"].size(), 1u) << found.body.dump();
   EXPECT_EQ(found.body["results"][0]["Score"], score);

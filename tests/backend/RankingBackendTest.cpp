@@ -268,8 +268,10 @@ TEST_F(RankingBackendTest, EveryAttackInTheSecurityTableIsRefused) {
     if (a.operation.find("ACL forced") != std::string::npos) {
       // Accepted, but with the forced ACL: public read, owner write.
       EXPECT_EQ(r.status, 201) << a.operation;
+      // Read back with the master key: clients find the top 100 only, never a record by id.
       Reply check =
-          Call(backend_, "GET", "/classes/WeeklyHighScore/" + r.body.value("objectId", ""));
+          Call(backend_, "GET", "/classes/WeeklyHighScore/" + r.body.value("objectId", ""), nullptr,
+               "", {backend_.MasterKeyHeader()});
       EXPECT_EQ(check.body["ACL"]["*"], (nlohmann::json{{"read", true}})) << check.body.dump();
       continue;
     }
@@ -278,7 +280,7 @@ TEST_F(RankingBackendTest, EveryAttackInTheSecurityTableIsRefused) {
   std::cout << table.str();
 
   // The record is as the owner made it.
-  Reply after = Call(backend_, "GET", record);
+  Reply after = Call(backend_, "GET", record, nullptr, "", {backend_.MasterKeyHeader()});
   EXPECT_EQ(after.status, 200);
   EXPECT_EQ(after.body["Score"], 100);
   EXPECT_EQ(after.body["Name"], "Owner");

@@ -2,7 +2,10 @@
 # Starts and stops the ranking backend that the integration tests run against: a fresh
 # data folder under /tmp (reachable by the service user when the tests run as root) and
 # free ports, so several checkouts can test at the same time.
-#   fixture.sh start STATUS_FILE   writes scripts/backend's status line to STATUS_FILE
+#   fixture.sh start STATUS_FILE [--fake-verifier]
+#                                  writes scripts/backend's status line to STATUS_FILE;
+#                                  with --fake-verifier the backend re-plays every score
+#                                  with tests/backend/fake-verifier, copied into its folder
 #   fixture.sh stop STATUS_FILE    stops that backend and removes its folder
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -10,7 +13,12 @@ status_file="$2"
 case "$1" in
   start)
     dir="$(mktemp -d /tmp/quolix-backend-test.XXXXXX)"
-    if ! "$repo/scripts/backend" --data-dir "$dir" --port auto --pg-port auto start >"$status_file"; then
+    verifier=()
+    if [ "${3:-}" = --fake-verifier ]; then
+      install -m 755 "$repo/tests/backend/fake-verifier" "$dir/fake-verifier"
+      verifier=(--verifier "$dir/fake-verifier")
+    fi
+    if ! "$repo/scripts/backend" --data-dir "$dir" --port auto --pg-port auto "${verifier[@]}" start >"$status_file"; then
       "$repo/scripts/backend" --data-dir "$dir" stop || true
       rm -rf "$dir"
       exit 1

@@ -313,6 +313,48 @@ TEST(RankingNameEntryTest, FirstOpeningAsksForANameThenSendsWithIt) {
   EXPECT_EQ(x.store->finds.size(), 1u);
 }
 
+// A name that draws like another (zero-width characters) or turns its row around (bidi
+// overrides) is refused in the field, with the reason in the player's language, and is
+// never sent; taking the character out makes the name good again.
+TEST(RankingNameEntryTest, ANameWithInvisibleOrDirectionCharactersIsRefusedWithItsReason) {
+  ExchangeRig x;
+  RankingSceneManager::setReservedSendingScore(false, 640);
+  x.ranking().Enter();
+  x.rig.Frames(30);
+  auto& entry = x.nameEntry();
+  ASSERT_TRUE(entry.refusedText);
+  EXPECT_FALSE(entry.refusedText->gameObject()->activeSelf());
+  const std::string reason = PN::Translate::TranslateManager::Instance().GetText("2205");
+  ASSERT_FALSE(reason.empty());
+  for (const char* name : {"a\u200Bb\u200Bc", "abc\u202Edef", "\uFEFFAda", "Ada\u2028"}) {
+    entry.inputField->SetText(name);
+    EXPECT_FALSE(entry.confirmButton->interactable) << name;
+    EXPECT_TRUE(entry.refusedText->gameObject()->activeSelf()) << name;
+    EXPECT_EQ(entry.refusedText->text, reason) << name;
+    entry.Confirm();
+    EXPECT_TRUE(entry.HasConfirmCallback()) << "a refused name runs no action";
+  }
+  entry.inputField->SetText("abc");
+  EXPECT_TRUE(entry.confirmButton->interactable);
+  EXPECT_FALSE(entry.refusedText->gameObject()->activeSelf());
+  entry.Confirm();
+  for (int i = 0; i < 60; ++i) x.rig.Frame();
+  ASSERT_EQ(x.store->saves.size(), 1u);
+  EXPECT_EQ(x.store->saves[0].fields["Name"], "abc");
+}
+
+// A name stored before the rule (here with a right-to-left override) would be refused by
+// the backend at every send: the ranking asks for a name again instead of sending it.
+TEST(RankingNameEntryTest, AStoredNameTheRankingRefusesIsAskedForAgain) {
+  ExchangeRig x;
+  InputNameSceneManager::SetRankingName("Ada\u202E");
+  RankingSceneManager::setReservedSendingScore(false, 640);
+  x.ranking().Enter();
+  x.rig.Frames(30);
+  EXPECT_TRUE(x.nameEntry().HasConfirmCallback()) << "name entry is open";
+  EXPECT_TRUE(x.store->saves.empty());
+}
+
 TEST(RankingNameEntryTest, ClosingNameEntryWithoutConfirmingSendsNothingUntilTheNextOpening) {
   ExchangeRig x;
   RankingSceneManager::setReservedSendingScore(false, 640);
