@@ -164,8 +164,7 @@ void BM_TutorialHintFrameSoftware(benchmark::State& state) {
     bool timing = false;
     game.world->onDraw = [&] {
       const auto start = std::chrono::steady_clock::now();
-      if (renderer.Changed(game.world->scene())) {
-        renderer.Draw(game.world->scene());
+      if (renderer.DrawIfChanged(game.world->scene())) {
         SDL_RenderFlush(sdl);
         if (timing)
           for (const SDL_Rect& box : renderer.damage()) pixels += std::int64_t{box.w} * box.h;

@@ -425,8 +425,7 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   engine::Engine& engine = app_.engine();
   engine.onDraw = [this, &engine] {
     if (redraw_) renderer_->Invalidate();
-    if (redraw_ || renderer_->Changed(engine.scene())) {
-      renderer_->Draw(engine.scene());
+    if (renderer_->DrawIfChanged(engine.scene())) {
       drawn_ = true;
       redraw_ = false;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/render/PictureBlit.h"
 #include "engine/render/PixelFill.h"
 #include "engine/render/TexturePixels.h"
 #include "engine/render/TextureResampler.h"
@@ -119,6 +120,7 @@ Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_bytes)
     shapes_.SetFeather(0.75f);
     texts_.readablePixels = true;
     sprites_.readablePixels = true;
+    shapeTextures_.readablePixels = true;
   }
 }
 
@@ -147,6 +149,11 @@ void Renderer::build_(Scene& scene, DrawList& list) {
 
 bool Renderer::Changed(Scene& scene) {
   build_(scene, next_);
+  return changed_();
+}
+
+// Whether next_ draws differently from drawn_.
+bool Renderer::changed_() {
   if (!hasDrawn_ || invalid_ || width_ != drawnWidth_ || height_ != drawnHeight_) return true;
   if (!(next_ == drawn_)) return true;
   // A still frame: labels drawn from a step size while they moved are drawn sharp now.
@@ -156,6 +163,17 @@ bool Renderer::Changed(Scene& scene) {
 
 void Renderer::Draw(Scene& scene) {
   build_(scene, next_);
+  drawNext_();
+}
+
+bool Renderer::DrawIfChanged(Scene& scene) {
+  build_(scene, next_);
+  if (!changed_()) return false;
+  drawNext_();
+  return true;
+}
+
+void Renderer::drawNext_() {
   draw_(next_);
   std::swap(next_, drawn_);
   std::swap(placed_, drawnPlaced_);
@@ -349,7 +367,8 @@ void Renderer::draw_(const DrawList& list) {
     // A window's software renderer draws into the window's surface.
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : targetSurface_;
-    if (PixelFill::Handles(surface) && surface->w == width_ && surface->h == height_)
+    if (PixelFill::Handles(surface) && PictureBlit::Handles(surface) && surface->w == width_ &&
+        surface->h == height_)
       target_ = surface;
   }
   ++draws_;
@@ -549,6 +568,7 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
     // Quarter-pixel radii keep the number of distinct masks down.
     if (SDL_Texture* whole = shapeTextures_.RoundedRect(
             b.w, b.h, std::round(rx * 4) / 4, std::round(ry * 4) / 4, maskColor_(cmd.color))) {
+      if (blitWhole_(whole, b.x, b.y, maskTint_(cmd.color))) return;
       quad_.Clear();
       quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y),
                             static_cast<float>(b.w), static_cast<float>(b.h), {0, 0}, {1, 1},
@@ -584,10 +604,21 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
                             static_cast<float>(r.w), static_cast<float>(r.h), none, none, color);
     drawQuads_(nullptr);
   }
+  const SDL_Color tint = maskTint_(cmd.color);
+  if (blitsDirectly_(tint)) {
+    const TexturePixels corners(mask);
+    if (corners.pixels()) {
+      const int x1 = b.x + b.w - rx, y1 = b.y + b.h - ry;
+      blit_(corners, {0, 0, rx, ry}, b.x, b.y, tint);
+      blit_(corners, {rx, 0, rx, ry}, x1, b.y, tint);
+      blit_(corners, {rx, ry, rx, ry}, x1, y1, tint);
+      blit_(corners, {0, ry, rx, ry}, b.x, y1, tint);
+      return;
+    }
+  }
   const float x0 = static_cast<float>(b.x), y0 = static_cast<float>(b.y);
   const float x1 = static_cast<float>(b.x + b.w - rx), y1 = static_cast<float>(b.y + b.h - ry);
   const float w = static_cast<float>(rx), h = static_cast<float>(ry);
-  const SDL_Color tint = maskTint_(cmd.color);
   quad_.Clear();
   quad_.AddTexturedRect(x0, y0, w, h, {0, 0}, {0.5f, 0.5f}, tint);
   quad_.AddTexturedRect(x1, y0, w, h, {0.5f, 0}, {1, 0.5f}, tint);
@@ -601,6 +632,7 @@ void Renderer::drawEllipse_(const Affine& m, const DrawCommand& cmd) {
   if (ShapeMesher::IsUpright(m)) {
     const SDL_Rect b = pixelBox(m, cmd.centre, cmd.size);
     if (SDL_Texture* mask = shapeTextures_.Ellipse(b.w, b.h, maskColor_(cmd.color))) {
+      if (blitWhole_(mask, b.x, b.y, maskTint_(cmd.color))) return;
       quad_.Clear();
       quad_.AddTexturedRect(static_cast<float>(b.x), static_cast<float>(b.y),
                             static_cast<float>(b.w), static_cast<float>(b.h), {0, 0}, {1, 1},
@@ -610,6 +642,34 @@ void Renderer::drawEllipse_(const Affine& m, const DrawCommand& cmd) {
     }
   }
   shapes_.AddEllipse(m, cmd.centre, cmd.size, color);
+}
+
+// Part of a readable texture blended straight into the target at (x, y),
+// after what SDL has queued.
+void Renderer::blit_(const TexturePixels& pixels, const SDL_Rect& from, int x, int y,
+                     SDL_Color tint) {
+  flush_();
+  SDL_RenderFlush(renderer_);
+  const PictureBlit::Picture picture{pixels.pixels(), pixels.width(), pixels.height(),
+                                     pixels.pitch()};
+  PictureBlit::Blend(target_, x, y, picture, from,
+                     clipOn_ ? clipRect_ : SDL_Rect{0, 0, width_, height_}, tint);
+}
+
+// Whether a tinted texture goes straight into the target: SDL's own blit is
+// as quick for an untinted one, and several times slower for a tinted one.
+bool Renderer::blitsDirectly_(SDL_Color tint) const {
+  return target_ && (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255);
+}
+
+// A whole readable texture blended into the target; false when it is not
+// (see blitsDirectly_, or a texture SDL keeps to itself).
+bool Renderer::blitWhole_(SDL_Texture* texture, int x, int y, SDL_Color tint) {
+  if (!blitsDirectly_(tint)) return false;
+  const TexturePixels pixels(texture);
+  if (!pixels.pixels()) return false;
+  blit_(pixels, {0, 0, pixels.width(), pixels.height()}, x, y, tint);
+  return true;
 }
 
 // A first command that paints every pixel opaquely makes the clear redundant
@@ -675,9 +735,10 @@ void Renderer::drawTexture_(SDL_Texture* texture, bool readable, const Affine& m
       // Rendered for this size: drawn pixel for pixel where the quad's
       // middle is (its size is the texture's within the rounding of a font size).
       const Vec2 mid = (p0 + m.Apply(corners[2])) * 0.5f;
+      const float x = std::round(mid.x - tw * 0.5f), y = std::round(mid.y - th * 0.5f);
+      if (blitWhole_(texture, static_cast<int>(x), static_cast<int>(y), sdlColor(color))) return;
       quad_.Clear();
-      quad_.AddTexturedRect(std::round(mid.x - tw * 0.5f), std::round(mid.y - th * 0.5f),
-                            static_cast<float>(tw), static_cast<float>(th), {0, 0}, {1, 1},
+      quad_.AddTexturedRect(x, y, static_cast<float>(tw), static_cast<float>(th), {0, 0}, {1, 1},
                             sdlColor(color));
       drawQuads_(texture);
       return;
@@ -687,7 +748,7 @@ void Renderer::drawTexture_(SDL_Texture* texture, bool readable, const Affine& m
     const bool resized = std::fabs(w - tw) > std::max(1.0f, 0.02f * tw) ||
                          std::fabs(h - th) > std::max(1.0f, 0.02f * th);
     if (!ShapeMesher::IsUpright(m) || resized) {
-      const TexturePixels pixels(texture);
+      TexturePixels pixels(texture);
       if (pixels.surface() && drawResampled_(pixels.surface(), m, corners, color)) return;
     }
   }
@@ -705,6 +766,15 @@ bool Renderer::drawResampled_(const SDL_Surface* pixels, const Affine& m, const 
   for (int i = 0; i < 4; ++i) p[i] = m.Apply(corners[i]);
   const SDL_Rect box = TextureResampler::Resample(pixels, p, bounds, sdlColor(color), resampled_);
   if (box.w <= 0 || box.h <= 0) return true;
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    const PictureBlit::Picture picture{resampled_.data(), box.w, box.h, box.w * 4};
+    PictureBlit::Blend(target_, box.x, box.y, picture, {0, 0, box.w, box.h}, bounds,
+                       SDL_Color{255, 255, 255, 255});
+    constexpr std::size_t kKept = 256 * 1024;
+    if (resampled_.capacity() > kKept) std::vector<std::uint32_t>().swap(resampled_);
+    return true;
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(resampled_.data(), box.w, box.h, 32,
                                                             box.w * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Scene;
+class TexturePixels;
 
 class Renderer {
  public:
@@ -58,6 +59,8 @@ class Renderer {
   // draws into, so that boxes are filled straight into its pixels (a
   // window's surface is found by itself). Optional.
   void SetTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
+  // Draw when Changed would say so, building the frame's list once; whether it drew.
+  bool DrawIfChanged(Scene& scene);
   // The next Draw repaints the whole output (its pixels were lost or exposed).
   void Invalidate() { invalid_ = true; }
 
@@ -121,6 +124,8 @@ class Renderer {
   };
 
   void build_(Scene& scene, DrawList& list);
+  bool changed_();
+  void drawNext_();
   void draw_(const DrawList& list);
   void place_(const DrawList& list);
   void collectDamage_(const DrawList& list);
@@ -149,6 +154,9 @@ class Renderer {
   void drawTexture_(SDL_Texture* texture, bool readable, const Affine& to_output,
                     const Vec2 (&corners)[4], Color color, int texture_w = 0, int texture_h = 0,
                     bool own_size = false);
+  void blit_(const TexturePixels& pixels, const SDL_Rect& from, int x, int y, SDL_Color tint);
+  bool blitsDirectly_(SDL_Color tint) const;
+  bool blitWhole_(SDL_Texture* texture, int x, int y, SDL_Color tint);
   bool drawResampled_(const SDL_Surface* pixels, const Affine& to_output, const Vec2 (&corners)[4],
                       Color color);
   void drawQuads_(SDL_Texture* texture);

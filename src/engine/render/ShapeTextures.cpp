@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/render/TexturePixels.h"
 
 namespace engine {
 
@@ -83,14 +84,16 @@ SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float r
       (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
   for (std::size_t i = 0; i < coverage_.size(); ++i)
     pixels_[i] = (static_cast<std::uint32_t>((coverage_[i] * color.a + 127) / 255) << 24) | rgb;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = view ? TexturePixels::Create(renderer_, view, readablePixels) : nullptr;
+  if (view) SDL_FreeSurface(view);
   if (!texture) {
     Log::Error(std::string("Shape texture failed: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, pixels_.data(), width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Masks are sampled at whole pixels only.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   // The scratch pixels of a large mask are not kept for the next one.
   constexpr std::size_t kKeptScratch = 64 * 1024;
   if (coverage_.capacity() > kKeptScratch) {

@@ -41,6 +41,9 @@ class ShapeTextures {
   // Coverage (0..255) of each pixel of that box, row by row.
   static void Coverage(int width, int height, float rx, float ry, std::vector<std::uint8_t>& out);
 
+  // Make masks whose pixels can be read back (see TextCache::readablePixels).
+  bool readablePixels = false;
+
   // Starts a frame: masks used from now on stay until the next one.
   void BeginFrame() {
     ++frame_;

@@ -40,12 +40,22 @@ TexturePixels::TexturePixels(SDL_Texture* texture) {
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   texture_ = texture;
-  surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  pixels_ = static_cast<const std::uint32_t*>(pixels);
+  width_ = w;
+  height_ = h;
+  pitch_ = pitch;
 }
 
 TexturePixels::~TexturePixels() {
   if (surface_) SDL_FreeSurface(surface_);
   if (texture_) SDL_UnlockTexture(texture_);
+}
+
+const SDL_Surface* TexturePixels::surface() {
+  if (!surface_ && pixels_)
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels_), width_,
+                                                  height_, 32, pitch_, SDL_PIXELFORMAT_ARGB8888);
+  return surface_;
 }
 
 }  // namespace engine

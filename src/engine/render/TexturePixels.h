@@ -1,10 +1,12 @@
 // Textures that are the only copy of their pixels: on SDL's software
 // renderer a texture is a plain surface, so one made with streaming access
-// is read in place (for filtered drawing) instead of a second copy of its
-// pixels being kept beside it. On other renderers textures are static.
+// is read in place (for filtered drawing, or blended straight into the
+// target) instead of a second copy of its pixels being kept beside it. On
+// other renderers textures are static.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,10 +32,17 @@ class TexturePixels {
   TexturePixels& operator=(const TexturePixels&) = delete;
 
   // The texture's pixels (32-bit ARGB), or nullptr when it cannot be read.
-  const SDL_Surface* surface() const { return surface_; }
+  const std::uint32_t* pixels() const { return pixels_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int pitch() const { return pitch_; }  // bytes a row
+  // The same as a surface (made on first use), or nullptr.
+  const SDL_Surface* surface();
 
  private:
   SDL_Texture* texture_ = nullptr;
+  const std::uint32_t* pixels_ = nullptr;
+  int width_ = 0, height_ = 0, pitch_ = 0;
   SDL_Surface* surface_ = nullptr;
 };
 

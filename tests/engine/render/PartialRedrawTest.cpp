@@ -71,8 +71,6 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
   Text::defaultLanguage = "en";
   SoftwareTarget partial(540, 960), whole(540, 960);
   partial.renderer->partialRedraw = true;
-  // The whole repaints go through SDL's own fills, the partial ones into the pixels.
-  whole.renderer->SetTargetSurface(nullptr);
   Screen a(partial), b(whole);
   partial.Draw();
   whole.Draw();
