@@ -64,15 +64,21 @@ void PixelFill::Blend(SDL_Surface* surface, const SDL_Rect& box, const SDL_Rect&
   place(f->Gmask, f->Gshift, color.g * a / 255);
   place(f->Bmask, f->Bshift, color.b * a / 255);
   place(f->Amask, f->Ashift, a);
-  // The channels there are; a byte no channel uses is left as it is.
-  std::uint32_t used = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+  // d·(255 − a)/255 for every byte value, and the bytes that hold a channel
+  // (a byte no channel uses is left as it is).
+  std::uint8_t scaled[256];
+  for (unsigned v = 0; v < 256; ++v) scaled[v] = static_cast<std::uint8_t>(v * inverse / 255);
+  const std::uint32_t used = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+  const bool all = used == 0xFFFFFFFFu;
   for (int y = r.y; y < r.y + r.h; ++y) {
     std::uint32_t* p = row(surface, y) + r.x;
     for (int x = 0; x < r.w; ++x) {
       const std::uint32_t d = p[x];
-      std::uint32_t out = d & ~used;
-      for (int shift = 0; shift < 32; shift += 8)
-        if ((used >> shift) & 0xFFu) out |= ((((d >> shift) & 0xFFu) * inverse) / 255u) << shift;
+      std::uint32_t out = static_cast<std::uint32_t>(scaled[d & 0xFF]) |
+                          static_cast<std::uint32_t>(scaled[(d >> 8) & 0xFF]) << 8 |
+                          static_cast<std::uint32_t>(scaled[(d >> 16) & 0xFF]) << 16 |
+                          static_cast<std::uint32_t>(scaled[d >> 24]) << 24;
+      if (!all) out = (out & used) | (d & ~used);
       p[x] = out + add;
     }
   }
