@@ -862,30 +862,36 @@ bool Renderer::placeText_(const DrawCommand& cmd, std::string_view text, TextPla
   // opacity is applied per vertex: a software renderer copies unmodulated
   // textures several times faster, and a fade still makes no new text.
   place.vertexColor = cmd.color;
-  // The text's own opacity (its fill's, or the larger of fill and outline)
-  // is applied per vertex too, so a label that fades makes no new texture.
-  const auto fadeOut = [&](Color& fill, Color& edge) {
-    const float f = req.outline > 0 ? std::max(fill.a, edge.a) : fill.a;
-    if (f > 0 && f < 1) {
-      fill.a /= f;
-      edge.a /= f;
+  // A plain text's own opacity is applied per vertex too, so a label that
+  // fades makes no new texture. An outlined one keeps its fill's and its
+  // outline's opacities in the texture (the outline shows through a
+  // translucent fill), in sixteenths, so a fade makes at most sixteen.
+  float ownAlpha = 1;
+  const auto bake = [&](Color fill, Color edge) {
+    if (req.outline > 0) {
+      // The larger opacity in sixteenths, the other in proportion (the
+      // proportion in 255ths, so one step gives one texture).
+      const float top = std::max(fill.a, edge.a);
+      if (top > 0) {
+        const float level = std::max(std::round(top * 16), 1.0f) / 16;  // never none
+        const auto share = [&](float a) { return level * std::round(a / top * 255) / 255; };
+        fill.a = share(fill.a);
+        edge.a = share(edge.a);
+      }
+    } else {
+      ownAlpha = fill.a;
+      fill.a = 1;
     }
-    return f > 0 ? f : 1.0f;
+    req.fill = fill.To32();
+    req.outlineColor = edge.To32();
   };
   if (bakeColors) {
     const Color tint{s.modulate.r, s.modulate.g, s.modulate.b, 1.0f};
-    Color fill = s.fill * tint, edge = s.outline * tint;
-    const float f = fadeOut(fill, edge);
-    req.fill = fill.To32();
-    req.outlineColor = edge.To32();
-    place.vertexColor = Color(1, 1, 1, s.modulate.a * f);
+    bake(s.fill * tint, s.outline * tint);
+    place.vertexColor = Color(1, 1, 1, s.modulate.a * ownAlpha);
   } else if (req.outline > 0) {
-    Color fill = s.fill, edge = s.outline;
-    const float f = fadeOut(fill, edge);
-    req.fill = fill.To32();
-    req.outlineColor = edge.To32();
+    bake(s.fill, s.outline);
     place.vertexColor = s.modulate;
-    place.vertexColor.a *= f;
   }
   const TextCache::Rendered* r = texts_.Get(req);
   if (!r) return false;

@@ -149,7 +149,6 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
       {"plain colour", 0, 1},      // modulated: coloured per vertex
       {"fade", 0, 0},              // opacity is applied per vertex either way
       {"plain text fades", 0, 0},  // its own opacity too
-      {"outlined text fades", 0, 0},
       {"new text", 1, 1},
       {"back to a cached text", 0, 0},
       {"outline colour", 1, 1},
@@ -179,10 +178,6 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
         [&] { plain->color = Color(0.5f, 0, 0); },
         [&] { fade->alpha = 0.4f; },
         [&] { plain->color.a = 0.5f; },
-        [&] {
-          outlined->color.a = 0.3f;
-          outlined->outlineColor.a = 0.3f;
-        },
         [&] { plain->text = "Score 1235"; },
         [&] { plain->text = "Score 1234"; },
         [&] { outlined->outlineColor = Color(1, 1, 0); },

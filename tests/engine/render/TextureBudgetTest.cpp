@@ -149,6 +149,28 @@ TEST(RendererText, AnAnimatedLabelMakesAFewTexturesAndIsDrawnAtItsOwnSizeOnceSti
   EXPECT_EQ(differing, 0) << "as sharp as a label that never moved";
 }
 
+// The combo label fades its fill and outline together; the outline shows
+// through the fading fill, so the two opacities stay in the texture, in steps.
+TEST(RendererText, AFadingOutlinedLabelMakesAtMostSixteenTextures) {
+  Text::defaultLanguage = "en";
+  for (const bool baked : {false, true}) {
+    SoftwareTarget target(540, 960);
+    target.renderer->bakeColors = baked;
+    Text* label = target.Add(nullptr, {0, 0}, {900, 300})->AddComponent<Text>("2 Combo!", 80);
+    label->outlineWidth = 6;
+    target.Draw();
+    const std::size_t before = target.renderer->textTexturesCreated();
+    for (int i = 1; i <= 90; ++i) {
+      label->color.a = 1 - i / 90.0f;
+      label->outlineColor.a = 0.8f * label->color.a;
+      target.Draw();
+    }
+    EXPECT_LE(target.renderer->textTexturesCreated() - before, 16u) << "baked " << baked;
+    EXPECT_GE(target.renderer->textTexturesCreated() - before, 8u)
+        << "baked " << baked << ": the opacities are in the texture";
+  }
+}
+
 TEST(RendererShapes, ALargeRoundedRectangleChangingSizeMakesNoNewMask) {
   struct Case {
     const char* name;
