@@ -226,7 +226,7 @@ bool WindowFrontEnd::open_() {
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
     engine::BuildInfo::qualityLevel = (info.flags & SDL_RENDERER_ACCELERATED) ? 1 : 0;
     // The software renderer draws into the window's surface, which keeps its
-    // pixels: a frame repaints, and presents, only the box that changed.
+    // pixels: a frame repaints, and presents, only the boxes that changed.
     renderer_->partialRedraw = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   // SDL starts with text input on; the game turns it on for its input fields.
