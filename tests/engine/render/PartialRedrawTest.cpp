@@ -145,6 +145,21 @@ TEST(PartialRedraw, RepaintsTheChangedBoxToTheSamePictureAsAWholeRepaint) {
   Gui::BeginFrame();
 }
 
+TEST(PartialRedraw, DrawIfChangedDrawsOnlyAFrameThatChanged) {
+  SoftwareTarget t(270, 480);
+  t.renderer->partialRedraw = true;
+  Image* dot = t.AddImage({0, 0}, {100, 100}, Color(0.2f, 0.3f, 0.7f));
+  EXPECT_TRUE(t.renderer->DrawIfChanged(t.scene)) << "the first frame";
+  EXPECT_FALSE(t.renderer->DrawIfChanged(t.scene)) << "a still frame";
+  dot->transform()->SetLocalPosition({50, 0, 0});
+  EXPECT_TRUE(t.renderer->DrawIfChanged(t.scene)) << "after a move";
+  EXPECT_FALSE(t.renderer->damageIsWholeOutput());
+  EXPECT_FALSE(t.renderer->DrawIfChanged(t.scene));
+  t.renderer->Invalidate();
+  EXPECT_TRUE(t.renderer->DrawIfChanged(t.scene)) << "lost pixels";
+  EXPECT_TRUE(t.renderer->damageIsWholeOutput());
+}
+
 TEST(PartialRedraw, OffUnlessAskedFor) {
   SoftwareTarget t(270, 480);
   Image* dot = t.AddImage({0, 0}, {100, 100}, Color(0.2f, 0.3f, 0.7f));
