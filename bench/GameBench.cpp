@@ -1,5 +1,7 @@
 // Benchmarks of the game scene: a frame while a division chain and its
-// effects run (no drawing), and the bot's whole-game frame rate.
+// effects run (no drawing), with and without the keyboard's controllers, the
+// same frames drawn in software, the tutorial's hint in a software window,
+// and the bot's whole-game frame rate.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -23,8 +25,10 @@
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
 #include "flow/TitleSceneManager.h"
-#include "scene/GameBot.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/driver/GameBot.h"
+#include "scene/keyboard/KeyFocusController.h"
+#include "scene/keyboard/KeyboardPlayController.h"
 
 namespace {
 
@@ -93,9 +97,9 @@ struct GameWorld {
   std::unique_ptr<engine::Engine> world;
 };
 
-void BM_GameFrameDuringChain(benchmark::State& state) {
-  GameWorld game;
-  constexpr int cFramesPerChain = 150;  // 2.5 s: passes, particles and combo labels
+// 150 frames of a chain (2.5 s: passes, particles and combo labels) per iteration.
+void runChainFrames(benchmark::State& state, GameWorld& game) {
+  constexpr int cFramesPerChain = 150;
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -108,7 +112,28 @@ void BM_GameFrameDuringChain(benchmark::State& state) {
   state.counters["time_per_frame"] = benchmark::Counter(
       static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_GameFrameDuringChain(benchmark::State& state) {
+  GameWorld game;
+  runChainFrames(state, game);
+}
 BENCHMARK(BM_GameFrameDuringChain)->Unit(benchmark::kMillisecond);
+
+// The same frames with the keyboard's two controllers switched off, which
+// look for what the keys can reach on every frame: what the rest of the game costs.
+void BM_GameFrameDuringChainNoKeys(benchmark::State& state) {
+  GameWorld game;
+  auto* focus = engine::Scene::Current()->FindObjectOfType<scene::KeyFocusController>();
+  auto* board = engine::Scene::Current()->FindObjectOfType<scene::KeyboardPlayController>();
+  if (!focus || !board) {
+    state.SkipWithError("the scene has no keyboard controllers");
+    return;
+  }
+  focus->SetEnabled(false);
+  board->SetEnabled(false);
+  runChainFrames(state, game);
+}
+BENCHMARK(BM_GameFrameDuringChainNoKeys)->Unit(benchmark::kMillisecond);
 
 // The same frames drawn whole at 1080 x 1920 with SDL's software renderer
 // (a full repaint each frame, as the window's first frame or a screenshot).
@@ -117,7 +142,6 @@ void BM_GameFrameDrawnSoftware(benchmark::State& state) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  std::int64_t frames = 0;
   {
     GameWorld game;
     game.world->SetScreenSize(cWidth, cHeight);
@@ -127,18 +151,9 @@ void BM_GameFrameDrawnSoftware(benchmark::State& state) {
       renderer.Draw(game.world->scene());
       SDL_RenderFlush(sdl);
     };
-    constexpr int cFramesPerChain = 150;
-    for (auto _ : state) {
-      state.PauseTiming();
-      game.StartChain();
-      state.ResumeTiming();
-      for (int i = 0; i < cFramesPerChain; ++i) game.world->Frame(cFrame, cFrame);
-      frames += cFramesPerChain;
-    }
+    runChainFrames(state, game);
     game.world->onDraw = nullptr;
   }
-  state.counters["time_per_frame"] = benchmark::Counter(
-      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
 }

@@ -21,8 +21,8 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
-#include "scene/GameBot.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/driver/GameBot.h"
 
 namespace {
 

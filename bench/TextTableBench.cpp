@@ -17,7 +17,7 @@
 #include "engine/time/Time.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TranslateManager.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 
 namespace {
 

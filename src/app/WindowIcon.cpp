@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
-#include "scene/GameIcon.h"
+#include "scene/build/GameIconBuilder.h"
 
 namespace app::WindowIcon {
 

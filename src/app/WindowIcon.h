@@ -1,4 +1,4 @@
-// The window's icon: the game's icon (scene/GameIcon) drawn at the sizes
+// The window's icon: the game's icon (scene/build/GameIconBuilder) drawn at the sizes
 // window managers show, handed to the window system. X11 window managers pick
 // the size they need from a list of them; elsewhere SDL takes one picture.
 #pragma once

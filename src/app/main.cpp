@@ -16,10 +16,9 @@
 #include "app/WindowFrontEnd.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
-#include "scene/DemoScene.h"
-#include "scene/GameBot.h"
-#include "scene/GameScene.h"
-#include "scene/NoticeGallery.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/demo/DemoSceneBuilder.h"
+#include "scene/driver/GameBot.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -22,10 +23,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
 #include "ranking/PrefKeys.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 #include "support/TestTempDir.h"
 
 namespace app {

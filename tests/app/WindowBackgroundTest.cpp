@@ -22,7 +22,7 @@
 #include "flow/GameSceneManager.h"
 #include "flow/TimeBarController.h"
 #include "flow/TitleSceneManager.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 #include "support/TestTempDir.h"
 
 namespace app {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/BlockController.h"
-#include "scene/GameLayoutProbe.h"
-#include "scene/Theme.h"
+#include "scene/build/GameLayoutProbe.h"
+#include "scene/kit/Theme.h"
 
 namespace app {
 namespace {

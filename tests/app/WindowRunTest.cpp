@@ -25,9 +25,9 @@
 #include "flow/TitleSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "ranking/PrefKeys.h"
-#include "scene/GameLayoutProbe.h"
-#include "scene/GameScene.h"
-#include "scene/Theme.h"
+#include "scene/build/GameLayoutProbe.h"
+#include "scene/build/GameSceneBuilder.h"
+#include "scene/kit/Theme.h"
 #include "support/GameSceneRig.h"
 #include "support/TestTempDir.h"
 

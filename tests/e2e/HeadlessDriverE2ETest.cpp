@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "scene/DemoScene.h"
+#include "scene/demo/DemoSceneBuilder.h"
 #include "support/TestTempDir.h"
 
 namespace {

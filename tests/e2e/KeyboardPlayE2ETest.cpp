@@ -15,7 +15,7 @@
 #include "e2e/GamePipe.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"
-#include "scene/GameBot.h"
+#include "scene/driver/GameBot.h"
 #include "support/TestTempDir.h"
 
 namespace {

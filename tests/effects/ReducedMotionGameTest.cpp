@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "pn/animation/ReducedMotion.h"
 #include "pn/graphic/SimpleParticle.h"
-#include "scene/GameBot.h"
+#include "scene/driver/GameBot.h"
 #include "support/GameSceneRig.h"
 
 namespace {

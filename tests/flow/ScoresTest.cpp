@@ -71,9 +71,12 @@ TEST(RankName, TheGameReadsTheCurrentScoreNotTheArgument) {
 
 class BestScores : public ::testing::Test {
  protected:
+  // The game starts on a Sunday evening; each test then begins three seconds before
+  // midnight, so crossing into Monday takes a few frames.
   void SetUp() override {
     engine::Clock::SetFixedStart(at("2018-01-07 23:58:00"));
     rig_ = std::make_unique<GameSceneRig>(true);
+    engine::Clock::SetFixedStart(at("2018-01-07 23:59:57"));
   }
   void TearDown() override {
     rig_.reset();
@@ -115,9 +118,9 @@ TEST_F(BestScores, TheFirstUpdateAfterMidnightSundayStartsANewWeek) {
     RankingSceneManager::setSendedScore(tl, 800);
     RankingSceneManager::setReservedSendingScore(tl, 950);
   }
-  rig().Seconds(60);
+  rig().Seconds(2);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_KEY), 900) << "still Sunday";
-  rig().Seconds(61);
+  rig().Seconds(2);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_WEEK_KEY), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_KEY), 0);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY), 0);
@@ -131,7 +134,7 @@ TEST_F(BestScores, AWeekIdFromTheFutureLeavesTheWeekBestsAlone) {
   PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_WEEK_KEY, 400);
   PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_KEY, 900);
   RankingSceneManager::setSendedScore(false, 800);
-  rig().Seconds(180);
+  rig().Seconds(4);  // past midnight
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_WEEK_KEY), 400);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_KEY), 900);
   EXPECT_EQ(RankingSceneManager::getSendedScore(false), 800);

@@ -30,7 +30,7 @@
 #include "flow/IntrodcutionManager.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
-#include "scene/GameScene.h"
+#include "scene/build/GameSceneBuilder.h"
 #include "support/PointerDrag.h"
 
 namespace game_test {

@@ -1,5 +1,5 @@
 // Writes the game's icon for a desktop's icon theme, drawn from the game's own
-// shapes (scene/GameIcon): PNG files at the usual sizes and a scalable SVG,
+// shapes (scene/build/GameIconBuilder): PNG files at the usual sizes and a scalable SVG,
 // laid out as hicolor/SIZExSIZE/apps/NAME.png and hicolor/scalable/apps/NAME.svg.
 //
 //   quolix_icons OUT_DIR [NAME]     (NAME defaults to com.pelno.quolix)
@@ -11,7 +11,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SvgWriter.h"
 #include "engine/scene/Scene.h"
-#include "scene/GameIcon.h"
+#include "scene/build/GameIconBuilder.h"
 
 namespace {
 

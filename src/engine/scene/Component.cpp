@@ -20,6 +20,7 @@ void Component::wake_() {
   if (isPendingDestroy_()) return;
   if (!awoken_) {
     awoken_ = true;
+    gameObject_->scene()->addPendingStart_(this);
     Awake();
   }
   if (enabled_ && gameObject_->activeInHierarchy() && !onEnableCalled_ && !isPendingDestroy_()) {
@@ -31,6 +32,7 @@ void Component::wake_() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (gameObject_) gameObject_->scene()->touch_();
   if (!awoken_ || isPendingDestroy_()) return;
   if (enabled && gameObject_->activeInHierarchy() && !onEnableCalled_) {
     onEnableCalled_ = true;
@@ -46,7 +48,10 @@ void Component::StartCoroutine(Routine routine) {
   const unsigned generation = routineGeneration_;
   routine.Begin();
   // Its first part may have stopped this component's routines or switched the object off.
-  if (!routine.Done() && generation == routineGeneration_) routines_.push_back(std::move(routine));
+  if (!routine.Done() && generation == routineGeneration_) {
+    routines_.push_back(std::move(routine));
+    gameObject_->scene()->addRoutineOwner_(this);
+  }
 }
 
 void Component::StopAllCoroutines() {

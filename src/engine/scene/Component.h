@@ -19,15 +19,22 @@
 //   OnApplicationPause(bool), OnApplicationQuit, OnGUI: broadcast to active,
 //              enabled components in creation order.
 //
+// Each phase keeps its own list of the components it calls, in creation order:
+// a class that does not override Start, Update or OnGUI is never called for it
+// (the class's ComponentType tells which it overrides), and the routine phase
+// visits only components that have routines.
+//
 // Routines started with StartCoroutine belong to the component: they are
 // abandoned when it is destroyed or its object is switched off.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
@@ -52,6 +59,19 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+
+  // This component as a T (a class it is or derives from, or an interface it
+  // implements), or nullptr; a dynamic_cast learnt once per class.
+  template <class T>
+  T* As() {
+    return type_ ? type_->Cast<T>(this) : dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return type_ ? type_->Cast<T>(this) : dynamic_cast<const T*>(this);
+  }
+  // The descriptor of this component's class (set when it is attached).
+  const ComponentType* type() const { return type_; }
 
   // Starts a routine; it runs at once up to its first wait.
   void StartCoroutine(Routine routine);
@@ -83,6 +103,8 @@ class Component : public Object {
   void wake_();
 
   GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order in the scene, from 1
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -91,6 +113,8 @@ class Component : public Object {
   bool isPendingDestroy_() const;
 
   bool pendingDestroy_ = false;  // Destroy was asked for this component itself
+  bool inStartList_ = false;     // in the scene's list of components waiting for Start
+  bool inRoutineList_ = false;   // in the scene's list of components with routines
   std::vector<Routine> routines_;
   unsigned routineGeneration_ = 0;  // bumped whenever all routines are stopped
 };
@@ -104,4 +128,32 @@ template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
+
+template <class T>
+T* ComponentType::Cast(Component* component) const {
+  using U = std::remove_cv_t<T>;
+  const std::size_t key = KeyOf<U>();
+  std::int32_t known = key < offsets_.size() ? offsets_[key] : kUnknown;
+  if (known == kUnknown) [[unlikely]]
+    known = learn_<U>(key, component);
+  if (known == kNot) return nullptr;
+  if constexpr (std::is_base_of_v<Component, U>)
+    return static_cast<U*>(component);
+  else  // an interface beside Component: its place in the object is fixed by the class
+    return reinterpret_cast<U*>(reinterpret_cast<char*>(component) + known);
+}
+
+template <class U>
+std::int32_t ComponentType::learn_(std::size_t key, Component* component) const {
+  U* found = dynamic_cast<U*>(component);
+  return keep_(key, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(component)
+                          : std::ptrdiff_t{kNot});
+}
+
+namespace component_type_detail {
+template <class T>
+T* as(Component* component) {
+  return component->As<T>();
+}
+}  // namespace component_type_detail
 }  // namespace engine

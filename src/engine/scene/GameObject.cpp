@@ -19,9 +19,10 @@ bool GameObject::isPendingDestroy() const {
   return false;
 }
 
-void GameObject::attach_(std::unique_ptr<Component> component) {
+void GameObject::attach_(std::unique_ptr<Component> component, const ComponentType& type) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->type_ = &type;
   components_.push_back(std::move(component));
   scene_->registerComponent_(c);
   if (scene_->isBuilding()) {
@@ -34,11 +35,13 @@ void GameObject::attach_(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  scene_->touch_();
   const Transform* p = transform_.parent();
   refreshActive_(p ? p->gameObject()->activeInHierarchy_ : true);
 }
 
 void GameObject::hierarchyChanged_() {
+  scene_->touch_();
   scene_->rootsChanged_(this);
   const Transform* p = transform_.parent();
   refreshActive_(p ? p->gameObject()->activeInHierarchy_ : true);

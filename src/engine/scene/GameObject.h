@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -15,6 +16,11 @@ namespace engine {
 
 class Component;
 class Scene;
+
+namespace component_type_detail {
+template <class T>
+T* as(Component* component);  // Component::As, reachable before Component is complete
+}  // namespace component_type_detail
 
 class GameObject : public Object {
  public:
@@ -40,14 +46,14 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    attach_(std::move(owned));
+    attach_(std::move(owned), ComponentType::Of<T>());
     return raw;
   }
   // The first component of type T (or derived), or nullptr.
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = component_type_detail::as<T>(c.get())) return t;
     return nullptr;
   }
   // This object's, then its descendants' (depth first); active ones only unless include_inactive.
@@ -66,7 +72,7 @@ class GameObject : public Object {
   friend class Transform;
   friend class Component;
 
-  void attach_(std::unique_ptr<Component> component);
+  void attach_(std::unique_ptr<Component> component, const ComponentType& type);
   void hierarchyChanged_();
   void refreshActive_(bool parent_active);
 
@@ -95,7 +101,7 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool include_inactive) const {
   if (!include_inactive && !activeInHierarchy_) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = component_type_detail::as<T>(c.get())) out.push_back(t);
   for (Transform* child : transform_.children())
     child->gameObject()->GetComponentsInChildren<T>(out, include_inactive);
 }

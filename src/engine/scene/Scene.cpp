@@ -7,6 +7,7 @@
 namespace engine {
 
 Scene::Scene() {
+  touch_();
   if (!current_) current_ = this;
 }
 
@@ -31,12 +32,71 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   } else {
     roots_.push_back(&object->transform_);
   }
+  touch_();
   return object;
 }
 
 void Scene::registerComponent_(Component* component) {
+  component->order_ = ++nextOrder_;
   components_.push_back(component);
-  if (dynamic_cast<ILayoutController*>(component)) layoutControllers_.push_back(component);
+  if (component->As<ILayoutController>()) layoutControllers_.push_back(component);
+  if (component->type_->Has(ComponentType::kUpdate)) updaters_.push_back(component);
+  if (component->type_->Has(ComponentType::kOnGUI)) guiComponents_.push_back(component);
+  for (TypeIndex* index : liveTypeIndexes_)
+    if (index->matches(component)) index->components.push_back(component);
+  touch_();
+}
+
+const std::vector<Component*>& Scene::buildTypeIndex_(std::size_t key,
+                                                      bool (*matches)(Component*)) const {
+  if (key >= typeIndexes_.size()) typeIndexes_.resize(key + 1);
+  auto index = std::make_unique<TypeIndex>();
+  index->matches = matches;
+  for (Component* c : components_)
+    if (matches(c)) index->components.push_back(c);
+  liveTypeIndexes_.push_back(index.get());
+  typeIndexes_[key] = std::move(index);
+  return typeIndexes_[key]->components;
+}
+
+namespace {
+// Puts c into a list kept in creation order; usually it is the newest.
+void insertByOrder(std::vector<Component*>& list, Component* c,
+                   std::uint64_t (*order)(const Component*)) {
+  auto at = list.end();
+  if (!list.empty() && order(list.back()) > order(c))
+    at = std::upper_bound(
+        list.begin(), list.end(), c,
+        [order](const Component* a, const Component* b) { return order(a) < order(b); });
+  list.insert(at, c);
+}
+}  // namespace
+
+void Scene::addPendingStart_(Component* c) {
+  if (c->inStartList_ || c->started_) return;
+  constexpr unsigned kStarting =
+      ComponentType::kStart | ComponentType::kUpdate | ComponentType::kOnGUI;
+  if ((c->type_->hooks() & kStarting) == 0) return;  // nothing waits for its Start
+  c->inStartList_ = true;
+  insertByOrder(pendingStart_, c, [](const Component* x) { return x->order_; });
+  pendingStartMoved_ = true;
+}
+
+void Scene::addRoutineOwner_(Component* c) {
+  if (c->inRoutineList_) return;
+  c->inRoutineList_ = true;
+  insertByOrder(routineOwners_, c, [](const Component* x) { return x->order_; });
+  routineOwnersMoved_ = true;
+}
+
+void Scene::forgetComponents_(const std::function<bool(Component*)>& gone) {
+  std::erase_if(components_, gone);
+  std::erase_if(layoutControllers_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(guiComponents_, gone);
+  std::erase_if(pendingStart_, gone);
+  std::erase_if(routineOwners_, gone);
+  for (TypeIndex* index : liveTypeIndexes_) std::erase_if(index->components, gone);
 }
 
 void Scene::rootsChanged_(GameObject* object) {
@@ -86,12 +146,14 @@ void Scene::Destroy(GameObject* object) {
   if (!object || object->pendingDestroy_ || object->destroyed_) return;
   object->pendingDestroy_ = true;
   destroyObjects_.emplace_back(object);
+  touch_();
 }
 
 void Scene::Destroy(Component* component) {
   if (!component || component->pendingDestroy_) return;
   component->pendingDestroy_ = true;
   destroyComponents_.emplace_back(component);
+  touch_();
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -103,33 +165,79 @@ GameObject* Scene::Find(std::string_view name) const {
 void Scene::UpdatePhase() {
   // Start for every component that has not started, then Update; components
   // created during Update wait for the next frame.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
-  const size_t count = components_.size();
+  startPending_();
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->Update();
   }
 }
 
+// In creation order; a component that wakes during this walk is started in it
+// when it comes later in creation order than the one being started, as a walk
+// over all components would.
+void Scene::startPending_() {
+  std::uint64_t last = 0;
+  size_t i = 0;
+  pendingStartMoved_ = false;
+  for (;;) {
+    if (pendingStartMoved_) {
+      pendingStartMoved_ = false;
+      i = static_cast<size_t>(std::upper_bound(pendingStart_.begin(), pendingStart_.end(), last,
+                                               [](std::uint64_t order, const Component* c) {
+                                                 return order < c->order_;
+                                               }) -
+                              pendingStart_.begin());
+    }
+    if (i >= pendingStart_.size()) break;
+    Component* c = pendingStart_[i++];
+    last = c->order_;
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  std::erase_if(pendingStart_, [](Component* c) {
+    if (!c->started_) return false;
+    c->inStartList_ = false;
+    return true;
+  });
+}
+
 void Scene::RoutinePhase(bool end_of_frame) {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+  // The components that existed when the phase began, in creation order, each
+  // resumed if it holds routines when its turn comes.
+  const std::uint64_t limit = nextOrder_;
+  std::uint64_t last = 0;
+  size_t i = 0;
+  routineOwnersMoved_ = false;
+  for (;;) {
+    if (routineOwnersMoved_) {
+      routineOwnersMoved_ = false;
+      i = static_cast<size_t>(std::upper_bound(routineOwners_.begin(), routineOwners_.end(), last,
+                                               [](std::uint64_t order, const Component* c) {
+                                                 return order < c->order_;
+                                               }) -
+                              routineOwners_.begin());
+    }
+    if (i >= routineOwners_.size()) break;
+    Component* c = routineOwners_[i++];
+    if (c->order_ > limit) break;
+    last = c->order_;
     if (!c->routines_.empty() && c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_())
       c->resumeRoutines_(end_of_frame);
   }
+  std::erase_if(routineOwners_, [](Component* c) {
+    if (!c->routines_.empty()) return false;
+    c->inRoutineList_ = false;
+    return true;
+  });
 }
 
 void Scene::GuiPhase() {
-  const size_t count = components_.size();
+  const size_t count = guiComponents_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = guiComponents_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->OnGUI();
   }
 }
@@ -190,8 +298,7 @@ void Scene::DestroyPhase() {
       Component* c = ref.Get();
       if (!c || c->gameObject_->destroyed_) continue;
       destroyComponentNow_(c);
-      std::erase(components_, c);
-      std::erase(layoutControllers_, c);
+      forgetComponents_([c](Component* x) { return x == c; });
       auto& owned = c->gameObject_->components_;
       std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
@@ -205,9 +312,9 @@ void Scene::DestroyPhase() {
     }
   }
   inDestroyPhase_ = false;
+  touch_();
   if (!freed) return;
-  std::erase_if(components_, [](Component* c) { return c->gameObject_->destroyed_; });
-  std::erase_if(layoutControllers_, [](Component* c) { return c->gameObject_->destroyed_; });
+  forgetComponents_([](Component* c) { return c->gameObject_->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

@@ -4,10 +4,12 @@
 // destroyed without disturbing that iteration.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,26 +40,23 @@ class Scene {
   GameObject* Find(std::string_view name) const;
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (Component* c : ofType_<T>())
+      if (c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_()) return c->As<T>();
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : ofType_<T>())
+      if (c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_()) out.push_back(c->As<T>());
     return out;
   }
   // Every component of type T, on inactive objects too (not those being destroyed).
   template <class T>
   std::vector<T*> FindObjectsOfTypeAll() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (!c->isPendingDestroy_())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : ofType_<T>())
+      if (!c->isPendingDestroy_()) out.push_back(c->As<T>());
     return out;
   }
 
@@ -74,6 +73,11 @@ class Scene {
   // Components that place their children, kept apart so the layout phase
   // does not search the whole scene every frame.
   const std::vector<Component*>& layoutControllers() const { return layoutControllers_; }
+  // Grows whenever the tree or what hangs in it changes: an object made, moved,
+  // reordered, switched on or off, or destroyed; a component added, enabled,
+  // disabled or destroyed. Caches built from the tree (the event system's hit
+  // list) are valid while it stays the same.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
   // While a build scope is open, Awake/OnEnable of new components wait; when
   // the outermost scope closes they run over each new tree, parent first.
@@ -113,13 +117,47 @@ class Scene {
   void rootsChanged_(GameObject* object);
   void destroyNow_(GameObject* object);
   void destroyComponentNow_(Component* component);
+  // Versions are unique across scenes, so a cache never takes a new scene for an old one.
+  void touch_() { structureVersion_ = ++lastVersion_; }
+  // The phase lists: a component that got its Awake and waits for Start, and one that
+  // holds routines, join their list in creation order.
+  void addPendingStart_(Component* component);
+  void addRoutineOwner_(Component* component);
+  void startPending_();
+  void forgetComponents_(const std::function<bool(Component*)>& gone);
+
+  // Components of one class (or derived), in creation order, kept from the first
+  // lookup of that class on.
+  struct TypeIndex {
+    bool (*matches)(Component*);
+    std::vector<Component*> components;
+  };
+  template <class T>
+  const std::vector<Component*>& ofType_() const {
+    const std::size_t key = ComponentType::KeyOf<std::remove_cv_t<T>>();
+    if (key < typeIndexes_.size() && typeIndexes_[key]) return typeIndexes_[key]->components;
+    return buildTypeIndex_(key, [](Component* c) { return c->As<T>() != nullptr; });
+  }
+  const std::vector<Component*>& buildTypeIndex_(std::size_t key,
+                                                 bool (*matches)(Component*)) const;
 
   static inline Scene* current_ = nullptr;
+  static inline std::uint64_t lastVersion_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;  // creation order
   std::vector<Component*> layoutControllers_;
+  std::vector<Component*> updaters_;       // their class overrides Update
+  std::vector<Component*> guiComponents_;  // their class overrides OnGUI
+  std::vector<Component*> pendingStart_;   // awoken, not started, by creation order
+  std::vector<Component*> routineOwners_;  // holding routines, by creation order
+  bool pendingStartMoved_ = false;         // pendingStart_ changed under its walk
+  bool routineOwnersMoved_ = false;        // routineOwners_ changed under its walk
+  mutable std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;  // by ComponentType key
+  mutable std::vector<TypeIndex*> liveTypeIndexes_;
+  std::uint64_t nextOrder_ = 0;
+  std::uint64_t structureVersion_ = 0;
   std::vector<GameObject*> pendingAwake_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

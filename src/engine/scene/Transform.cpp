@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -157,6 +158,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  if (gameObject_) gameObject_->scene()->touch_();
 }
 
 void Transform::SetAsLastSibling() {

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -18,76 +14,27 @@ template <class I, class F>
 void send(GameObject* object, F&& call) {
   if (!object) return;
   // Copy the list: a handler may add or remove components.
-  std::vector<Component*> targets;
+  std::vector<I*> targets;
   for (const auto& c : object->components())
-    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) targets.push_back(c.get());
-  for (Component* c : targets) call(*dynamic_cast<I*>(c));
-}
-
-// Whether a subtree below a non-blocking group holds a group that starts afresh.
-bool hasFreshGroupBelow(const GameObject* object) {
-  for (const Transform* child : object->transform()->children()) {
-    const GameObject* o = child->gameObject();
-    if (!o->activeInHierarchy()) continue;
-    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>())
-      if (g->enabled() && g->ignoreParentGroups) return true;
-    if (hasFreshGroupBelow(o)) return true;
-  }
-  return false;
-}
-
-// Pre-order walk in draw order, collecting hit graphics (last is topmost).
-// `blocking` tells whether the groups above let this subtree take hits.
-void collectHits(GameObject* object, Vec2 screen, std::vector<GameObject*>& hits,
-                 bool blocking = true) {
-  if (!object->activeInHierarchy()) return;
-  if (const CanvasGroup* g = object->GetComponent<CanvasGroup>(); g && g->enabled())
-    blocking = g->ignoreParentGroups ? g->blocksRaycasts : blocking && g->blocksRaycasts;
-  // Skip a see-through subtree unless a fresh group inside it blocks again.
-  if (!blocking && !hasFreshGroupBelow(object)) return;
-  if (const RectMask* mask = object->GetComponent<RectMask>())
-    if (mask->enabled()) {
-      const RectTransform* r = object->GetComponent<RectTransform>();
-      if (r && !r->ContainsWorldPoint(screen)) return;
-    }
-  for (const auto& c : object->components()) {
-    if (!blocking) break;
-    const auto* graphic = dynamic_cast<const Graphic*>(c.get());
-    if (!graphic || !graphic->raycastTarget || !graphic->enabled()) continue;
-    const RectTransform* r = object->GetComponent<RectTransform>();
-    if (r && r->ContainsWorldPoint(screen)) {
-      hits.push_back(object);
-      break;
-    }
-  }
-  for (Transform* child : object->transform()->children())
-    collectHits(child->gameObject(), screen, hits, blocking);
+    if (I* handler = c->As<I>(); handler && c->isActiveAndEnabled()) targets.push_back(handler);
+  for (I* handler : targets) call(*handler);
 }
 
 }  // namespace
 
 std::vector<GameObject*> EventSystem::RaycastAll(Scene& scene, Vec2 screen) const {
-  std::vector<Canvas*> canvases;
-  for (Transform* root : scene.roots())
-    if (auto* c = root->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
-      canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<GameObject*> hits;
-  for (Canvas* c : canvases) collectHits(c->gameObject(), screen, hits);
-  std::reverse(hits.begin(), hits.end());
-  return hits;
+  return targets_.All(scene, screen);
 }
 
 GameObject* EventSystem::Raycast(Scene& scene, Vec2 screen) const {
-  auto hits = RaycastAll(scene, screen);
-  return hits.empty() ? nullptr : hits.front();
+  return targets_.Topmost(scene, screen);
 }
 
 bool EventSystem::HitsAtCentre(Scene& scene, const GameObject& object) const {
   const Transform* t = object.transform();
   const auto* rect = object.GetComponent<RectTransform>();
-  const Vec2 centre = rect ? t->TransformPoint(Vec3(rect->StretchCentre())).XY() : t->position().XY();
+  const Vec2 centre =
+      rect ? t->TransformPoint(Vec3(rect->StretchCentre())).XY() : t->position().XY();
   const GameObject* hit = Raycast(scene, centre);
   return hit && (hit == &object || hit->transform()->IsChildOf(t));
 }

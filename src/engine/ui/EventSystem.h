@@ -1,6 +1,7 @@
 // Turns the frame's pointer and key events into UI events: raycasts the
 // graphics under the pointer (topmost in draw order wins, subtrees whose
-// opacity group does not block raycasts are skipped), finds each handler
+// opacity group does not block raycasts are skipped; the hit tests walk the
+// flat list of RaycastTargets, rebuilt only when the tree changes), finds each handler
 // from the hit object up through its ancestors, and delivers down, up, click,
 // enter, exit, begin drag, drag, drop, end drag and scroll. A drop reaches its
 // target before end drag reaches the dragged object. Hover is re-evaluated
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/RaycastTargets.h"
 
 namespace engine {
 
@@ -58,6 +60,7 @@ class EventSystem {
   void clearHover_();
 
   static inline EventSystem* current_ = nullptr;
+  mutable RaycastTargets targets_;
   PointerEventData pointer_;
   bool pointerDown_flag_ = false;
   Ref<GameObject> dragCandidate_;
@@ -76,7 +79,7 @@ GameObject* EventSystem::HandlerFor(GameObject* start) {
   for (Transform* t = start ? start->transform() : nullptr; t; t = t->parent()) {
     GameObject* o = t->gameObject();
     for (const auto& c : o->components())
-      if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return o;
+      if (c->As<I>() && c->isActiveAndEnabled()) return o;
   }
   return nullptr;
 }

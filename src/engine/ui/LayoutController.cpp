@@ -12,7 +12,7 @@ void RunLayout(Scene& scene) {
   std::vector<std::pair<int, ILayoutController*>> controllers;
   for (Component* component : scene.layoutControllers()) {
     if (!component->isActiveAndEnabled()) continue;
-    auto* c = dynamic_cast<ILayoutController*>(component);
+    auto* c = component->As<ILayoutController>();
     int depth = 0;
     for (Transform* t = component->transform()->parent(); t; t = t->parent()) ++depth;
     controllers.emplace_back(depth, c);

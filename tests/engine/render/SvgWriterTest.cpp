@@ -17,8 +17,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "scene/GameIcon.h"
-#include "scene/GameLayoutProbe.h"
+#include "scene/build/GameIconBuilder.h"
+#include "scene/build/GameLayoutProbe.h"
 
 namespace {
 

@@ -1,0 +1,30 @@
+// Builds the full-screen panels of the game flow, each with its manager: the
+// title, the pause menu, the dustbin menu, the countdown, the finished banner
+// and the result.
+#pragma once
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace scene {
+
+// Returns the title's content, which other screens' builders may add buttons to.
+engine::GameObject* BuildTitle(engine::GameObject* canvas);
+// The settings panel, above the title and the menu that open it.
+void BuildSettings(engine::GameObject* canvas);
+void BuildMenu(engine::GameObject* canvas);
+void BuildDustbinMenu(engine::GameObject* canvas);
+void BuildCountDown(engine::GameObject* canvas);
+void BuildFinished(engine::GameObject* canvas);
+// What the game flow fills in on the result besides the labels it finds by name.
+struct ResultRefs {
+  engine::GameObject* panel;  // the result screen, which other builders may add buttons to
+  engine::Text* modeText;
+  engine::Text* bestText;
+  engine::GameObject* newBestEffect;  // switched on for a new best
+};
+ResultRefs BuildResult(engine::GameObject* canvas);
+
+}  // namespace scene

@@ -1,5 +1,0 @@
-// Moved to tests/support/: include "support/TestTempDir.h". This forwarder stays only while work
-// begun before the move lands; nothing on main includes it.
-#pragma once
-
-#include "support/TestTempDir.h"
