@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -72,7 +76,26 @@ void PixelFill::Blend(SDL_Surface* surface, const SDL_Rect& box, const SDL_Rect&
   const bool all = used == 0xFFFFFFFFu;
   for (int y = r.y; y < r.y + r.h; ++y) {
     std::uint32_t* p = row(surface, y) + r.x;
-    for (int x = 0; x < r.w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each byte widened to 16 bits: d·(255 − a), then
+    // the exact quotient by 255 as (v · 0x8081) >> 23 (exact below 2^16).
+    const __m128i zero = _mm_setzero_si128(), inv = _mm_set1_epi16(static_cast<short>(inverse));
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i plus = _mm_set1_epi32(static_cast<int>(add));
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(~used));
+    for (; x + 4 <= r.w; x += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+      __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv);
+      __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv);
+      lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7);
+      hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7);
+      __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), plus);
+      if (!all) out = _mm_or_si128(_mm_andnot_si128(kept, out), _mm_and_si128(kept, d));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), out);
+    }
+#endif
+    for (; x < r.w; ++x) {
       const std::uint32_t d = p[x];
       std::uint32_t out = static_cast<std::uint32_t>(scaled[d & 0xFF]) |
                           static_cast<std::uint32_t>(scaled[(d >> 8) & 0xFF]) << 8 |
