@@ -21,7 +21,8 @@ namespace engine {
 
 class ShapeTextures {
  public:
-  static constexpr std::size_t cDefaultBudgetBytes = std::size_t{1} << 20;
+  // About what the most shape-laden screen holds (470 KiB at 972 x 1728).
+  static constexpr std::size_t cDefaultBudgetBytes = std::size_t{512} << 10;
   static constexpr std::size_t cMaxEntries = 512;
 
   explicit ShapeTextures(SDL_Renderer* renderer, std::size_t budget_bytes = cDefaultBudgetBytes);

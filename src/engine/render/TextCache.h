@@ -63,8 +63,10 @@ class TextCache {
     std::vector<Line> lines;
   };
 
-  // Pixel bytes the textures may hold by default: a few screens of text.
-  static constexpr std::size_t cDefaultBudgetBytes = std::size_t{4} << 20;
+  // Pixel bytes the textures may hold by default: about what the most
+  // text-laden screen holds (the settings over the title, in Japanese, at
+  // 972 x 1728: 2.9 MiB); a frame that draws more keeps all it draws.
+  static constexpr std::size_t cDefaultBudgetBytes = std::size_t{3} << 20;
   // Most entries kept, whatever their size (failed and empty texts hold no pixels).
   static constexpr std::size_t cMaxEntries = 1024;
 
