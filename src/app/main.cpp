@@ -17,6 +17,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/RecordPlayer.h"
 #include "app/ReplayWindow.h"
+#include "app/SecondLaunch.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
@@ -151,9 +152,13 @@ int run(const app::Options& options) {
   if (options.verify) return runVerify(options);
   if (options.replay && options.headless) return runReplayHeadless(options);
   if (options.replay) return runReplayWindow(options);
+  // A window hears a second launch's request to come forward from before it holds its folder.
+  if (!options.headless) app::SecondLaunch::ListenForRaise();
   app::Application application(options);
   if (options.bot) return runBot(application, *options.bot);
   if (options.headless) return runHeadless(application);
+  if (const auto& holder = application.DataFolderHeldBy())
+    return app::SecondLaunch::Answer(*holder, application.HeldFolder(), std::cerr);
   app::WindowFrontEnd window(application);
   if (!window.Open()) {
     std::cerr << "quolix: " << window.failure()
