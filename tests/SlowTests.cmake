@@ -16,6 +16,7 @@ set(quolix_slow_tests
   GameRecordE2E.AGameKilledAndResumedFiftyTimesEndsAsTheSameGamePlayedThrough
   GameRecordE2E.AGameOfEveryKindOfInputReplaysToTheSameFinalState
   VerifyBotGames
+  ReplayWindowRun.ReachesTheRecordsEndAtEverySpeedAndDrawCostAtTheSpeedsPace
   AskReview.NeverAskAndRateNowHoldAcrossARestart
   WindowBackground.AMinimisedTimeLimitGameKeepsItsClockAndRunsNoFrames
   WindowBackground.WindowChangesOnScreenNeitherPauseNorResume

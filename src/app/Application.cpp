@@ -102,7 +102,9 @@ Application::Application(const Options& options, std::ostream& err, engine::Pref
   if (options_.backendUrl) settings_.Set(engine::Settings::cBackendServerUrl, *options_.backendUrl);
   // A player's games take the server's seeds; a headless run's own seeds keep it reproducible,
   // unless it was given a backend to talk to.
-  if (!settings_.Has(engine::Settings::cSeedTickets))
+  if (options_.replaying)
+    settings_.Set(engine::Settings::cSeedTickets, "false");
+  else if (!settings_.Has(engine::Settings::cSeedTickets))
     settings_.Set(engine::Settings::cSeedTickets,
                   !options_.headless || options_.backendUrl ? "true" : "false");
   engine::Settings::Install(&settings_);

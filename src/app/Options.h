@@ -44,6 +44,9 @@ struct Options {
   // headless with the final state line).
   std::optional<std::filesystem::path> verify{};
   std::optional<std::filesystem::path> replay{};
+  // A session of a record played back: the record's seeds play, and no seed ticket is asked
+  // of the server (a replay in the window would take one from the player's server).
+  bool replaying = false;
 };
 
 }  // namespace app

@@ -98,6 +98,7 @@ Options RecordPlayer::SessionOptions(const GameRecord& record, int session, cons
   o.clock = engine::Clock::DateTime::FromWallClockMilliseconds(start.clock.startMs);
   // The record's own seeds; no ticket is asked for.
   o.backendUrl.reset();
+  o.replaying = true;
   return o;
 }
 

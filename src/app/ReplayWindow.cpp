@@ -31,6 +31,7 @@ namespace {
 // The speed and the pause the keys set, and the line at the top that says them.
 class Control : public WindowFrontEnd::ReplayControl {
  public:
+  explicit Control(const ReplayWindow::Pace& pace) : speed_(pace.speed), wait_(pace.wait) {}
   int Speed() override {
     // Each shown frame: the texts may have come since (the table loads with the scene).
     show_();
@@ -60,6 +61,12 @@ class Control : public WindowFrontEnd::ReplayControl {
         return;
     }
     show_();
+  }
+  void Wait(double seconds) override {
+    if (wait_)
+      wait_(seconds);
+    else
+      SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
   }
   bool stopped() const { return stop_; }
 
@@ -94,6 +101,7 @@ class Control : public WindowFrontEnd::ReplayControl {
   }
 
   int speed_ = 1;
+  std::function<void(double)> wait_;
   bool paused_ = false;
   bool stop_ = false;
   engine::Ref<engine::Text> text_;
@@ -102,6 +110,10 @@ class Control : public WindowFrontEnd::ReplayControl {
 }  // namespace
 
 int ReplayWindow::Run(std::string_view bytes, const Options& base) {
+  return Run(bytes, base, Pace{});
+}
+
+int ReplayWindow::Run(std::string_view bytes, const Options& base, const Pace& pace) {
   auto playable = RecordPlayer::Playable(bytes);
   if (auto* why = std::get_if<std::string>(&playable)) {
     std::cerr << "quolix: the record does not play back: " << *why << std::endl;
@@ -114,7 +126,7 @@ int ReplayWindow::Run(std::string_view bytes, const Options& base) {
     return 1;
   }
   const std::unique_ptr<engine::Prefs> prefs = engine::Prefs::InMemory();
-  Control control;
+  Control control(pace);
   const int sessions = RecordPlayer::Sessions(*record);
   for (int s = 0; s < sessions; ++s) {
     const Options o = RecordPlayer::SessionOptions(*record, s, base, folder.path());
@@ -125,6 +137,7 @@ int ReplayWindow::Run(std::string_view bytes, const Options& base) {
     Application app(o, prefs.get());
     WindowFrontEnd window(app);
     window.SetReplay(&control);
+    if (pace.clock) window.SetClock(pace.clock);
     if (!window.Open()) {
       std::cerr << "quolix: " << window.failure() << std::endl;
       return 1;
@@ -140,7 +153,7 @@ int ReplayWindow::Run(std::string_view bytes, const Options& base) {
     bool open = true;
     while (open && !replay->finished && !control.stopped()) open = window.Step();
     // The end stays on screen until the window is closed or Escape is pressed.
-    while (open && replay->ended && !control.stopped()) open = window.Step();
+    while (pace.holdEnd && open && replay->ended && !control.stopped()) open = window.Step();
     window.End();
     if (replay->failure) {
       std::cerr << "quolix: the record does not play back: " << *replay->failure << std::endl;

@@ -514,7 +514,7 @@ bool WindowFrontEnd::replayStep_() {
   }
   if (drawn_) present_();
   const double spent = clock_() - start;
-  if (spent < cStepSeconds) SDL_Delay(static_cast<Uint32>((cStepSeconds - spent) * 1000.0));
+  if (spent < cStepSeconds) replay_->Wait(cStepSeconds - spent);
   return !quit_ && !app_.QuitRequested();
 }
 

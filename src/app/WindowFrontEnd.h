@@ -36,8 +36,12 @@ class WindowFrontEnd {
   // game. The window then keeps to the recorded screen's size.
   class ReplayControl {
    public:
+    // Steps a 1/60 s of real time (0: paused), asked once a shown frame.
     virtual int Speed() = 0;
+    // A key the person watching pressed.
     virtual void Key(SDL_Keycode key) = 0;
+    // Waits out the rest of a shown frame that took less than a step.
+    virtual void Wait(double seconds) = 0;
 
    protected:
     ~ReplayControl() = default;
