@@ -1,7 +1,8 @@
-// Benchmarks of game records: the size of a whole 3-minute time-limit game's record when the
-// mouse moves as a person's does (it travels to the block and to the cell on eased, shaky
-// paths, and wanders while the board settles), and the time the verifier takes to play a
-// bot's game back, per game, in the process (no exec, no start-up of a program).
+// Benchmarks of game records: the size of a time-limit game's record (played to its end, the
+// board full or the three minutes out) when the mouse moves as a person's does (it travels to
+// the block and to the cell on eased, shaky paths, and wanders while the board settles), and
+// the time the verifier takes to play a bot's game back, per game, in the process (no exec,
+// no start-up of a program).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,7 +139,7 @@ class HumanMouse {
   engine::Vec2 at_{270, 480};
 };
 
-// A whole time-limit game played with the bot's choices and a person's mouse; the record's
+// A time-limit game played to its end with the bot's choices and a person's mouse; the record's
 // bytes at its end (empty when it did not end).
 std::string humanPacedGame(std::uint64_t seed, int& moves, std::int64_t& frames) {
   TimeLimitWorld w(seed);
@@ -196,6 +197,9 @@ void BM_RecordOfAHumanPacedTimeLimitGame(benchmark::State& state) {
       r ? static_cast<double>(RecordCodec::EncodePayload(*r).size()) : 0;
   state.counters["entries"] = r ? static_cast<double>(r->entries.size()) : 0;
   state.counters["moves"] = moves;
+  // The bot's moves fill the board well before the three minutes are up; what a longer game
+  // costs goes by its moves.
+  state.counters["record_bytes_per_move"] = moves ? static_cast<double>(record.size()) / moves : 0;
   state.counters["game_seconds"] = static_cast<double>(frames) / 60.0;
 }
 BENCHMARK(BM_RecordOfAHumanPacedTimeLimitGame)->Unit(benchmark::kMillisecond)->Iterations(3);
