@@ -3,6 +3,7 @@
 // question on the back key, and which games the next launch resumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -286,13 +287,19 @@ TEST(GameFlowBackSteps, TwoOffersGoBackTenThenFiveAndTheThirdEndShowsTheResult) 
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
 }
 
-TEST(GameFlowBackSteps, LettingTheBarRunOutIsNo) {
+// Seconds the offer's bar takes to empty.
+float offerSeconds() { return PN::Scene::ProgressBarCommonDialog::Instance()->bar->duration; }
+
+TEST(GameFlowBackSteps, TheOfferLeavesTenSecondsToReadAndLettingTheBarRunOutIsNo) {
   GameSceneRig rig(true);
   storeHistory(0, 12);
   rig.board().SetScore(321);
   endTheGame(rig);
   ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
-  ASSERT_TRUE(rig.UntilState(G::eStateResult, 8));
+  rig.Seconds(10);
+  EXPECT_EQ(offerShown(), text("2300")) << "still asking after ten seconds";
+  EXPECT_EQ(rig.flow().State(), G::eStateGame);
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, offerSeconds()));
   EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0);
   EXPECT_EQ(rig.board().GetSaveData(), cFullBoard) << "nothing went back";
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
@@ -321,9 +328,80 @@ TEST(GameFlowBackSteps, TheOffersBarWaitsWhileTheQuitQuestionIsOpen) {
   rig.Seconds(0.5);
   EXPECT_LT(bar.CurrentWidth(), held) << "the bar goes on from where it stood";
   EXPECT_EQ(offerShown(), text("2300"));
-  ASSERT_TRUE(rig.UntilState(G::eStateResult, 8)) << "and its running out is still no";
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, offerSeconds() + 1))
+      << "and its running out is still no";
   EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0);
 }
+
+TEST(GameFlowBackSteps, AnsweredLateInItsBarTheOfferStillGoesBack) {
+  GameSceneRig rig(true);
+  storeHistory(0, 12);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  rig.Seconds(9);
+  ASSERT_TRUE(rig.Click("TimedYesButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  rig.Settle();
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 1);
+  EXPECT_EQ(rig.board().GetSaveData(), std::to_string(2 + 2 % 7) + ",,,,,,,,,") << "step 2";
+}
+
+// A press that began on the offer (its buttons, or its dim layer over the result's try-again
+// button below) and is released once the offer has closed and the result has come presses
+// nothing: not the offer's answer, and not the result's button under the release.
+struct LateReleaseCase {
+  const char* name;
+  const char* pressOn;   // the object at whose centre the press lands
+  double pressAt;        // seconds before the bar runs out (below 0: after, as it slides away)
+  bool releaseOnResult;  // released over the result's try-again button, else where pressed
+};
+void PrintTo(const LateReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class GameFlowOfferRelease : public ::testing::TestWithParam<LateReleaseCase> {};
+
+TEST_P(GameFlowOfferRelease, APressOnTheOfferReleasedAfterItClosedPressesNothingBelow) {
+  const LateReleaseCase& c = GetParam();
+  GameSceneRig rig(true);
+  storeHistory(0, 12);
+  rig.board().SetSaveData(cFullBoard);
+  auto& offer = *PN::Scene::ProgressBarCommonDialog::Instance();
+  ASSERT_TRUE(rig.Until([&] { return offer.IsBarRunning(); }, 2));
+  rig.Seconds(offerSeconds() - c.pressAt);
+  ASSERT_EQ(offer.IsBarRunning(), c.pressAt > 0);
+  const auto at = engine::DebugHooks::ScreenCentreOf(c.pressOn);
+  ASSERT_TRUE(at);
+  using T = engine::InputEvent::Type;
+  rig.engine().QueueInput({.type = T::PointerDown, .position = *at});
+  rig.Frame();
+  // Held while the bar runs out, the offer slides away and the result fades in.
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, std::max(c.pressAt, 0.0) + 2));
+  rig.Seconds(2);
+  const auto tryAgain = engine::DebugHooks::ScreenCentreOf("TryAgainButton");
+  ASSERT_TRUE(tryAgain);
+  const engine::Vec2 release = c.releaseOnResult ? *tryAgain : *at;
+  rig.engine().QueueInput({.type = T::PointerMove, .position = release});
+  rig.Frame();
+  rig.engine().QueueInput({.type = T::PointerUp, .position = release});
+  rig.Frames(30);
+  EXPECT_EQ(rig.flow().State(), G::eStateResult) << "nothing on the result was pressed";
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0) << "the offer was not taken";
+  EXPECT_EQ(rig.board().GetSaveData(), cFullBoard);
+  // The result still answers a press of its own.
+  ASSERT_TRUE(rig.Click("TryAgainButton"));
+  EXPECT_TRUE(rig.UntilState(G::eStateGame, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, GameFlowOfferRelease,
+    ::testing::Values(LateReleaseCase{"GoBackReleasedOverTryAgain", "TimedYesButton", 0.5, true},
+                      LateReleaseCase{"GoBackReleasedWhereItWas", "TimedYesButton", 0.5, false},
+                      LateReleaseCase{"NoThanksReleasedOverTryAgain", "TimedNoButton", 0.5, true},
+                      LateReleaseCase{"GoBackPressedAsItSlidesAway", "TimedYesButton", -0.05, true},
+                      LateReleaseCase{"DimLayerOverTryAgainPressedBeforeTheEnd", "TryAgainButton",
+                                      0.5, false},
+                      LateReleaseCase{"DimLayerOverTryAgainPressedAsItSlidesAway", "TryAgainButton",
+                                      -0.05, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFlowModes, ATimeLimitGameNeverOffersBackStepsNorShowsTheDustbin) {
   auto prefs = titlePrefs();
@@ -389,27 +467,29 @@ TEST_P(GameFlowResultTexts, CaptionAndModeAreTheLanguagesOwn) {
   } else {
     reachResult(rig);
   }
-  auto shown = [](const char* name) { return engine::Find(name)->GetComponent<engine::Text>()->text; };
+  auto shown = [](const char* name) {
+    return engine::Find(name)->GetComponent<engine::Text>()->text;
+  };
   EXPECT_EQ(shown("ResultScoreLabel"), text(c.caption));
   EXPECT_EQ(shown("ResultModeText"), "- " + text(c.mode) + " -");
   EXPECT_EQ(rig.flow().IsBestScoreUpdated(), c.newBest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flow, GameFlowResultTexts,
-    ::testing::Values(ResultCase{"ja", false, true, "1402", "1405"},
-                      ResultCase{"ja", true, false, "1401", "1406"},
-                      ResultCase{"en", false, false, "1401", "1405"},
-                      ResultCase{"ko", true, true, "1402", "1406"},
-                      ResultCase{"zh-Hans", false, true, "1402", "1405"},
-                      ResultCase{"zh-Hant", true, true, "1402", "1406"}),
-    [](const auto& info) {
-      const ResultCase& c = info.param;
-      std::string name = c.language;
-      for (char& ch : name)
-        if (ch == '-') ch = '_';
-      return name + (c.timeLimit ? "_TimeLimit" : "_Normal") + (c.newBest ? "_NewBest" : "_Score");
-    });
+INSTANTIATE_TEST_SUITE_P(Flow, GameFlowResultTexts,
+                         ::testing::Values(ResultCase{"ja", false, true, "1402", "1405"},
+                                           ResultCase{"ja", true, false, "1401", "1406"},
+                                           ResultCase{"en", false, false, "1401", "1405"},
+                                           ResultCase{"ko", true, true, "1402", "1406"},
+                                           ResultCase{"zh-Hans", false, true, "1402", "1405"},
+                                           ResultCase{"zh-Hant", true, true, "1402", "1406"}),
+                         [](const auto& info) {
+                           const ResultCase& c = info.param;
+                           std::string name = c.language;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name + (c.timeLimit ? "_TimeLimit" : "_Normal") +
+                                  (c.newBest ? "_NewBest" : "_Score");
+                         });
 
 TEST(GameFlowModes, PauseMenuResumesAndRestartsTheGame) {
   GameSceneRig rig(true);

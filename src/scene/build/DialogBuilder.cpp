@@ -39,6 +39,9 @@ constexpr float cButtonX = 210;  // either side of the centre
 constexpr Vec2 cMessageBox{800, 300};
 constexpr float cMessageY = 90;
 constexpr float cMessageFont = 54;
+// Seconds the back-step offer's bar takes to empty: time to read the question, look at the
+// board behind it and decide.
+constexpr float cOfferSeconds = 12;
 
 Text* message(GameObject* window, const std::string& name, float y) {
   Text* t = kit::Label(name, window->transform(), {0, y}, cMessageBox, "", cMessageFont, th::cInk);
@@ -117,7 +120,7 @@ void buildTimedDialog(engine::Transform* canvas) {
   auto* bar = barObject->AddComponent<PN::Scene::ProgressBar>();
   bar->barRect = barObject->GetComponent<engine::RectTransform>();
   bar->barMinSize = cTrack.y;  // a sliver stays round until the very end
-  bar->duration = 5.0f;
+  bar->duration = cOfferSeconds;
   dialog->bar = bar;
   engine::Button* yes =
       button(p.window, "TimedYesButton", {cButtonX, cButtonY - 30}, "$$2302", true);
