@@ -216,4 +216,10 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixel_size, int outline
   return font;
 }
 
+bool FontLibrary::Provides(FontFace face, bool bold, char32_t c) {
+  const auto open = index_.find(Key{face, bold, 0});
+  TTF_Font* font = open != index_.end() ? open->second->font : Get(face, bold, 16);
+  return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0;
+}
+
 }  // namespace engine

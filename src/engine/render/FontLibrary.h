@@ -38,6 +38,10 @@ class FontLibrary {
   // same face, weight and outline.
   TTF_Font* Get(FontFace face, bool bold, int pixel_size, int outline_px = 0);
 
+  // Whether the face's font of this weight has a glyph for `c` (false when the face has no
+  // font). Resizes no open font.
+  bool Provides(FontFace face, bool bold, char32_t c);
+
   std::size_t openFonts() const { return lru_.size(); }
 
  private:

@@ -216,10 +216,10 @@ void BuildSettings(GameObject* canvas) {
   choice("SettingsSoundOff", {370, 600}, {220, 110}, "$$1803", on([](auto& m) { m.SetMute(true); }),
          mute);
 
-  // A volume: minus, the percentage, plus.
+  // A volume: minus (an en dash: the Latin face has no minus sign), the percentage, plus.
   const auto volume = [&](const std::string& name, float y, const char* id, auto step) {
     caption(name + "Caption", y, id, 520);
-    kit::TextButton(name + "Down", window->transform(), {150, y}, {110, 110}, "\u2212", 56,
+    kit::TextButton(name + "Down", window->transform(), {150, y}, {110, 110}, "\u2013", 56,
                     th::cPanel, th::cInk, on([step](auto& m) { (m.*step)(-1); }));
     kit::TextButton(name + "Up", window->transform(), {370, y}, {110, 110}, "+", 56, th::cPanel,
                     th::cInk, on([step](auto& m) { (m.*step)(1); }));
