@@ -284,23 +284,6 @@ TimeBarController* buildPlay(GameObject* canvas, GameObject* game, Text* levelTe
   return BuildTimeBar(game);
 }
 
-// The screens around a game, lowest first; the title starts on top.
-struct Screens {
-  GameObject* title;  // the title's content
-  ResultRefs result;
-};
-Screens buildScreens(GameObject* canvas) {
-  BuildTutorial(canvas);
-  BuildDustbinMenu(canvas);
-  BuildMenu(canvas);
-  BuildCountDown(canvas);
-  BuildFinished(canvas);
-  const ResultRefs result = BuildResult(canvas);
-  GameObject* title = BuildTitle(canvas);
-  BuildSettings(canvas);
-  return {title, result};
-}
-
 // Sound switch, top right.
 void buildSoundSwitch(GameObject* canvas) {
   GameObject* soundButton = kit::Node("SoundButton", canvas, {436, 880}, {100, 100});
@@ -319,6 +302,26 @@ void buildSoundSwitch(GameObject* canvas) {
   soundButton->GetComponent<engine::Button>()->AddListener([switchRef] {
     if (switchRef) switchRef->ClickCallback();
   });
+}
+
+// The screens around a game, lowest first: the opaque ones (the result, then the title, which
+// starts on top of the game), the sound switch above them, and then the panels that dim what
+// lies below them, so that their dim layer covers the switch too.
+struct Screens {
+  GameObject* title;  // the title's content
+  ResultRefs result;
+};
+Screens buildScreens(GameObject* canvas) {
+  const ResultRefs result = BuildResult(canvas);
+  GameObject* title = BuildTitle(canvas);
+  buildSoundSwitch(canvas);
+  BuildTutorial(canvas);
+  BuildDustbinMenu(canvas);
+  BuildMenu(canvas);
+  BuildCountDown(canvas);
+  BuildFinished(canvas);
+  BuildSettings(canvas);
+  return {title, result};
 }
 
 // The game flow comes last, so that each frame it sees what the board and the
@@ -348,7 +351,6 @@ void BuildGameScene(engine::Engine& engine) {
   Text* levelText = buildHeader(game);
   TimeBarController* timeBar = buildPlay(canvas, game, levelText);
   const Screens screens = buildScreens(canvas);
-  buildSoundSwitch(canvas);
   // Above the screens: the keyboard's rings, the outside services' and the ranking's
   // panels, the driver's hooks and the save notice, the dialogs over everything, and the
   // version label and developer overlays along the bottom edge.

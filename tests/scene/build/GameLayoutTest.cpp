@@ -70,9 +70,9 @@ TEST_P(GameLayout, TheRankingScreenTheNameEntryAndTheirButtonsLieInsideTheScreen
       3));
   EXPECT_EQ(game_test::ObjectsOutside(
                 c.width, c.height,
-                {"RankingTitle", "RankingModeText", "RankingNote", "RankingHeader",
-                 "RankingScroll", "RankingCloseButton", "InputNameTitle", "InputNameNote",
-                 "NameField", "NameConfirmButton", "NameCloseButton"}),
+                {"RankingTitle", "RankingModeText", "RankingNote", "RankingHeader", "RankingScroll",
+                 "RankingCloseButton", "InputNameTitle", "InputNameNote", "NameField",
+                 "NameConfirmButton", "NameCloseButton"}),
             std::vector<std::string>{});
 }
 
@@ -115,6 +115,45 @@ TEST(GameLayout, ATallPhoneShowsTheGameLargerThanItsWidthAloneWould) {
   // Fitting the width alone, the 1080-unit layout is drawn at 1 pixel a unit.
   const float unscaled = engine::Find("MainField")->GetComponent<engine::RectTransform>()->Size().x;
   EXPECT_GT(board.max.x - board.min.x, unscaled * 1.03f);
+}
+
+// The sound switch shows over the game, the title and the result, and lies under the panels
+// that dim the game (the pause menu, the settings), which cover it as they cover the rest.
+TEST(GameLayout, TheSoundSwitchLiesAboveTheScreensAndUnderThePanelsThatDimTheGame) {
+  auto prefs = GameSceneRig::PastTheTutorial();
+  GameSceneRig rig(*prefs, 7);
+  engine::Scene& scene = rig.engine().scene();
+  const auto pressable = [&] {
+    return rig.engine().eventSystem().HitsAtCentre(scene, *engine::Find("SoundButton"));
+  };
+  const auto slidIn = [](const char* panel) {
+    return [panel] {
+      auto* o = engine::Find(panel);
+      auto* slide = o ? o->GetComponent<PN::Scene::SlideInSceneObjController>() : nullptr;
+      return slide && slide->IsFinishSlideIn();
+    };
+  };
+  rig.Seconds(1);
+  EXPECT_TRUE(pressable()) << "over the title";
+  ASSERT_TRUE(rig.Click("TitleSettingsButton"));
+  ASSERT_TRUE(rig.Until(slidIn("Settings"), 3));
+  EXPECT_FALSE(pressable()) << "under the settings";
+  rig.BackKey();
+  rig.Seconds(1);
+  rig.StartFromTitle("NormalModeButton");
+  EXPECT_TRUE(pressable()) << "over the game";
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  ASSERT_TRUE(rig.Until(slidIn("Menu"), 3));
+  EXPECT_FALSE(pressable()) << "under the pause menu";
+  ASSERT_TRUE(rig.Click("MenuResumeButton"));
+  ASSERT_TRUE(rig.UntilState(GameSceneManager::eStateGame, 3));
+  rig.board().SetSaveData("11,13,17,19,23,29,31,37,41,");
+  ASSERT_TRUE(rig.Until([] { return engine::Find("TimedNoButton") != nullptr; }, 3));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("TimedNoButton"));
+  ASSERT_TRUE(rig.UntilState(GameSceneManager::eStateResult, 3));
+  rig.Seconds(1);
+  EXPECT_TRUE(pressable()) << "over the result";
 }
 
 }  // namespace
