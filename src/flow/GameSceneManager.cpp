@@ -22,8 +22,8 @@
 #include "flow/FinishedSceneManager.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
-#include "flow/TimeBarController.h"
 #include "flow/SettingsSceneManager.h"
+#include "flow/TimeBarController.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/CommonDialogManager.h"
@@ -406,6 +406,8 @@ void GameSceneManager::applyModeLayout_() {
   place(StockFieldController::InstanceOrNull(), fieldsY);
   if (timeBar) timeBar->gameObject()->SetActive(isTimeLimit_);
   if (timeLimitBackground) timeLimitBackground->SetActive(isTimeLimit_);
+  // The menu does not stop a time-limit game's clock, and says so.
+  if (menuClockNote) menuClockNote->SetActive(isTimeLimit_);
 }
 
 void GameSceneManager::startCountDown_() {

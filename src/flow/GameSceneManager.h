@@ -91,6 +91,7 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   // Scene references.
   engine::Ref<TimeBarController> timeBar;
   engine::Ref<engine::GameObject> timeLimitBackground;
+  engine::Ref<engine::GameObject> menuClockNote;  // shown in time-limit mode only
   engine::Ref<engine::Text> resultModeText;
   engine::Ref<engine::Text> resultBestText;       // the mode's best, under the score
   engine::Ref<engine::GameObject> newBestEffect;  // switched on for a new best
@@ -196,8 +197,8 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   int state = -1;
   int nextState = 0;
   int stateCounter = 0;
-  float stateTimer = 0;  // seconds
-  int prevStateForDialog = eStateGame;  // the state the quit question returns to
+  float stateTimer = 0;                   // seconds
+  int prevStateForDialog = eStateGame;    // the state the quit question returns to
   bool quitQuestionOpen_ = false;         // from the back key until the question has slid out
   bool offerHeldByQuitQuestion_ = false;  // the back-step offer's bar waits for the quit question
   int gamesFinished_ = 0;

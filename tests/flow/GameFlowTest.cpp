@@ -15,6 +15,7 @@
 #include "flow/DialogSceneManager.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
+#include "flow/TimeBarController.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
@@ -508,6 +509,36 @@ TEST(GameFlowModes, PauseMenuResumesAndRestartsTheGame) {
   rig.Settle();
   EXPECT_EQ(MFSlotController::GetDropCounter(), 0);
   EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());
+}
+
+// The pause menu stops no clock: in a time-limit game its words say the clock runs on, and
+// it does; a normal game has no clock and the menu says nothing of one.
+TEST(GameFlowModes, ThePauseMenuOfATimeLimitGameSaysItsClockKeepsRunningAndItDoes) {
+  auto prefs = titlePrefs();
+  GameSceneRig rig(*prefs, 7);
+  const auto noteShown = [] {
+    engine::GameObject* note = engine::Find("MenuClockNote");
+    return note && note->activeInHierarchy() &&
+           note->GetComponent<engine::Text>()->text == text("1306");
+  };
+  rig.StartFromTitle("TimeLimitModeButton");
+  rig.Seconds(4);  // the countdown
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  rig.Seconds(1);
+  EXPECT_TRUE(noteShown());
+  const float before = rig.flow().timeBar->TimeLeft();
+  rig.Seconds(3);
+  EXPECT_NEAR(rig.flow().timeBar->TimeLeft(), before - 3, 0.05f) << "the clock ran on";
+  ASSERT_TRUE(rig.Click("MenuResumeButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  endTheGame(rig);
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 3));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("ResultTitleButton"));
+  rig.StartFromTitle("NormalModeButton");
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  rig.Seconds(1);
+  EXPECT_FALSE(noteShown()) << "a normal game has no clock";
 }
 
 struct BackKeyCase {

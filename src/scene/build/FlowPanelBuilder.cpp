@@ -273,11 +273,15 @@ void BuildSettings(GameObject* canvas) {
   manager->sceneObj = slideIn(panel, window, 160);
 }
 
-void BuildMenu(GameObject* canvas) {
+GameObject* BuildMenu(GameObject* canvas) {
   GameObject* panel = kit::FullScreen("Menu", canvas);
   backdrop(panel, th::cScrim);
   GameObject* window = card(panel, "MenuWindow", {0, 40}, {820, 940}, th::cBackground);
-  kit::Label("MenuTitle", window, {0, 340}, {700, 110}, "$$1300", 88, th::cInk, Weight::Bold);
+  kit::Label("MenuTitle", window, {0, 360}, {700, 110}, "$$1300", 88, th::cInk, Weight::Bold);
+  // A time-limit game's clock runs on behind the menu: the line under the title says so.
+  GameObject* clockNote =
+      kit::Label("MenuClockNote", window, {0, 270}, {700, 56}, "$$1306", 38, th::cInkSoft)
+          ->gameObject();
   kit::TextButton("MenuResumeButton", window->transform(), {0, 140}, {620, 150}, "$$1301", 58,
                   th::cAccent, th::cInk, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }))
       ->defaultFocus = true;
@@ -289,6 +293,7 @@ void BuildMenu(GameObject* canvas) {
                   });
   kit::Label("MenuKeys", window, {0, -380}, {700, 50}, "$$1900", 32, th::cInkSoft);
   slideIn(panel, window, 160);
+  return clockNote;
 }
 
 void BuildDustbinMenu(GameObject* canvas) {

@@ -310,6 +310,7 @@ void buildSoundSwitch(GameObject* canvas) {
 struct Screens {
   GameObject* title;  // the title's content
   ResultRefs result;
+  GameObject* menuClockNote;
 };
 Screens buildScreens(GameObject* canvas) {
   const ResultRefs result = BuildResult(canvas);
@@ -317,23 +318,25 @@ Screens buildScreens(GameObject* canvas) {
   buildSoundSwitch(canvas);
   BuildTutorial(canvas);
   BuildDustbinMenu(canvas);
-  BuildMenu(canvas);
+  GameObject* menuClockNote = BuildMenu(canvas);
   BuildCountDown(canvas);
   BuildFinished(canvas);
   BuildSettings(canvas);
-  return {title, result};
+  return {title, result, menuClockNote};
 }
 
 // The game flow comes last, so that each frame it sees what the board and the
 // panels made of its requests: a new game's board has taken its ready state
 // before the flow lets it go idle, and a panel asked to slide is sliding.
 void buildFlow(TimeBarController* timeBar, GameObject* timeLimitBackground,
-               const ResultRefs& result) {
+               const Screens& screens) {
+  const ResultRefs& result = screens.result;
   GameObject* managers = engine::CreateGameObject("GameSceneManager");
   auto* flow = managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
   flow->timeBar = timeBar;
   flow->timeLimitBackground = timeLimitBackground;
+  flow->menuClockNote = screens.menuClockNote;
   flow->resultModeText = result.modeText;
   flow->resultBestText = result.bestText;
   flow->newBestEffect = result.newBestEffect;
@@ -361,7 +364,7 @@ void BuildGameScene(engine::Engine& engine) {
   canvas->AddComponent<SaveNoticeController>();
   BuildDialogs();
   buildEdgeObjects(canvas);
-  buildFlow(timeBar, timeLimitBackground, screens.result);
+  buildFlow(timeBar, timeLimitBackground, screens);
 }
 
 void BuildNoticeGalleryScene(engine::Engine& engine) {
