@@ -19,8 +19,10 @@ void DustbinFieldController::Awake() {
 }
 
 bool DustbinFieldController::IsAppearable() const {
-  return MFSlotController::GetDropCounter() >= nextDustbinEnableCount &&
-         engine::Platform::Current().IsNetworkReachable();
+  if (MFSlotController::GetDropCounter() < nextDustbinEnableCount) return false;
+  // Only an advert needs the network.
+  engine::Platform& platform = engine::Platform::Current();
+  return !platform.PlaysAdverts() || platform.IsNetworkReachable();
 }
 
 void DustbinFieldController::Disappear() {

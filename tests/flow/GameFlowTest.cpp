@@ -650,12 +650,18 @@ class GameFlowDustbin : public ::testing::Test {
   std::unique_ptr<GameSceneRig> rig_;
 };
 
+std::string caption(const char* button) {
+  return engine::Find(std::string(button) + "Label")->GetComponent<engine::Text>()->text;
+}
+
 TEST_F(GameFlowDustbin, TheQuestionNamesTheNumberAndYesThrowsTheBlockAway) {
   rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
   EXPECT_EQ(rig().flow().State(), G::eStateMenu);
-  EXPECT_EQ(dialog().Message(), "Will you throw away \"48\"?\n(Movie ads will start.)");
+  EXPECT_EQ(dialog().Message(), "Throw away the \"48\" block?") << "no advert plays here";
   EXPECT_EQ(engine::Find("DustBinQuestionText")->GetComponent<engine::Text>()->text,
             dialog().Message());
+  EXPECT_EQ(caption("DialogYesButton"), text("1601"));
+  EXPECT_EQ(caption("DialogNoButton"), text("1602"));
   rig().Seconds(1);
   ASSERT_TRUE(rig().Click("DialogYesButton"));
   ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
@@ -702,7 +708,50 @@ TEST_F(GameFlowDustbin, AThrownKeepBlockLeavesTheKeepSlotEmptyAndTheStockAsItWas
   EXPECT_EQ(rig().stock().GetSaveData(), stock);
 }
 
-TEST(GameFlowDustbinQuestion, JapaneseAndEveryOtherLanguage) {
+// The next question the common dialog asks has its own answers again.
+TEST_F(GameFlowDustbin, TheAnswersCaptionsLastOnlyForTheDustbinsQuestion) {
+  rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
+  rig().Seconds(1);
+  ASSERT_TRUE(rig().Click("DialogNoButton"));
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
+  dialog().SetDialog("Restart?", nullptr, nullptr);
+  dialog().EnterYesNoDialog();
+  EXPECT_EQ(caption("DialogYesButton"), text("1000"));
+  EXPECT_EQ(caption("DialogNoButton"), text("1001"));
+}
+
+// Where no advert plays, the question is the player's language's own and mentions none.
+class GameFlowDustbinLanguages : public ::testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override { PN::Scene::Config::UseSystemLanguage(); }
+};
+
+TEST_P(GameFlowDustbinLanguages, TheQuestionIsInThePlayersLanguageAndMentionsNoAdvert) {
+  GameSceneRig rig(true);
+  PN::Scene::Config::ChangeLanguage(GetParam());
+  const std::string question = DFSlotController::Question(48);
+  EXPECT_NE(question.find("48"), std::string::npos) << question;
+  EXPECT_EQ(question.find("#{"), std::string::npos) << question;
+  EXPECT_EQ(question.find(DFSlotController::BuildQuestion(48, GetParam())), std::string::npos);
+  for (const char* advert : {"ads", "広告", "광고", "广告", "廣告"})
+    EXPECT_EQ(question.find(advert), std::string::npos) << question;
+  if (std::string(GetParam()) != "en") {
+    PN::Scene::Config::ChangeLanguage("en");
+    EXPECT_NE(question, DFSlotController::Question(48)) << "not the English text";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameFlowDustbinLanguages,
+                         ::testing::Values("ja", "en", "ko", "zh-Hans", "zh-Hant"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Where a throw plays an advert, the question says so.
+TEST(GameFlowDustbinQuestion, WhereAdvertsPlayJapaneseAndEveryOtherLanguage) {
   EXPECT_EQ(DFSlotController::BuildQuestion(48, "ja"),
             "\"48\"を捨てますか?\n(動画広告が始まります。)");
   for (const char* lang : {"en", "ko", "zh-Hans", "zh-Hant", "de"})

@@ -87,6 +87,10 @@ class Platform {
   // a + "/" + b with one separator.
   static std::string PathCombine(std::string_view a, std::string_view b);
 
+  // Whether the platform plays adverts (where it does, a throw into the dustbin is paid for
+  // with one, which needs the network). None of this build's platforms does.
+  virtual bool PlaysAdverts() const { return false; }
+
   // Whether some connection other than loopback exists, unless overridden.
   bool IsNetworkReachable();
   void SetNetworkReachableOverride(std::optional<bool> reachable);

@@ -62,6 +62,14 @@ engine::Button* button(GameObject* window, const std::string& name, Vec2 pos,
   return b;
 }
 
+// The caption of a button made by button().
+Text* caption(engine::Button* b) {
+  return b->transform()
+      ->Find(b->gameObject()->name() + "Label")
+      ->gameObject()
+      ->GetComponent<Text>();
+}
+
 // Eight dots turning: the wait indicator.
 GameObject* spinner(GameObject* window, float y) {
   GameObject* o = kit::Node("Loading", window->transform(), {0, y}, {120, 120});
@@ -100,6 +108,8 @@ void buildCommonDialog(engine::Transform* canvas) {
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
   dialog->xButton = close->gameObject();
+  dialog->yesLabel = caption(yes);
+  dialog->noLabel = caption(no);
   dialog->loadingObj = spinner(p.window, cButtonY);
 }
 

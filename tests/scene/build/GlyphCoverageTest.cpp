@@ -79,7 +79,8 @@ TEST_P(GlyphCoverage, EveryLabelOfTheSceneAndEveryComposedTextIsInItsFace) {
   for (engine::Text* t : rig.engine().scene().FindObjectsOfTypeAll<engine::Text>())
     missing += missingGlyphs(fonts, t->language.empty() ? language : t->language, t->text);
   for (const std::string& composed :
-       {DFSlotController::BuildQuestion(4096, language), ShareButton::ShareText(language, 12345)})
+       {DFSlotController::Question(4096), DFSlotController::BuildQuestion(4096, language),
+        ShareButton::ShareText(language, 12345)})
     missing += missingGlyphs(fonts, language, composed);
   EXPECT_EQ(missing, "") << "glyphs missing in " << language;
 }
