@@ -18,8 +18,18 @@ void DustbinFieldController::Awake() {
   ResetParams();
 }
 
+engine::Due DustbinFieldController::UpdateDue() const {
+  return nextState != state || state == cStateAppear || state == cStateDisappear
+             ? engine::Due::Now()
+             : engine::Due::Never();
+}
+
+bool DustbinFieldController::HasEnoughDrops() const {
+  return MFSlotController::GetDropCounter() >= nextDustbinEnableCount;
+}
+
 bool DustbinFieldController::IsAppearable() const {
-  if (MFSlotController::GetDropCounter() < nextDustbinEnableCount) return false;
+  if (!HasEnoughDrops()) return false;
   // Only an advert needs the network.
   engine::Platform& platform = engine::Platform::Current();
   return !platform.PlaysAdverts() || platform.IsNetworkReachable();
