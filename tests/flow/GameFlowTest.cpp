@@ -440,6 +440,9 @@ struct ResultCase {
   bool newBest;
   const char* caption;  // the id of the caption over the score
   const char* mode;     // the id of the mode's name
+  // In English, the captions exactly as the design words them; nullptr elsewhere.
+  const char* captionShown = nullptr;
+  const char* modeShown = nullptr;
 };
 void PrintTo(const ResultCase& c, std::ostream* os) {
   *os << c.language << (c.timeLimit ? " timeLimit" : " normal") << (c.newBest ? " newBest" : "");
@@ -473,13 +476,20 @@ TEST_P(GameFlowResultTexts, CaptionAndModeAreTheLanguagesOwn) {
   };
   EXPECT_EQ(shown("ResultScoreLabel"), text(c.caption));
   EXPECT_EQ(shown("ResultModeText"), "- " + text(c.mode) + " -");
+  if (c.captionShown) {
+    EXPECT_EQ(shown("ResultScoreLabel"), c.captionShown);
+    EXPECT_EQ(shown("ResultModeText"), c.modeShown);
+  }
   EXPECT_EQ(rig.flow().IsBestScoreUpdated(), c.newBest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, GameFlowResultTexts,
                          ::testing::Values(ResultCase{"ja", false, true, "1402", "1405"},
                                            ResultCase{"ja", true, false, "1401", "1406"},
-                                           ResultCase{"en", false, false, "1401", "1405"},
+                                           ResultCase{"en", false, false, "1401", "1405", "Score",
+                                                      "- Normal Mode -"},
+                                           ResultCase{"en", true, true, "1402", "1406",
+                                                      "New Best Score", "- Time Limit Mode -"},
                                            ResultCase{"ko", true, true, "1402", "1406"},
                                            ResultCase{"zh-Hans", false, true, "1402", "1405"},
                                            ResultCase{"zh-Hant", true, true, "1402", "1406"}),

@@ -373,8 +373,10 @@ ResultRefs BuildResult(GameObject* canvas) {
   GameObject* celebration = kit::FullScreen("ResultNewBest", panel);
   GameObject* confetti = kit::FullScreen("ResultConfetti", celebration);
   confetti->AddComponent<ConfettiController>();
-  GameObject* glow = Node("ResultGlow", celebration, {0, 390}, {760, 760});
-  kit::Picture(glow, th::cGlow, 380);
+  // The glow holds the caption, the score and the best, and stays clear of the title and the
+  // mode above it even at its widest breath.
+  GameObject* glow = Node("ResultGlow", celebration, {0, 380}, {660, 660});
+  kit::Picture(glow, th::cGlow, 330);
   auto* breathe = glow->AddComponent<PN::CurveAnimator>();
   breathe->style = PN::CurveAnimator::EStyle::Loop;
   breathe->playOnAwake = true;
@@ -386,11 +388,11 @@ ResultRefs BuildResult(GameObject* canvas) {
   celebration->SetActive(false);
   refs.newBestEffect = celebration;
 
-  kit::Label("ResultTitle", panel, {0, 800}, {900, 90}, "$$1400", 64, th::cInkSoft, Weight::Bold);
+  kit::Label("ResultTitle", panel, {0, 850}, {900, 90}, "$$1400", 64, th::cInkSoft, Weight::Bold);
   // Both filled when the result shows; until then the longer of their texts, so the check
   // that every label fits its box measures them.
   refs.modeText =
-      kit::Label("ResultModeText", panel, {0, 715}, {900, 70}, "$$1406", 46, th::cInkSoft);
+      kit::Label("ResultModeText", panel, {0, 770}, {900, 70}, "$$1406", 46, th::cInkSoft);
   kit::Label("ResultScoreLabel", panel, {0, 560}, {900, 110}, "$$1402", 84, th::cInk, Weight::Bold);
   Text* score =
       kit::Label("ResultScoreText", panel, {0, 360}, {1000, 280}, "0", 250, th::cInk, Weight::Bold);
