@@ -50,7 +50,11 @@ Application::Application(const Options& options)
     if (options_.dataDir) platform_->SetPersistentDataPath(*options_.dataDir);
   }
   if (options_.network) platform_->SetNetworkReachableOverride(*options_.network);
-  if (options_.language) platform_->SetSystemLanguageOverride(*options_.language);
+  // The language: --lang, else the environment's, for a window and headless alike.
+  if (options_.language)
+    platform_->SetSystemLanguageOverride(*options_.language);
+  else if (options_.headless)
+    platform_->SetSystemLanguageOverride(engine::Platform::EnvironmentLanguage());
   engine::Platform::Install(platform_.get());
   dataDir_ = platform_->PersistentDataPath();
 

@@ -104,6 +104,8 @@ class Platform {
   // The language of the first set of LC_ALL, LC_MESSAGES and LANG (empty for unset).
   static std::string LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
                                              std::string_view lang);
+  // The same from this process's environment.
+  static std::string EnvironmentLanguage();
 
   // Whether the desktop asks programs to turn motion down (engine/platform/
   // DesktopMotion), unless overridden; headless runs say no.
