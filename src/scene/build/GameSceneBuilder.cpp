@@ -267,7 +267,14 @@ LevelUpEffectController* buildEffectLayers(GameObject* canvas, Text* levelText) 
   combo->labelAreaMax = {th::cCanvasSize.x * 0.5f, th::cHeaderBottom};
   combo->changedNumberSize = {th::cBlockFontSize * 1.9f, th::cBlockFontSize * 0.85f};
   GameObject* levelUpRoot = kit::FullScreen("LevelUpRoot", canvas);
-  return EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
+  // The banner (normal mode) stands in the band between the board and the preview row, where
+  // it hides neither.
+  constexpr float cBoardBottom =
+      GameSceneManager::cBoardYNormal - th::cCellPitch - th::cCellSize / 2;
+  constexpr float cPreviewTop = GameSceneManager::cFieldsYNormal + th::cPreviewRowY +
+                                th::cPreviewFirstSize / 2 + 40 + 28;  // the caption's top
+  return EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText,
+                                             (cBoardBottom + cPreviewTop) / 2);
 }
 
 // The play itself: the board, the keep and stock fields with the effects' layers between
