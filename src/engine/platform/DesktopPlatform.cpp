@@ -20,7 +20,9 @@ constexpr std::string_view cStoreAppPrefix = "market://details?id=";
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform() { SetPersistentDataPath(DefaultPersistentDataPath()); }
+DesktopPlatform::DesktopPlatform() {
+  if (auto dir = DefaultPersistentDataPath()) SetPersistentDataPath(*dir);
+}
 
 std::optional<std::string> DesktopPlatform::UrlToOpen(std::string_view url,
                                                       std::string_view store_web_host) {
