@@ -13,6 +13,7 @@
 #include "engine/render/FontChoice.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TranslateManager.h"
@@ -40,7 +41,7 @@ std::string missingGlyphs(engine::FontLibrary& fonts, std::string_view language,
   const FontFace face = FontChoice::ForText(FontChoice::ForLanguage(language), text);
   std::string missing;
   for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t c = FontChoice::NextCodePoint(text, pos);
+    const char32_t c = engine::Utf8::Next(text, pos);
     if (c == U'\n' || c == U'\r' || c == U'\t') continue;
     for (const bool bold : {false, true})
       if (!fonts.Provides(face, bold, c)) {
