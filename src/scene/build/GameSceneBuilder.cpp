@@ -311,23 +311,25 @@ void buildSoundSwitch(GameObject* canvas) {
   });
 }
 
-// The screens around a game, lowest first: the opaque ones (the result, then the title, which
-// starts on top of the game), the sound switch above them, and then the panels that dim what
-// lies below them, so that their dim layer covers the switch too.
+// The screens around a game, lowest first: the tutorial and the passing panels of a game's
+// start and end, the result over them (it comes as the "time up" panel fades), the title
+// (which starts on top), the sound switch, and then the panels a player opens, whose dim
+// layer covers the switch too. The pause menu opens only in play, so it may lie over the
+// result and the title.
 struct Screens {
   GameObject* title;  // the title's content
   ResultRefs result;
   GameObject* menuClockNote;
 };
 Screens buildScreens(GameObject* canvas) {
+  BuildTutorial(canvas);
+  BuildDustbinMenu(canvas);
+  BuildCountDown(canvas);
+  BuildFinished(canvas);
   const ResultRefs result = BuildResult(canvas);
   GameObject* title = BuildTitle(canvas);
   buildSoundSwitch(canvas);
-  BuildTutorial(canvas);
-  BuildDustbinMenu(canvas);
   GameObject* menuClockNote = BuildMenu(canvas);
-  BuildCountDown(canvas);
-  BuildFinished(canvas);
   BuildSettings(canvas);
   return {title, result, menuClockNote};
 }
