@@ -82,8 +82,8 @@ class FontLibrary {
   const MappedFile& map_(const std::string& path);
 
   std::size_t maxOpen_;
-  std::optional<FaceFile> faces_[5][2];
-  bool resolved_[5][2] = {};
+  std::optional<FaceFile> faces_[cFontFaceCount][2];
+  bool resolved_[cFontFaceCount][2] = {};
   std::list<Entry> lru_;  // most recent first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
   std::unordered_map<std::string, MappedFile> files_;  // by path; unmapped last
