@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scene.h"

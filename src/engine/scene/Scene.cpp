@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/LayoutController.h"
+#include "engine/scene/LayoutController.h"
 
 namespace engine {
 

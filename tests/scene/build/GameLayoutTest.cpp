@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
