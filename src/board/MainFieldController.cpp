@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "pn/audio/SoundManager.h"
+#include "pn/scene/StateClock.h"
 #include "pn/utils/Utils.h"
 
 namespace {
@@ -227,10 +228,7 @@ void MainFieldController::enterState_() {
 }
 
 void MainFieldController::Update() {
-  ++stateCounter;
-  if (nextState != state) {
-    state = nextState;
-    stateCounter = 0;
+  if (PN::Scene::StateClock::Step(state, nextState, stateCounter)) {
     enterState_();
     if (state == eStateResult) return;
   }
