@@ -139,14 +139,8 @@ void MainFieldController::SetSaveData(const std::string& str) {
       const auto number = grid.Get(x, y);
       MFSlotController* slot = Slot(x, y);
       if (!number || !slot) continue;
-      engine::GameObject* o = stock->CreateBlock();
-      if (!o) continue;
-      auto* block = o->GetComponent<BlockController>();
-      block->SetNumberImidiately(*number);
-      o->transform()->SetParent(slot->transform(), false);
-      o->transform()->SetLocalPosition({0, 0, 0});
-      o->transform()->SetLocalScale(1.0f);
-      block->RequestDragable(false);
+      if (BlockController* block = stock->CreateBlockIn(slot->transform(), *number))
+        block->RequestDragable(false);
     }
   }
 }
