@@ -1,10 +1,6 @@
 #include "engine/render/ImageLibrary.h"
 
-#include <SDL.h>
-
-#include <string>
-
-#include "engine/log/Log.h"
+#include "engine/render/RuntimeLibrary.h"
 
 namespace engine {
 
@@ -27,19 +23,11 @@ const ImageLibrary* ImageLibrary::Get() {
 }
 
 bool ImageLibrary::load_() {
-  void* handle = SDL_LoadObject(cFile);
-  if (!handle) {
-    Log::Warning(std::string("Pictures: cannot load ") + cFile + ": " + SDL_GetError());
-    return false;
-  }
-  Load = reinterpret_cast<decltype(Load)>(SDL_LoadFunction(handle, "IMG_Load"));
-  SavePNG = reinterpret_cast<decltype(SavePNG)>(SDL_LoadFunction(handle, "IMG_SavePNG"));
-  if (!Load || !SavePNG) {
-    Log::Warning(std::string("Pictures: ") + cFile + " lacks IMG_Load or IMG_SavePNG");
-    SDL_UnloadObject(handle);
-    return false;
-  }
-  return true;
+  RuntimeLibrary library("Pictures", cFile);
+  if (!library.Open()) return false;
+  library.Find(Load, "IMG_Load");
+  library.Find(SavePNG, "IMG_SavePNG");
+  return library.Complete();
 }
 
 }  // namespace engine
