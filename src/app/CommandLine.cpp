@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/locale/Languages.h"
 #include "ranking/HttpClient.h"
 
 #ifndef QUOLIX_VERSION
@@ -60,8 +62,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
                 return parseInt(s, v) ? "" : "expected a whole number 0 or more, got " + s;
               },
               "N"));
-  auto* langOpt = cli.add_option("--lang", language, "Language of the texts")
-                      ->check(CLI::IsMember({"ja", "en", "ko", "zh-Hans", "zh-Hant"}));
+  std::vector<std::string> tags;
+  for (const engine::Language& l : engine::Languages::All()) tags.emplace_back(l.tag);
+  auto* langOpt =
+      cli.add_option("--lang", language, "Language of the texts")->check(CLI::IsMember(tags));
   auto* clockOpt =
       cli.add_option("--clock", clock, "Start the local clock at \"YYYY-MM-DD HH:MM:SS\"")
           ->check(CLI::Validator(

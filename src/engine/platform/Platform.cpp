@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
-#include <vector>
 
+#include "engine/locale/Languages.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 
@@ -168,25 +168,7 @@ void Platform::SetSystemLanguageOverride(std::optional<std::string> language) {
 }
 
 std::string Platform::LanguageFromLocale(std::string_view locale) {
-  // language[_territory][.codeset][@modifier], or a tag such as zh-Hant-TW.
-  std::string name = lower(locale.substr(0, locale.find_first_of(".@")));
-  std::replace(name.begin(), name.end(), '-', '_');
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start <= name.size();) {
-    std::size_t end = std::min(name.find('_', start), name.size());
-    parts.push_back(name.substr(start, end - start));
-    start = end + 1;
-  }
-  const std::string& lang = parts.front();
-  if (lang == "ja" || lang == "ko" || lang == "en") return lang;
-  if (lang != "zh") return "en";
-  auto has = [&](std::string_view part) {
-    return std::find(parts.begin() + 1, parts.end(), part) != parts.end();
-  };
-  // A script named outright decides; else the regions that write traditional characters.
-  if (has("hans")) return "zh-Hans";
-  if (has("hant") || has("tw") || has("hk") || has("mo")) return "zh-Hant";
-  return "zh-Hans";
+  return std::string(Languages::FromLocale(locale).tag);
 }
 
 std::string Platform::LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,

@@ -2,21 +2,15 @@
 // it contains when a Latin-language text carries CJK or Hangul characters.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "engine/locale/Languages.h"
 
 namespace engine {
 
-enum class FontFace : std::uint8_t {
-  Latin,
-  Japanese,
-  Korean,
-  SimplifiedChinese,
-  TraditionalChinese
-};
-
 class FontChoice {
  public:
+  // The face of the language the tag or locale asks for (Languages::FromLocale):
   // "ja", "ko", "zh-Hans", "zh-Hant" (also "zh-CN", "zh-TW" and friends) map to
   // their CJK face; everything else to the Latin face.
   static FontFace ForLanguage(std::string_view language);
