@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/locale/Languages.h"
-#include "ranking/HttpClient.h"
+#include "engine/platform/UrlPolicy.h"
 
 #ifndef QUOLIX_VERSION
 #define QUOLIX_VERSION "0.0.0"
@@ -88,7 +88,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
           ->check(CLI::Validator(
               [](std::string& s) -> std::string {
                 std::string why;
-                return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + s;
+                return engine::UrlPolicy::Allows(s, engine::UrlPolicy::Use::Send, &why)
+                           ? ""
+                           : why + ": " + s;
               },
               "URL"));
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");

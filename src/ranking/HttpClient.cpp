@@ -2,10 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <utility>
+
+#include "engine/platform/UrlPolicy.h"
 
 struct HttpClient::Transfer {
   CURL* easy = nullptr;
@@ -28,37 +28,6 @@ namespace {
 void globalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-bool isLoopbackHost(std::string host) {
-  host = lower(host);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    host = host.substr(1, host.size() - 2);
-  }
-  if (host == "localhost" || host == "::1") return true;
-  // 127.0.0.0/8 written as a dotted quad.
-  int parts = 0, value = -1;
-  for (std::size_t i = 0; i <= host.size(); ++i) {
-    if (i == host.size() || host[i] == '.') {
-      if (value < 0 || value > 255) return false;
-      if (parts == 0 && value != 127) return false;
-      ++parts;
-      value = -1;
-    } else if (std::isdigit(static_cast<unsigned char>(host[i]))) {
-      value = (value < 0 ? 0 : value * 10) + (host[i] - '0');
-      if (value > 255) return false;
-    } else {
-      return false;
-    }
-  }
-  return parts == 4;
 }
 
 }  // namespace
@@ -89,37 +58,9 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-bool HttpClient::IsAllowedUrl(std::string_view url, std::string* why) {
-  auto refuse = [&](const char* reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  CURLU* u = curl_url();
-  if (!u) return refuse("out of memory");
-  const std::string text(url);
-  const bool parsed = curl_url_set(u, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
-  char* scheme = nullptr;
-  char* host = nullptr;
-  if (parsed) {
-    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(u, CURLUPART_HOST, &host, 0);
-  }
-  const std::string s = scheme ? lower(scheme) : "", h = host ? host : "";
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
-  if (!parsed || h.empty()) return refuse("not a URL with a host");
-  if (s == "https") return true;
-  if (s == "http") {
-    if (isLoopbackHost(h)) return true;
-    return refuse("plain http is only for this machine; other hosts need https");
-  }
-  return refuse("only http and https URLs");
-}
-
 void HttpClient::Send(HttpRequest request, Callback done) {
   std::string why;
-  if (!IsAllowedUrl(request.url, &why)) {
+  if (!engine::UrlPolicy::Allows(request.url, engine::UrlPolicy::Use::Send, &why)) {
     HttpResponse refused;
     refused.transportCode = HttpResponse::cRefusedUrl;
     refused.transportError = "refused URL: " + why;

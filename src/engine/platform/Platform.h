@@ -119,8 +119,6 @@ class Platform {
   // The same from the environment; the current folder's "quolix-data" when neither is usable.
   static std::filesystem::path DefaultPersistentDataPath();
 
-  // An http or https URL with a host and no spaces or control characters.
-  static bool IsWebUrl(std::string_view url);
   // A store app id: 1 to 255 letters, digits, '.' and '_'.
   static bool IsStoreAppId(std::string_view id);
   // The store's web page for an app: `store_web_host` (an http or https address; trailing
