@@ -50,9 +50,9 @@ int vertical(Text::Align a) {
   }
 }
 
-constexpr int kMaxTextPixels = 512;        // em height cap for one text texture
-constexpr int kWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
-constexpr int kLargestMaskPixels = 1024 * 1024;
+constexpr int cMaxTextPixels = 512;        // em height cap for one text texture
+constexpr int cWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
+constexpr int cLargestMaskPixels = 1024 * 1024;
 
 }  // namespace
 
@@ -192,7 +192,7 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
   if (b.w <= 0 || b.h <= 0) return;
   // Small ones (tiles, buttons) are one mask; their sizes repeat, so few masks
   // are made. Translucent ones too, so no seam shows where pieces would meet.
-  if (b.w * b.h <= kWholeMaskPixels || (!opaque(cmd.color) && b.w * b.h <= kLargestMaskPixels)) {
+  if (b.w * b.h <= cWholeMaskPixels || (!opaque(cmd.color) && b.w * b.h <= cLargestMaskPixels)) {
     const float rx = std::min(cmd.radius * m.a, b.w * 0.5f),
                 ry = std::min(cmd.radius * -m.d, b.h * 0.5f);
     // Quarter-pixel radii keep the number of distinct masks down.
@@ -386,7 +386,7 @@ void Renderer::drawText_(const DrawCommand& cmd, std::string_view text) {
   const TextStyle& s = cmd.text;
   const float worldScale = cmd.world.ScaleY();
   const int pixelSize =
-      std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), kMaxTextPixels);
+      std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), cMaxTextPixels);
   if (pixelSize < 1) return;
   const float k = pixelSize / s.fontSize;  // texture pixels per local unit
 
