@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/MixerLibrary.h"
+#include "engine/audio/SoundOutputProbe.h"
 #include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/display/Screen.h"
@@ -61,8 +62,9 @@ Application::Application(const Options& options)
     // gives the same lines every time.
     engine::Prefs::Options fixedSteps;
     fixedSteps.now = [] {
-      return engine::Prefs::TimePoint(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
+      return engine::Prefs::TimePoint(
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
     };
     prefs_ = engine::Prefs::Open(prefsFile, std::move(fixedSteps));
     engine::PlayerPrefs::Install(prefs_.get());
@@ -94,6 +96,10 @@ Application::Application(const Options& options)
 
 void Application::BeginOpeningAudio() {
   if (audio_ || openingAudio_.valid()) return;
+  // A machine with nothing to play on does not start SDL's audio (and its
+  // hot-plug thread): the game plays silently.
+  // Start() then installs the silent device.
+  if (!engine::SoundOutputProbe::MayExist(engine::SoundOutputProbe::FromEnvironment())) return;
   // Holding SDL's audio system for the whole run spares a machine with no
   // sound card SDL's slow tear-down (~100 ms) when the output fails to open.
   holdsSdlAudio_ = true;
@@ -159,6 +165,18 @@ void Application::Start(SceneBuilder build, int width, int height) {
     if (!shutDown_) audio_->Advance(engine::Time::DeltaTime());
     // The frame's writes go to the disk on the store's writer thread.
     prefs_->CommitInBackground();
+  });
+  // Asked only when everything else is still, before the game sleeps: the
+  // writes handed to the writer thread are on disk first, and writes that
+  // could not be made (a locked or full disk) keep frames coming at the pace
+  // of the store's retries, so they are tried again and the player is told.
+  // The sound device parks its thread once nothing has played for a while.
+  engine_->dueServices.push_back([this] { return audio_->NextDue(); });
+  engine_->dueServices.push_back([this] {
+    prefs_->WaitForBackgroundCommits();
+    prefs_->CommitInBackground();
+    return prefs_->HasPendingWrites() ? engine::Due::After(cPrefsRetrySeconds)
+                                      : engine::Due::Never();
   });
   engine::Scene::BuildScope scope(engine_->scene());
   if (build) build(*engine_);

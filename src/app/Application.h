@@ -29,8 +29,12 @@ class Application {
  public:
   // The preference file inside the data folder.
   static constexpr const char* cPrefsFileName = "prefs.sqlite3";
+  // While writes cannot reach the disk, a still game wakes this often (game
+  // seconds) so the store's retries run: its first wait.
+  static constexpr double cPrefsRetrySeconds = 0.25;
   // Written to stderr when a windowed run finds no sound output.
-  static constexpr const char* cNoSoundLine = "quolix: no sound output found; playing without sound";
+  static constexpr const char* cNoSoundLine =
+      "quolix: no sound output found; playing without sound";
 
   // Windowed runs open the preference file and load SDL_mixer on the
   // background queue, alongside the window; Start() and prefs() wait for them.

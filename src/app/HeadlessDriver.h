@@ -3,15 +3,16 @@
 // real event system; answers "state" with one JSON line.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "app/ScriptCommand.h"
 #include "engine/math/Vector.h"
+#include "engine/time/FixedStepClock.h"
 
 namespace engine {
 class Scene;
@@ -23,7 +24,8 @@ class Application;
 
 class HeadlessDriver {
  public:
-  static constexpr double cFrameSeconds = 1.0 / 60.0;
+  // One frame: the window's step (engine::FixedStepClock), so both run the same game.
+  static constexpr double cFrameSeconds = engine::FixedStepClock::cStepSeconds;
   // Pointer moves of one scripted drag, one per frame.
   static constexpr int cDragMoves = 10;
 

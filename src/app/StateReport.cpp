@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
+#include "engine/core/Engine.h"
 #include "engine/display/Screen.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/DrawList.h"
@@ -84,6 +85,14 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
                           {"imageExisted", s.imageExists}});
       state["shared"] = std::move(shared);
     }
+
+  // When the game next needs a frame, and what needs it now: a still screen
+  // shows null (only input wakes it) or the seconds to its next timer.
+  if (engine::Engine* engine = engine::Engine::Current(); engine && &engine->scene() == &scene) {
+    const engine::Due due = engine->NextDue();
+    state["nextFrameDue"] = due.IsNever() ? nlohmann::json(nullptr) : nlohmann::json(due.seconds());
+    state["busy"] = engine->Busy();
+  }
 
   engine::DebugHooks::WriteState(state);
   return state;

@@ -269,6 +269,47 @@ void GameSceneManager::enterState_() {
   }
 }
 
+engine::Due GameSceneManager::UpdateDue() const {
+  using engine::Due;
+  if (nextState != state || (quitQuestionOpen_ && state != eStateConfirmQuit)) return Due::Now();
+  const auto idle = [](const auto& panel) { return !panel || panel->IsStateIdle(); };
+  switch (state) {
+    case eStateIntroduction: {
+      const auto* tutorial = IntrodcutionManager::InstanceOrNull();
+      return (tutorial && !tutorial->IsFinished() && !bestScoreBehind_()) ? Due::Never()
+                                                                          : Due::Now();
+    }
+    case eStateGame: {
+      if (bestScoreBehind_()) return Due::Now();
+      if (isTimeLimit_) return timeBar && timeBar->IsFinished() ? Due::Now() : Due::Never();
+      const auto* dustbin = DustbinFieldController::InstanceOrNull();
+      if (!dustbin) return Due::Never();
+      if (dustbin->IsAppearable() != dustbin->isAppearing()) return Due::Now();
+      const bool waitsForNetwork = !dustbin->isAppearing() && dustbin->HasEnoughDrops();
+      return waitsForNetwork ? Due::After(cNetworkCheckSec) : Due::Never();
+    }
+    case eStateMenuFadeOut:
+      return idle(menuPanel_) ? Due::Now() : Due::Never();
+    case eStateDustbinMenuFadeOut:
+      return idle(dustbinMenuPanel_) ? Due::Now() : Due::Never();
+    case eStateResultFadeOut:
+      return idle(resultPanel_) ? Due::Now() : Due::Never();
+    case eStateThrowAwayAccepted:
+    case eStateBackStepAccepted:
+      return isRequestReward ? Due::Now() : Due::Never();
+    default:
+      // The other states act on entering, on the back key (input) or on calls from the panels.
+      return Due::Never();
+  }
+}
+
+bool GameSceneManager::bestScoreBehind_() const {
+  const auto* board = MainFieldController::InstanceOrNull();
+  if (board && board->Score() != currScore) return true;
+  if (scoreText_ && scoreText_->text != std::to_string(currScore)) return true;
+  return PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_WEEK_KEY) < CalcWeekId();
+}
+
 void GameSceneManager::updateLaunch_() {
   if (stateCounter != 0) return;
   auto* title = TitleSceneManager::Instance();

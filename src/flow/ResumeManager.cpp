@@ -20,8 +20,8 @@ int readAtLeast(ResumeManager::EField field, int slot, int min, int fallback) {
   const std::string key = ResumeManager::Key(field, slot);
   const int value = PlayerPrefs::GetInt(key, fallback);
   if (value >= min) return value;
-  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) +
-                       ", read as " + std::to_string(fallback));
+  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) + ", read as " +
+                       std::to_string(fallback));
   return fallback;
 }
 
@@ -116,6 +116,14 @@ void ResumeManager::applyToGame_(const StepRecord& r) {
 void ResumeManager::Start() {
   record = StepRecord::Cleared();
   currStepIndex = 0;
+}
+
+engine::Due ResumeManager::UpdateDue() const {
+  if (!isRequestUpdate) return engine::Due::Never();
+  const auto* board = MainFieldController::InstanceOrNull();
+  const auto* stock = StockFieldController::InstanceOrNull();
+  return board && stock && board->IsStableIdle() && stock->IsStable() ? engine::Due::Now()
+                                                                      : engine::Due::Never();
 }
 
 void ResumeManager::Update() {

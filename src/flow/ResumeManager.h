@@ -87,6 +87,8 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
 
   void Start() override;
   void Update() override;
+  // A frame once a step asked for can be saved: the board and the stock at rest.
+  engine::Due UpdateDue() const override;
 
  private:
   // The live game as a record.

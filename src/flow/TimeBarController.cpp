@@ -57,6 +57,15 @@ void TimeBarController::updateSleep_() {
   }
 }
 
+engine::Due TimeBarController::UpdateDue() const {
+  using engine::Due;
+  if (nextState != currState || currState == EState::idle) return Due::Now();
+  if (currState == EState::sleep &&
+      (timer != duration || (blinkAnimator && blinkAnimator->IsPlaying())))
+    return Due::Now();
+  return Due::Never();
+}
+
 void TimeBarController::Update() {
   PN::Scene::StateClock::Step(currState, nextState, stateCounter, stateTimer,
                               engine::Time::DeltaTime());

@@ -146,6 +146,8 @@ void InputField::endEdit_() {
 
 void InputField::Start() { refresh_(); }
 
+Due InputField::UpdateDue() const { return focused_ ? Due::Now() : Due::Never(); }
+
 void InputField::Update() {
   if (focused_ && !IsInteractable()) DeactivateInputField();
 }

@@ -56,6 +56,8 @@ class KeyboardPlayController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Keys are what move it, and a keyboard drop runs as a routine.
+  engine::Due UpdateDue() const override { return engine::Due::Never(); }
 
  private:
   // Whether a player could drag `block` from where it sits onto `target`

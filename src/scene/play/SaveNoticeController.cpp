@@ -17,6 +17,11 @@ std::string CannotSaveNoticeText() {
   return PN::Translate::TranslateManager::Instance().GetText("2900");
 }
 
+engine::Due SaveNoticeController::UpdateDue() const {
+  if (!banner_) return engine::Due::Never();
+  return engine::Due::After(cShowSeconds - shownFor_);
+}
+
 void SaveNoticeController::Update() {
   if (!banner_) {
     if (engine::PlayerPrefs::TakeCannotSaveNotice()) show_();

@@ -23,6 +23,9 @@ class SaveNoticeController : public engine::Component {
   static constexpr float cShowSeconds = 6.0f;
 
   void Update() override;
+  // The banner's time left. Without one, the store's failing writes keep
+  // frames coming (Application's retries), so the notice is seen then.
+  engine::Due UpdateDue() const override;
 
   // Whether the banner is on screen.
   bool Showing() const { return static_cast<bool>(banner_); }
