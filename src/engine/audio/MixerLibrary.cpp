@@ -4,18 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-#if defined(_WIN32)
-constexpr const char* cFile = "SDL2_mixer.dll";
-#elif defined(__APPLE__)
-constexpr const char* cFile = "libSDL2_mixer-2.0.0.dylib";
-#else
-constexpr const char* cFile = "libSDL2_mixer-2.0.so.0";
-#endif
-
-}  // namespace
-
 const MixerLibrary* MixerLibrary::Get() {
   static MixerLibrary library;
   static const bool loaded = library.load_();
@@ -23,7 +11,7 @@ const MixerLibrary* MixerLibrary::Get() {
 }
 
 bool MixerLibrary::load_() {
-  RuntimeLibrary library("Audio", cFile);
+  RuntimeLibrary library("Audio", RuntimeLibrary::SdlFile("SDL2_mixer"));
   if (!library.Open()) return false;
   library.Find(Init, "Mix_Init");
   library.Find(Quit, "Mix_Quit");

@@ -6,8 +6,18 @@
 
 namespace engine {
 
+std::string RuntimeLibrary::SdlFile(std::string_view name) {
+#if defined(_WIN32)
+  return std::string(name) + ".dll";
+#elif defined(__APPLE__)
+  return "lib" + std::string(name) + "-2.0.0.dylib";
+#else
+  return "lib" + std::string(name) + "-2.0.so.0";
+#endif
+}
+
 bool RuntimeLibrary::Open() {
-  handle_ = SDL_LoadObject(file_);
+  handle_ = SDL_LoadObject(file_.c_str());
   if (!handle_) Log::Warning(subject_ + ": cannot load " + file_ + ": " + SDL_GetError());
   return handle_ != nullptr;
 }

@@ -6,13 +6,19 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
 class RuntimeLibrary {
  public:
   // `subject` starts the log lines ("Audio", "Pictures"); `file` is the library's file name.
-  RuntimeLibrary(std::string_view subject, const char* file) : subject_(subject), file_(file) {}
+  RuntimeLibrary(std::string_view subject, std::string file)
+      : subject_(subject), file_(std::move(file)) {}
+
+  // The file name of an SDL 2 library on this system: "SDL2_image" is libSDL2_image-2.0.so.0
+  // on Linux, libSDL2_image-2.0.0.dylib on macOS and SDL2_image.dll on Windows.
+  static std::string SdlFile(std::string_view name);
 
   // Opens the file; false (logged: "<subject>: cannot load <file>: <why>") when it cannot.
   bool Open();
@@ -29,7 +35,7 @@ class RuntimeLibrary {
   void* find_(const char* name);
 
   std::string subject_;
-  const char* file_;
+  std::string file_;
   void* handle_ = nullptr;
   std::string missing_;
 };

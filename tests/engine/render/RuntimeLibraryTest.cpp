@@ -21,6 +21,11 @@ struct LoadCase {
   std::string log;  // the one warning expected, or "" for none
 };
 
+TEST(RuntimeLibrary, NamesSdlLibrariesAsThisSystemDoes) {
+  EXPECT_EQ(RuntimeLibrary::SdlFile("SDL2_image"), cImage);
+  EXPECT_EQ(RuntimeLibrary::SdlFile("SDL2_mixer"), "libSDL2_mixer-2.0.so.0");
+}
+
 TEST(RuntimeLibrary, OpensFindsAndSaysWhatIsMissing) {
   const std::vector<LoadCase> cases = {
       {cImage, {"IMG_Load", "IMG_SavePNG"}, true, ""},
