@@ -83,16 +83,17 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
       cli.add_option("--assets", assets, "Asset folder")->check(CLI::ExistingDirectory);
   auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (settings.json)")
                           ->check(CLI::ExistingFile);
-  auto* backendOpt = cli.add_option("--backend", backend,
-                                    "Ranking backend URL (over the settings' backendServerUrl)")
-                         ->check(CLI::Validator(
-                             [](std::string& s) -> std::string {
-                               std::string why;
-                               return engine::UrlPolicy::Allows(s, engine::UrlPolicy::Use::Send, &why)
-                                           ? ""
-                                           : why + ": " + s;
-                             },
-                             "URL"));
+  auto* backendOpt =
+      cli.add_option("--backend", backend,
+                     "Ranking backend URL (over the settings' backendServerUrl)")
+          ->check(CLI::Validator(
+              [](std::string& s) -> std::string {
+                std::string why;
+                return engine::UrlPolicy::Allows(s, engine::UrlPolicy::Use::Send, &why)
+                           ? ""
+                           : why + ": " + s;
+              },
+              "URL"));
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");
   auto* sceneOpt = cli.add_option("--scene", sceneName, "Scene to build (default: the first)")
                        ->check(CLI::IsMember(scene_names));
