@@ -56,8 +56,9 @@ class HeadlessDriver {
   // set when it cannot be done.
   int Execute(const ScriptCommand& command, std::ostream& out, std::string& error);
 
-  // Reads one line (without its newline) of at most cMaxLineBytes, reading past the rest of a
-  // longer one with `too_long` set, so no line costs more memory than that. False at the end.
+  // Reads one line (without its newline) of at most cMaxLineBytes. A longer one is given up
+  // as soon as it passes the limit, with `too_long` set and the rest of it left unread, so no
+  // line costs more memory or time than that. False at the end.
   static bool ReadLine(std::istream& in, std::string& line, bool& too_long);
 
   // Frames run so far by this driver.

@@ -1,13 +1,16 @@
 #include "app/StateReport.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/display/Screen.h"
+#include "engine/locale/Languages.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -85,6 +88,12 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
                           {"imageExisted", s.imageExists}});
       state["shared"] = std::move(shared);
     }
+
+  // Which typeface each language's text is drawn in on this machine ("none": boxes).
+  nlohmann::json fonts = nlohmann::json::object();
+  for (const engine::Language& l : engine::Languages::All())
+    fonts[std::string(l.tag)] = engine::FontLibrary::InstalledFamily(l.face);
+  state["fonts"] = std::move(fonts);
 
   // When the game next needs a frame, and what needs it now: a still screen
   // shows null (only input wakes it) or the seconds to its next timer.

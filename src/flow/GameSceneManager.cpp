@@ -164,6 +164,14 @@ void GameSceneManager::Awake() {
   if (PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE, 0) != 1) {
     isReadResumeData = false;
     if (resume) resume->Clear();
+  } else if (PlayerPrefs::RecoveredWithLosses() && !ResumeManager::NewestStepIsWhole()) {
+    // Read back out of a damaged store, the saved game lost a part: a board without its stock
+    // or its score is no game to resume. The best scores and the rest stay.
+    engine::Log::Warning(
+        "GameSceneManager: the saved game lost part of its last step with the damaged store; "
+        "it is not resumed");
+    isReadResumeData = false;
+    if (resume) resume->Clear();
   }
   if (version > 0 && version != cAppVersion) SetIsTutorialFinished(true);
   if (!isTutorialFinished() && resume) resume->Clear();

@@ -80,6 +80,14 @@ int ResumeManager::StoredStepIndex() {
   return 0;
 }
 
+bool ResumeManager::NewestStepIsWhole() {
+  if (!PlayerPrefs::HasKey(cCurrStepIndexKey)) return false;
+  const int slot = SlotOf(StoredStepIndex());
+  for (int field = 0; field < eNumFields; ++field)
+    if (!PlayerPrefs::HasKey(Key(static_cast<EField>(field), slot))) return false;
+  return true;
+}
+
 ResumeManager::StepRecord ResumeManager::takeFromGame_() {
   StepRecord r;
   if (auto* board = MainFieldController::InstanceOrNull()) {

@@ -22,10 +22,13 @@ foreach(lib IN LISTS SDL2_LINK_LIBRARIES SDL2_TTF_LINK_LIBRARIES SDL2_MIXER_LINK
 endforeach()
 get_target_property(NLOHMANN_JSON_INCLUDE nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
 get_target_property(CLI11_INCLUDE CLI11::CLI11 INTERFACE_INCLUDE_DIRECTORIES)
+get_target_property(UTF8CPP_INCLUDE utf8cpp INTERFACE_INCLUDE_DIRECTORIES)
 list(GET NLOHMANN_JSON_INCLUDE 0 NLOHMANN_JSON_INCLUDE)
 list(GET CLI11_INCLUDE 0 CLI11_INCLUDE)
+list(GET UTF8CPP_INCLUDE 0 UTF8CPP_INCLUDE)
 # The header-only libraries the game compiles in.
-set(NOTICE_COMPILED_IN ${NLOHMANN_JSON_INCLUDE}/nlohmann/json.hpp ${CLI11_INCLUDE}/CLI/CLI.hpp)
+set(NOTICE_COMPILED_IN ${NLOHMANN_JSON_INCLUDE}/nlohmann/json.hpp ${CLI11_INCLUDE}/CLI/CLI.hpp
+                       ${UTF8CPP_INCLUDE}/utf8.h)
 foreach(header IN LISTS NOTICE_COMPILED_IN)
   list(APPEND NOTICE_INPUTS --file ${header} --compiled-in ${header})
 endforeach()
