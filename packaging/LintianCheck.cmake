@@ -16,7 +16,7 @@ list(LENGTH debs count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one package in ${OUT_DIR}, found: ${debs}")
 endif()
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --no-tag-display-limit ${debs}
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning --tag-display-limit 0 ${debs}
                 RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("lintian ${debs}:\n${out}")
 if(failed)
