@@ -16,8 +16,8 @@ endif()
 
 set(NOTICE_INPUTS)
 foreach(lib IN LISTS SDL2_LINK_LIBRARIES SDL2_TTF_LINK_LIBRARIES SDL2_MIXER_LINK_LIBRARIES
-                     SDL2_IMAGE_LINK_LIBRARIES FONTCONFIG_LINK_LIBRARIES LIBXML2_LINK_LIBRARIES
-                     SQLITE3_LINK_LIBRARIES CURL_LINK_LIBRARIES)
+                     SDL2_IMAGE_LINK_LIBRARIES FONTCONFIG_LINK_LIBRARIES LIBUNIBREAK_LINK_LIBRARIES
+                     LIBXML2_LINK_LIBRARIES SQLITE3_LINK_LIBRARIES CURL_LINK_LIBRARIES)
   list(APPEND NOTICE_INPUTS --file ${lib})
 endforeach()
 get_target_property(NLOHMANN_JSON_INCLUDE nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
@@ -44,7 +44,7 @@ foreach(helper xdg-open xdg-email)
   endif()
 endforeach()
 list(APPEND NOTICE_INPUTS --package fonts-noto-cjk --package fonts-noto-core
-                          --package fonts-dejavu-core)
+                          --package fonts-noto-color-emoji --package fonts-dejavu-core)
 set(NOTICE_DEPENDS quolix_notices ${CMAKE_SOURCE_DIR}/backend/package-lock.json)
 foreach(f /var/lib/dpkg/status ${CMAKE_SOURCE_DIR}/backend/node_modules/.package-lock.json)
   if(EXISTS ${f})

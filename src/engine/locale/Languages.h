@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -17,8 +18,10 @@ enum class FontFace : std::uint8_t {
   Japanese,
   Korean,
   SimplifiedChinese,
-  TraditionalChinese
+  TraditionalChinese,
+  Emoji  // colour pictographs, for the characters of a text that its own face lacks
 };
+inline constexpr std::size_t cFontFaceCount = 6;
 
 struct Language {
   // The tag stored in the preferences, given to --lang and set in Text::language.

@@ -1,5 +1,7 @@
 // Picks the typeface family for a text: by its language, and by the scripts
 // it contains when a Latin-language text carries CJK or Hangul characters.
+// Colour emoji come from a face of their own, for the characters the text's
+// face lacks.
 #pragma once
 
 #include <string_view>
@@ -19,6 +21,12 @@ class FontChoice {
   static FontFace ForText(FontFace language_face, std::string_view utf8);
 
   static bool IsHangul(char32_t c);
+  // Characters that belong to the emoji before them: variation selectors, the zero-width
+  // joiner, skin tone modifiers, the keycap and the tag characters of flags.
+  static bool IsEmojiJoiner(char32_t c);
+  // Whether `utf8` may hold a colour pictograph: a character from U+2000 to U+2BFF (symbols,
+  // dingbats) or beyond the basic plane. A quick look at the bytes, for texts drawn often.
+  static bool MayHoldPictographs(std::string_view utf8);
   // Han ideographs, kana and CJK punctuation (anything the Latin face lacks
   // and a CJK face shows).
   static bool IsCjk(char32_t c);
