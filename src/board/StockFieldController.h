@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "pn/scene/SingletonBehaviour.h"
 
+class BlockController;
 class SlotController;
 class LevelUpEffectController;
 
@@ -56,6 +57,9 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   int CurrLevel() const { return supply_.CurrLevel(); }
   const NumberSupply& Supply() const { return supply_; }
   engine::GameObject* CreateBlock();
+  // A new block showing `number`, seated in `slot` (its child, centred, at unit scale; left at
+  // the root when `slot` is null); nullptr without the block template.
+  BlockController* CreateBlockIn(engine::Transform* slot, int number);
   void SetItemOnSlot(engine::Transform* item);
   SlotController* slot() const { return slot_.Get(); }
   int State() const { return currState; }

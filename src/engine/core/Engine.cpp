@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/Gui.h"
+#include "engine/scene/LayoutController.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutController.h"
 
 namespace engine {
 
