@@ -9,92 +9,39 @@
 #include <chrono>
 #include <memory>
 
-#include "board/MainFieldController.h"
-#include "board/StockFieldController.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/SilentAudioDevice.h"
-#include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
-#include "engine/time/Time.h"
-#include "flow/GameSceneManager.h"
-#include "flow/TitleSceneManager.h"
-#include "scene/build/GameSceneBuilder.h"
+#include "engine/scene/Scene.h"
 #include "scene/driver/GameBot.h"
 #include "scene/keyboard/KeyFocusController.h"
 #include "scene/keyboard/KeyboardPlayController.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
-constexpr double cFrame = 1.0 / 60.0;
+constexpr double cFrame = game_test::GameSceneRig::cFrame;
 
-// The game scene on a headless engine with in-memory preferences and silent sound.
-struct GameWorld {
-  // `first_launch`: a new player, whom the game opens on the tutorial.
-  explicit GameWorld(bool first_launch = false) : prefs(engine::Prefs::InMemory()) {
-    engine::Log::SetEnabled(false);
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Random::Seed(11);
-    engine::Screen::SetSize(540, 960);
-    engine::PlayerPrefs::Install(prefs.get());
-    if (!first_launch) {
-      // A player past the tutorial, on the title.
-      engine::PlayerPrefs::SetInt(GameSceneManager::IS_FIRST_KEY, 1);
-      engine::PlayerPrefs::SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
-      engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
-    }
-    engine::Audio::Install(&audio);
-    world = std::make_unique<engine::Engine>();
-    world->onFrameEnd.push_back([this] { audio.Advance(engine::Time::DeltaTime()); });
-    scene::BuildGameScene(*world);
-    Frames(3);
-    if (first_launch) return;
-    // The title's normal-mode button, then the frames until the game is on.
-    TitleSceneManager::Instance()->GoToNormalMode();
-    for (int i = 0;
-         i < 600 && GameSceneManager::Instance()->State() != GameSceneManager::eStateGame; ++i)
-      Frames(1);
-  }
-  ~GameWorld() {
-    world.reset();
-    engine::Audio::Install(nullptr);
-    engine::PlayerPrefs::Install(nullptr);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(cFrame, cFrame);
-  }
-  engine::Vec2 Point(const char* word, int x = 0, int y = 0) {
-    const auto* p = engine::DebugHooks::FindPoint(word);
-    const std::string args[2] = {std::to_string(x), std::to_string(y)};
-    return p->resolve(std::span<const std::string>(args, p->argCount)).value_or(engine::Vec2{});
-  }
+// The log is off before the scene is built: a benchmark measures no diagnostics.
+struct QuietLog {
+  QuietLog() { engine::Log::SetEnabled(false); }
+};
+
+// The game scene as the tests build it, on a headless engine with in-memory preferences and
+// silent sound: a player past the tutorial in a normal game begun from the title's button, or
+// with `first_launch` a new player, whom the game opens on the tutorial.
+struct GameWorld : QuietLog {
+  explicit GameWorld(bool first_launch = false) : rig(!first_launch, 11) {}
+
   // A 3 dropped beside a 9 that sits beside a 6 and a 10: three chained passes.
   void StartChain() {
-    MainFieldController::Instance()->SetSaveData("9,6,10,,,,,,,");
-    StockFieldController::Instance()->SetSaveData("3,4,6,8,9,10,12,14,15,16,18,20,21,22,24,");
-    Frames(2);
-    using T = engine::InputEvent::Type;
-    const engine::Vec2 from = Point("stock"), to = Point("cell", 1, 0);
-    world->QueueInput({.type = T::PointerDown, .position = from});
-    Frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      world->QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
-      Frames(1);
-    }
-    world->QueueInput({.type = T::PointerUp, .position = to});
-    Frames(1);
+    rig.board().SetSaveData("9,6,10,,,,,,,");
+    rig.stock().SetSaveData("3,4,6,8,9,10,12,14,15,16,18,20,21,22,24,");
+    rig.Frames(2);
+    rig.DragToCell("stock", 1, 0);
   }
 
-  std::unique_ptr<engine::Prefs> prefs;
-  engine::SilentAudioDevice audio;
-  std::unique_ptr<engine::Engine> world;
+  game_test::GameSceneRig rig;
 };
 
 // 150 frames of a chain (2.5 s: passes, particles and combo labels) per iteration.
@@ -105,7 +52,7 @@ void runChainFrames(benchmark::State& state, GameWorld& game) {
     state.PauseTiming();
     game.StartChain();
     state.ResumeTiming();
-    for (int i = 0; i < cFramesPerChain; ++i) game.world->Frame(cFrame, cFrame);
+    game.rig.Frames(cFramesPerChain);
     frames += cFramesPerChain;
   }
   // Seconds per frame (shown with an SI prefix, e.g. 9.1u = 9.1 µs).
@@ -144,15 +91,15 @@ void BM_GameFrameDrawnSoftware(benchmark::State& state) {
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     GameWorld game;
-    game.world->SetScreenSize(cWidth, cHeight);
+    game.rig.engine().SetScreenSize(cWidth, cHeight);
     engine::Renderer renderer(sdl);
     renderer.SetTargetSurface(surface);
-    game.world->onDraw = [&] {
-      renderer.Draw(game.world->scene());
+    game.rig.engine().onDraw = [&] {
+      renderer.Draw(game.rig.engine().scene());
       SDL_RenderFlush(sdl);
     };
     runChainFrames(state, game);
-    game.world->onDraw = nullptr;
+    game.rig.engine().onDraw = nullptr;
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
@@ -172,14 +119,14 @@ void BM_TutorialHintFrameSoftware(benchmark::State& state) {
   double drawing = 0;  // seconds
   {
     GameWorld game(true);
-    game.world->SetScreenSize(cWidth, cHeight);
+    game.rig.engine().SetScreenSize(cWidth, cHeight);
     engine::Renderer renderer(sdl);
     renderer.SetTargetSurface(surface);
     renderer.partialRedraw = true;
     bool timing = false;
-    game.world->onDraw = [&] {
+    game.rig.engine().onDraw = [&] {
       const auto start = std::chrono::steady_clock::now();
-      if (renderer.DrawIfChanged(game.world->scene())) {
+      if (renderer.DrawIfChanged(game.rig.engine().scene())) {
         SDL_RenderFlush(sdl);
         if (timing)
           for (const SDL_Rect& box : renderer.damage()) pixels += std::int64_t{box.w} * box.h;
@@ -187,13 +134,13 @@ void BM_TutorialHintFrameSoftware(benchmark::State& state) {
       if (timing)
         drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    game.Frames(120);  // the hint is up and pulsing
+    game.rig.Frames(120);  // the hint is up and pulsing
     timing = true;
     for (auto _ : state) {
-      game.world->Frame(cFrame, cFrame);
+      game.rig.engine().Frame(cFrame, cFrame);
       ++frames;
     }
-    game.world->onDraw = nullptr;
+    game.rig.engine().onDraw = nullptr;
   }
   state.counters["draw_time"] = benchmark::Counter(drawing / static_cast<double>(frames));
   state.counters["pixels_per_frame"] =
@@ -205,7 +152,7 @@ BENCHMARK(BM_TutorialHintFrameSoftware)->Unit(benchmark::kMicrosecond);
 
 void BM_BotGame(benchmark::State& state) {
   GameWorld game;
-  scene::GameBot bot(*game.world);
+  scene::GameBot bot(game.rig.engine());
   std::int64_t frames = 0;
   double seconds = 0;
   for (auto _ : state) {

@@ -22,7 +22,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -14,8 +14,8 @@ namespace {
 using namespace engine;
 
 // Label sizes of the game's first frame (pixels), with texts of that kind.
-constexpr int kSizes[] = {32, 61, 83, 54, 97, 13, 14, 15, 16, 17, 18, 20, 21, 22, 24, 25, 27, 28};
-constexpr const char* kTexts[] = {"LEVEL", "1",  "0", "0", "24", "40", "44", "2",  "15",
+constexpr int cSizes[] = {32, 61, 83, 54, 97, 13, 14, 15, 16, 17, 18, 20, 21, 22, 24, 25, 27, 28};
+constexpr const char* cTexts[] = {"LEVEL", "1",  "0", "0", "24", "40", "44", "2",  "15",
                                   "8",     "12", "2", "6", "8",  "10", "3",  "10", "4"};
 
 struct Target {
@@ -44,10 +44,10 @@ void BM_FirstFrameLabels(benchmark::State& state) {
   for (auto _ : state) {
     FontLibrary fonts;
     TextCache texts(target.sdl, fonts);
-    for (std::size_t i = 0; i < std::size(kSizes); ++i)
-      benchmark::DoNotOptimize(texts.Get(label(kTexts[i], kSizes[i])));
+    for (std::size_t i = 0; i < std::size(cSizes); ++i)
+      benchmark::DoNotOptimize(texts.Get(label(cTexts[i], cSizes[i])));
   }
-  state.counters["labels"] = static_cast<double>(std::size(kSizes));
+  state.counters["labels"] = static_cast<double>(std::size(cSizes));
 }
 BENCHMARK(BM_FirstFrameLabels)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +60,7 @@ void BM_NewTextAlternatingSizes(benchmark::State& state) {
   std::string text;
   for (auto _ : state) {
     text = std::to_string(n * 7919);  // never cached
-    benchmark::DoNotOptimize(texts.Get(label(text.c_str(), kSizes[n % std::size(kSizes)])));
+    benchmark::DoNotOptimize(texts.Get(label(text.c_str(), cSizes[n % std::size(cSizes)])));
     ++n;
   }
 }

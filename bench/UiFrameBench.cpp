@@ -12,12 +12,12 @@ namespace {
 
 using namespace engine;
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int cWidth = 540, cHeight = 960;
 
 // Update, routines, layout and GUI of one frame, nothing drawn.
 void BM_FrameStep(benchmark::State& state) {
   Engine engine;
-  engine.SetScreenSize(kWidth, kHeight);
+  engine.SetScreenSize(cWidth, cHeight);
   bench::BuildUiBenchScene(engine);
   engine.Frame(1.0 / 60, 1.0 / 60);  // first frame runs the Start hooks
   for (auto _ : state) engine.Frame(1.0 / 60, 1.0 / 60);
@@ -28,12 +28,12 @@ BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 // Building the draw list (what Changed() costs a still frame, plus a compare).
 void BM_DrawListBuild(benchmark::State& state) {
   Engine engine;
-  engine.SetScreenSize(kWidth, kHeight);
+  engine.SetScreenSize(cWidth, cHeight);
   bench::BuildUiBenchScene(engine);
   engine.Frame(1.0 / 60, 1.0 / 60);
   DrawList list;
   for (auto _ : state) {
-    list.Build(engine.scene(), kWidth, kHeight);
+    list.Build(engine.scene(), cWidth, cHeight);
     benchmark::DoNotOptimize(list.commands().data());
   }
   state.counters["commands"] = static_cast<double>(list.commands().size());
@@ -71,7 +71,7 @@ void drawnFrameSoftware(benchmark::State& state, int width, int height) {
   SDL_FreeSurface(surface);
 }
 
-void BM_DrawnFrameSoftware(benchmark::State& state) { drawnFrameSoftware(state, kWidth, kHeight); }
+void BM_DrawnFrameSoftware(benchmark::State& state) { drawnFrameSoftware(state, cWidth, cHeight); }
 BENCHMARK(BM_DrawnFrameSoftware)->Unit(benchmark::kMillisecond);
 
 // The same at the layout's full size, 1080 x 1920 pixels.
@@ -83,11 +83,11 @@ BENCHMARK(BM_DrawnFrameSoftwareFullSize)->Unit(benchmark::kMillisecond);
 // Changed() on a still frame: the list is built and compared, nothing drawn.
 void BM_ChangedStillFrame(benchmark::State& state) {
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     Engine engine;
-    engine.SetScreenSize(kWidth, kHeight);
+    engine.SetScreenSize(cWidth, cHeight);
     bench::BuildUiBenchScene(engine);
     engine.Frame(1.0 / 60, 1.0 / 60);
     Renderer renderer(sdl);

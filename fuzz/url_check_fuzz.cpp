@@ -6,7 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "engine/platform/DesktopPlatform.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/UrlPolicy.h"
 
 namespace {
 
@@ -26,9 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t nl = all.find('\n');
   const std::string_view url = all.substr(0, nl);
   const std::string_view host = nl == std::string_view::npos ? "https://play.example.com" : all.substr(nl + 1);
-  if (engine::Platform::IsWebUrl(url)) FUZZ_CHECK(clean(url));
+  using engine::UrlPolicy;
+  if (UrlPolicy::Allows(url, UrlPolicy::Use::Open)) FUZZ_CHECK(clean(url));
+  // What the client may send to is a link that may also be opened.
+  if (UrlPolicy::Allows(url, UrlPolicy::Use::Send))
+    FUZZ_CHECK(UrlPolicy::Allows(url, UrlPolicy::Use::Open));
   if (const auto opened = engine::DesktopPlatform::UrlToOpen(url, host)) {
-    FUZZ_CHECK(engine::Platform::IsWebUrl(*opened));
+    FUZZ_CHECK(UrlPolicy::Allows(*opened, UrlPolicy::Use::Open));
     FUZZ_CHECK(clean(*opened));
   }
   return 0;

@@ -3,12 +3,22 @@
 #   cmake --install build/release --prefix /usr/local     (or DESTDIR=... for a staging root)
 #   scripts/package                                      (the .deb, with CPack)
 #
-# puts, under the prefix: bin/quolix; share/quolix/assets/ (the game finds them
-# from its own place, bin/../share/quolix/assets: no source path is compiled in);
-# the desktop entry, the AppStream metainfo, the hicolor icons (PNG at the usual
-# sizes and a scalable SVG, drawn by tools/icons from the game's own shapes) and
-# the man page.
+# puts, under the prefix: games/quolix (Debian's place for a game's program);
+# share/quolix/assets/ (the game finds them from its own place,
+# games/../share/quolix/assets: no source path is compiled in); the desktop entry,
+# the AppStream metainfo, the hicolor icons (PNG at the usual sizes and a scalable
+# SVG, drawn by tools/icons from the game's own shapes), the man page in section 6,
+# and in share/doc/quolix/ the copyright file (written by tools/notices) and the
+# changelog.
 include(GNUInstallDirs)
+
+set(QUOLIX_GAMES_DIR games)
+set(QUOLIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quolix)
+# The terms of the game's own files, as the package's copyright file states them. The
+# publisher's to set; the default reserves every right.
+set(QUOLIX_LICENSE "proprietary" CACHE STRING "Short name of the game's licence (copyright file)")
+set(QUOLIX_LICENSE_TEXT "All rights reserved by the publisher, Pelno."
+    CACHE STRING "The game's licence terms as the copyright file gives them")
 
 set(QUOLIX_APP_ID com.pelno.quolix)
 # The release date shown by the metainfo and the man page: the last commit's,
@@ -24,6 +34,11 @@ set(QUOLIX_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/${QUOLIX_APP_ID}.metainfo.xml
                ${QUOLIX_DESKTOP_DIR}/${QUOLIX_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/quolix.6 ${QUOLIX_DESKTOP_DIR}/quolix.6 @ONLY)
+# The changelog's date in the form Debian's changelog takes (RFC 2822), from the release date.
+execute_process(COMMAND date -u -R -d "${QUOLIX_RELEASE_DATE} 12:00:00"
+                OUTPUT_VARIABLE QUOLIX_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(QUOLIX_PACKAGE_CONTACT "Quolix developers <quolix@pelno.example>")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/changelog ${QUOLIX_DESKTOP_DIR}/changelog @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/${QUOLIX_APP_ID}.desktop
                ${QUOLIX_DESKTOP_DIR}/${QUOLIX_APP_ID}.desktop COPYONLY)
 
@@ -46,10 +61,14 @@ add_custom_command(OUTPUT ${QUOLIX_DESKTOP_DIR}/quolix.6.gz
   COMMAND ${QUOLIX_GZIP} -9 -n -c ${QUOLIX_DESKTOP_DIR}/quolix.6 > ${QUOLIX_DESKTOP_DIR}/quolix.6.gz
   DEPENDS ${QUOLIX_DESKTOP_DIR}/quolix.6
   COMMENT "Compressing the man page")
+add_custom_command(OUTPUT ${QUOLIX_DESKTOP_DIR}/changelog.gz
+  COMMAND ${QUOLIX_GZIP} -9 -n -c ${QUOLIX_DESKTOP_DIR}/changelog > ${QUOLIX_DESKTOP_DIR}/changelog.gz
+  DEPENDS ${QUOLIX_DESKTOP_DIR}/changelog
+  COMMENT "Compressing the changelog")
 add_custom_target(quolix_desktop_files ALL
-  DEPENDS ${QUOLIX_ICON_STAMP} ${QUOLIX_DESKTOP_DIR}/quolix.6.gz)
+  DEPENDS ${QUOLIX_ICON_STAMP} ${QUOLIX_DESKTOP_DIR}/quolix.6.gz ${QUOLIX_DESKTOP_DIR}/changelog.gz)
 
-install(TARGETS quolix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quolix RUNTIME DESTINATION ${QUOLIX_GAMES_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quolix/assets
         PATTERN ".gitkeep" EXCLUDE)
 install(FILES ${QUOLIX_DESKTOP_DIR}/${QUOLIX_APP_ID}.desktop
@@ -58,6 +77,9 @@ install(FILES ${QUOLIX_DESKTOP_DIR}/${QUOLIX_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${QUOLIX_DESKTOP_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${QUOLIX_DESKTOP_DIR}/quolix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The copyright file is written with the notices list (tools/notices/Notices.cmake).
+install(FILES ${QUOLIX_DESKTOP_DIR}/copyright ${QUOLIX_DESKTOP_DIR}/changelog.gz
+        DESTINATION ${QUOLIX_DOC_DIR})
 
 # The desktop files pass the desktop's own checks.
 if(QUOLIX_BUILD_TESTS)
@@ -69,13 +91,19 @@ if(QUOLIX_BUILD_TESTS)
   add_test(NAME MetainfoIsValid
     COMMAND ${QUOLIX_APPSTREAMCLI} validate --no-net --pedantic
             ${QUOLIX_DESKTOP_DIR}/${QUOLIX_APP_ID}.metainfo.xml)
+  # The Debian package obeys Debian's rules: lintian reports no error and no warning.
+  find_program(QUOLIX_LINTIAN lintian REQUIRED)
+  add_test(NAME PackagePassesLintian
+    COMMAND ${CMAKE_COMMAND} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DLINTIAN=${QUOLIX_LINTIAN}
+            -DOUT_DIR=${CMAKE_BINARY_DIR}/lintian-package
+            -P ${CMAKE_CURRENT_LIST_DIR}/LintianCheck.cmake)
 endif()
 
 # The Debian package: `cpack --config build/release/CPackConfig.cmake` (scripts/package).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quolix)
 set(CPACK_PACKAGE_VENDOR Pelno)
-set(CPACK_PACKAGE_CONTACT "Quolix developers <quolix@pelno.example>")
+set(CPACK_PACKAGE_CONTACT ${QUOLIX_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number puzzle: divide the numbers, chain the combos")
 # The long description: CPack puts the summary above it and indents each line by one space
 # (more would make it preformatted text).

@@ -14,7 +14,7 @@
 #include "engine/audio/SoundOutputProbe.h"
 #include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DesktopPlatform.h"

@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/ScriptParser.h"
-#include "ranking/HttpClient.h"
+#include "engine/locale/Languages.h"
+#include "engine/platform/UrlPolicy.h"
 
 #ifndef QUOLIX_VERSION
 #define QUOLIX_VERSION "0.0.0"
@@ -66,8 +68,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
                                              std::to_string(UINT64_MAX) + ", got " + shown(s);
                           },
                           "N"));
-  auto* langOpt = cli.add_option("--lang", language, "Language of the texts")
-                      ->check(CLI::IsMember({"ja", "en", "ko", "zh-Hans", "zh-Hant"}));
+  std::vector<std::string> tags;
+  for (const engine::Language& l : engine::Languages::All()) tags.emplace_back(l.tag);
+  auto* langOpt =
+      cli.add_option("--lang", language, "Language of the texts")->check(CLI::IsMember(tags));
   auto* clockOpt =
       cli.add_option("--clock", clock, "Start the local clock at \"YYYY-MM-DD HH:MM:SS\"")
           ->check(CLI::Validator(
@@ -93,7 +97,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
           ->check(CLI::Validator(
               [](std::string& s) -> std::string {
                 std::string why;
-                return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + shown(s);
+                return engine::UrlPolicy::Allows(s, engine::UrlPolicy::Use::Send, &why)
+                           ? ""
+                           : why + ": " + shown(s);
               },
               "URL"));
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");

@@ -10,7 +10,7 @@
 #include "app/StateReport.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"

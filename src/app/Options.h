@@ -18,7 +18,7 @@ struct Options {
   std::optional<std::filesystem::path> dataDir{};
   // Seed of the random source; nullopt seeds from the system.
   std::optional<std::uint64_t> seed{};
-  // "ja", "en", "ko", "zh-Hans" or "zh-Hant"; nullopt for the system's.
+  // The tag of one of engine::Languages ("ja", "zh-Hant"); nullopt for the system's.
   std::optional<std::string> language{};
   // Start of the local clock; nullopt for the system's local time.
   std::optional<engine::Clock::DateTime> clock{};

@@ -11,7 +11,7 @@
 #include "app/RecordPlayer.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"

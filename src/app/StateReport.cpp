@@ -1,11 +1,13 @@
 #include "app/StateReport.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
+#include "engine/locale/Languages.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
@@ -88,12 +90,10 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
     }
 
   // Which typeface each language's text is drawn in on this machine ("none": boxes).
-  state["fonts"] = {
-      {"ja", engine::FontLibrary::InstalledFamily(engine::FontFace::Japanese)},
-      {"en", engine::FontLibrary::InstalledFamily(engine::FontFace::Latin)},
-      {"ko", engine::FontLibrary::InstalledFamily(engine::FontFace::Korean)},
-      {"zh-Hans", engine::FontLibrary::InstalledFamily(engine::FontFace::SimplifiedChinese)},
-      {"zh-Hant", engine::FontLibrary::InstalledFamily(engine::FontFace::TraditionalChinese)}};
+  nlohmann::json fonts = nlohmann::json::object();
+  for (const engine::Language& l : engine::Languages::All())
+    fonts[std::string(l.tag)] = engine::FontLibrary::InstalledFamily(l.face);
+  state["fonts"] = std::move(fonts);
 
   // When the game next needs a frame, and what needs it now: a still screen
   // shows null (only input wakes it) or the seconds to its next timer.

@@ -24,7 +24,7 @@
 #include "engine/core/BackgroundQueue.h"
 #include "engine/core/BuildInfo.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "pn/animation/BehaviourExtensions.h"
 #include "pn/audio/SoundManager.h"
+#include "pn/scene/StateClock.h"
 #include "pn/utils/Utils.h"
 
 namespace {
@@ -71,14 +72,9 @@ void BlockController::SetNumberImidiately(int num) {
 }
 
 void BlockController::Update() {
-  stateTimer += engine::Time::DeltaTime();
-  ++stateCounter;
-  if (nextState != currState) {
-    currState = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
-    if (currState == cState_Dividing) divide_();
-  }
+  const bool entered = PN::Scene::StateClock::Step(currState, nextState, stateCounter, stateTimer,
+                                                   engine::Time::DeltaTime());
+  if (entered && currState == cState_Dividing) divide_();
   if (requestDragable != isDragable) {
     isDragable = requestDragable;
     setInputBlocking_(isDragable);

@@ -6,6 +6,7 @@
 #include "board/MFSlotController.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
+#include "pn/scene/StateClock.h"
 
 void DustbinFieldController::Awake() {
   SingletonBehaviour::Awake();
@@ -78,13 +79,7 @@ bool DustbinFieldController::slideStep_(float target, float rate) {
 
 void DustbinFieldController::Update() {
   const float dt = engine::Time::DeltaTime();
-  stateTimer += dt;
-  ++stateCounter;
-  if (nextState != state) {
-    state = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
-  }
+  PN::Scene::StateClock::Step(state, nextState, stateCounter, stateTimer, dt);
   switch (state) {
     case cStateAppear: {
       const float rate = std::min(std::min(dt, cMaxAppearFrameSec) * slideInSpeed, 1.0f);

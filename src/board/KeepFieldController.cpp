@@ -37,10 +37,5 @@ void KeepFieldController::SetSaveData(int number) {
   if (number == 0 || !slot_) return;
   auto* stock = StockFieldController::Instance();
   if (!stock) return;
-  engine::GameObject* block = stock->CreateBlock();
-  if (!block) return;
-  block->GetComponent<BlockController>()->SetNumberImidiately(number);
-  block->transform()->SetParent(slot_->transform(), false);
-  block->transform()->SetLocalPosition({0, 0, 0});
-  block->transform()->SetLocalScale(1.0f);
+  stock->CreateBlockIn(slot_->transform(), number);
 }

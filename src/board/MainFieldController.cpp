@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "pn/audio/SoundManager.h"
+#include "pn/scene/StateClock.h"
 #include "pn/utils/Utils.h"
 
 namespace {
@@ -138,14 +139,8 @@ void MainFieldController::SetSaveData(const std::string& str) {
       const auto number = grid.Get(x, y);
       MFSlotController* slot = Slot(x, y);
       if (!number || !slot) continue;
-      engine::GameObject* o = stock->CreateBlock();
-      if (!o) continue;
-      auto* block = o->GetComponent<BlockController>();
-      block->SetNumberImidiately(*number);
-      o->transform()->SetParent(slot->transform(), false);
-      o->transform()->SetLocalPosition({0, 0, 0});
-      o->transform()->SetLocalScale(1.0f);
-      block->RequestDragable(false);
+      if (BlockController* block = stock->CreateBlockIn(slot->transform(), *number))
+        block->RequestDragable(false);
     }
   }
 }
@@ -227,10 +222,7 @@ void MainFieldController::enterState_() {
 }
 
 void MainFieldController::Update() {
-  ++stateCounter;
-  if (nextState != state) {
-    state = nextState;
-    stateCounter = 0;
+  if (PN::Scene::StateClock::Step(state, nextState, stateCounter)) {
     enterState_();
     if (state == eStateResult) return;
   }

@@ -99,18 +99,33 @@ engine::GameObject* StockFieldController::CreateBlock() {
   return block;
 }
 
-void StockFieldController::SetItemOnSlot(engine::Transform* item) {
-  if (!slot_ || !item) return;
-  item->SetParent(slot_->transform(), false);
+namespace {
+
+// Makes `item` the child of `slot`, at its centre and at unit scale.
+void seat(engine::Transform* item, engine::Transform* slot) {
+  item->SetParent(slot, false);
   item->SetLocalPosition({0, 0, 0});
   item->SetLocalScale(1.0f);
 }
 
+}  // namespace
+
+BlockController* StockFieldController::CreateBlockIn(engine::Transform* slot, int number) {
+  engine::GameObject* o = CreateBlock();
+  if (!o) return nullptr;
+  auto* block = o->GetComponent<BlockController>();
+  block->SetNumberImidiately(number);
+  if (slot) seat(o->transform(), slot);
+  return block;
+}
+
+void StockFieldController::SetItemOnSlot(engine::Transform* item) {
+  if (!slot_ || !item) return;
+  seat(item, slot_->transform());
+}
+
 void StockFieldController::putNewBlock_(int number) {
-  engine::GameObject* block = CreateBlock();
-  if (!block) return;
-  block->GetComponent<BlockController>()->SetNumberImidiately(number);
-  SetItemOnSlot(block->transform());
+  CreateBlockIn(slot_ ? slot_->transform() : nullptr, number);
 }
 
 void StockFieldController::FillStocksImidiately() {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "pn/scene/SingletonBehaviour.h"
 
+class BlockController;
 class SlotController;
 class LevelUpEffectController;
 
@@ -59,6 +60,9 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   int PreviousBirthNumber() const { return supply_.PreviousBirthNumber(); }
   void SetPreviousBirthNumber(int number) { supply_.SetPreviousBirthNumber(number); }
   engine::GameObject* CreateBlock();
+  // A new block showing `number`, seated in `slot` (its child, centred, at unit scale; left at
+  // the root when `slot` is null); nullptr without the block template.
+  BlockController* CreateBlockIn(engine::Transform* slot, int number);
   void SetItemOnSlot(engine::Transform* item);
   SlotController* slot() const { return slot_.Get(); }
   int State() const { return currState; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effects/ComboParticleController.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "pn/utils/Utils.h"

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "pn/animation/ReducedMotion.h"
 #include "pn/math/Mathf.h"
+#include "pn/scene/StateClock.h"
 
 void ComboParticleController::Awake() { findText_(); }
 
@@ -40,13 +41,7 @@ void ComboParticleController::Init(const engine::Vec3& pos, int num) {
 
 void ComboParticleController::Update() {
   const float dt = engine::Time::DeltaTime();
-  stateTimer += dt;
-  ++stateCounter;
-  if (state != nextState) {
-    state = nextState;
-    stateCounter = 0;
-    stateTimer = 0.0f;
-  }
+  PN::Scene::StateClock::Step(state, nextState, stateCounter, stateTimer, dt);
   switch (state) {
     case cStateSlideIn:
       slideIn_(dt);

@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "pn/math/Mathf.h"
+#include "pn/scene/StateClock.h"
 
 using PN::Math::Mathf;
 
@@ -37,13 +38,7 @@ void LevelUpParticleController::showAlpha_() {
 
 void LevelUpParticleController::Update() {
   const float dt = engine::Time::DeltaTime();
-  stateTimer += dt;
-  ++stateCounter;
-  if (state != nextState) {
-    state = nextState;
-    stateCounter = 0;
-    stateTimer = 0.0f;
-  }
+  PN::Scene::StateClock::Step(state, nextState, stateCounter, stateTimer, dt);
   bool arrived = false;
   switch (state) {
     case cStateSlideIn: {

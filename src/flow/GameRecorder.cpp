@@ -17,7 +17,7 @@
 #include "board/StockFieldController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PointerGrid.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"

@@ -31,6 +31,7 @@
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "pn/scene/StateClock.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TagProcessor.h"
 #include "pn/translate/TranslateManager.h"
@@ -225,20 +226,15 @@ void GameSceneManager::SetIsTutorialFinished(bool finished) {
 // --- the frame step ---------------------------------------------------------------------------
 
 void GameSceneManager::Update() {
-  ++stateCounter;
-  stateTimer += engine::Time::DeltaTime();
   // While the quit question is open only its own close leaves it: a state asked for meanwhile
   // (the result after the finished banner, say) is the one the question returns to.
   if (quitQuestionOpen_ && nextState != eStateConfirmQuit) {
     prevStateForDialog = nextState;
     nextState = eStateConfirmQuit;
   }
-  if (nextState != state) {
-    state = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
+  if (PN::Scene::StateClock::Step(state, nextState, stateCounter, stateTimer,
+                                  engine::Time::DeltaTime()))
     enterState_();
-  }
   switch (state) {
     case eStateIntroduction:
       updateIntroduction_();

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "flow/GameSceneManager.h"
 #include "pn/scene/SimpleSceneObjectController.h"
+#include "pn/scene/StateClock.h"
 
 void IntrodcutionManager::Awake() {
   SingletonBehaviour::Awake();
@@ -86,13 +87,8 @@ engine::Due IntrodcutionManager::UpdateDue() const {
 }
 
 void IntrodcutionManager::Update() {
-  stateTimer += engine::Time::DeltaTime();
-  ++stateCounter;
-  if (nextState != state) {
-    state = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
-  }
+  PN::Scene::StateClock::Step(state, nextState, stateCounter, stateTimer,
+                              engine::Time::DeltaTime());
   if (stateCounter == 0) enter_();
   step_();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/locale/Languages.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
@@ -19,10 +20,7 @@ using PN::Animation::ReducedMotion;
 
 namespace {
 
-bool known(std::string_view language) {
-  const auto& all = SettingsSceneManager::cLanguages;
-  return std::find(all.begin(), all.end(), language) != all.end();
-}
+bool known(std::string_view language) { return engine::Languages::Find(language) != nullptr; }
 
 // A volume as the panel shows it: a whole percentage.
 std::string percent(float volume) {

@@ -5,7 +5,6 @@
 // the screen that opened it.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,12 +25,10 @@ class SlideInSceneObjController;
 
 class SettingsSceneManager : public PN::Scene::SingletonBehaviour<SettingsSceneManager> {
  public:
-  // Preference (string): the language chosen for the texts, one of
-  // cLanguages; absent or empty follows the system. Any other value is read
-  // as absent, with one log line.
+  // Preference (string): the language chosen for the texts, the tag of one
+  // of engine::Languages; absent or empty follows the system. Any other value
+  // is read as absent, with one log line.
   static constexpr std::string_view LANGUAGE_KEY = "language";
-  static constexpr std::array<std::string_view, 5> cLanguages = {"ja", "en", "ko", "zh-Hans",
-                                                                 "zh-Hant"};
   // A press of a volume's minus or plus changes it by this much (of 0 to 1).
   static constexpr float cVolumeStep = 0.1f;
 
@@ -63,7 +60,7 @@ class SettingsSceneManager : public PN::Scene::SingletonBehaviour<SettingsSceneM
   void StepSeVolume(int steps);
   void StepBgmVolume(int steps);
   void SetReducedMotion(PN::Animation::ReducedMotion::EChoice choice);
-  // `language` one of cLanguages, or "" for the system's; the texts change at once.
+  // `language` the tag of one of engine::Languages, or "" for the system's; the texts change at once.
   void SetLanguage(std::string_view language);
 
   // Creation: the stored language, before any text is looked up.

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "pn/animation/CurveAnimator.h"
+#include "pn/scene/StateClock.h"
 
 std::string TimeBarController::FormatTime(float seconds) {
   const int m = static_cast<int>(seconds / 60);
@@ -66,13 +67,8 @@ engine::Due TimeBarController::UpdateDue() const {
 }
 
 void TimeBarController::Update() {
-  ++stateCounter;
-  stateTimer += engine::Time::DeltaTime();
-  if (nextState != currState) {
-    currState = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
-  }
+  PN::Scene::StateClock::Step(currState, nextState, stateCounter, stateTimer,
+                              engine::Time::DeltaTime());
   if (currState == EState::idle)
     updateIdle_();
   else if (currState == EState::sleep)

@@ -2,10 +2,9 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
+#include "engine/platform/UrlPolicy.h"
 #include "ranking/CurlLibrary.h"
 
 struct HttpClient::Transfer {
@@ -26,41 +25,6 @@ struct HttpClient::Transfer {
   // A transfer exists only once the library has loaded.
   static const CurlLibrary& curl() { return *CurlLibrary::Get(); }
 };
-
-namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-bool isLoopbackHost(std::string host) {
-  host = lower(host);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    host = host.substr(1, host.size() - 2);
-  }
-  if (host == "localhost" || host == "::1") return true;
-  // 127.0.0.0/8 written as a dotted quad.
-  int parts = 0, value = -1;
-  for (std::size_t i = 0; i <= host.size(); ++i) {
-    if (i == host.size() || host[i] == '.') {
-      if (value < 0 || value > 255) return false;
-      if (parts == 0 && value != 127) return false;
-      ++parts;
-      value = -1;
-    } else if (std::isdigit(static_cast<unsigned char>(host[i]))) {
-      value = (value < 0 ? 0 : value * 10) + (host[i] - '0');
-      if (value > 255) return false;
-    } else {
-      return false;
-    }
-  }
-  return parts == 4;
-}
-
-}  // namespace
 
 std::size_t HttpClient::writeBody_(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -89,51 +53,25 @@ HttpClient::~HttpClient() {
   curl.MultiCleanup(static_cast<CURLM*>(multi_));
 }
 
-bool HttpClient::IsAllowedUrl(std::string_view url, std::string* why) {
-  auto refuse = [&](const char* reason) {
-    if (why) *why = reason;
-    return false;
-  };
-  // libcurl's own parser judges the URL, so what is checked is what libcurl would reach.
-  const CurlLibrary* curl = CurlLibrary::Get();
-  if (!curl) {
-    if (why) *why = CurlLibrary::Error();
-    return false;
-  }
-  CURLU* u = curl->Url();
-  if (!u) return refuse("out of memory");
-  const std::string text(url);
-  const bool parsed = curl->UrlSet(u, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
-  char* scheme = nullptr;
-  char* host = nullptr;
-  if (parsed) {
-    curl->UrlGet(u, CURLUPART_SCHEME, &scheme, 0);
-    curl->UrlGet(u, CURLUPART_HOST, &host, 0);
-  }
-  const std::string s = scheme ? lower(scheme) : "", h = host ? host : "";
-  curl->Free(scheme);
-  curl->Free(host);
-  curl->UrlCleanup(u);
-  if (!parsed || h.empty()) return refuse("not a URL with a host");
-  if (s == "https") return true;
-  if (s == "http") {
-    if (isLoopbackHost(h)) return true;
-    return refuse("plain http is only for this machine; other hosts need https");
-  }
-  return refuse("only http and https URLs");
-}
-
 void HttpClient::Send(HttpRequest request, Callback done) {
-  std::string why;
-  if (!IsAllowedUrl(request.url, &why)) {
+  auto refuse = [&](std::string why) {
     HttpResponse refused;
     refused.transportCode = HttpResponse::cRefusedUrl;
-    refused.transportError = "refused URL: " + why;
+    refused.transportError = std::move(why);
     refused_.emplace_back(std::move(refused), std::move(done));
+  };
+  std::string why;
+  if (!engine::UrlPolicy::Allows(request.url, engine::UrlPolicy::Use::Send, &why)) {
+    refuse("refused URL: " + why);
     return;
   }
-  // An allowed URL means the library has loaded.
-  const CurlLibrary& curl = *CurlLibrary::Get();
+  // The library loads with the first request that may be sent.
+  const CurlLibrary* library = CurlLibrary::Get();
+  if (!library) {
+    refuse("cannot send: " + CurlLibrary::Error());
+    return;
+  }
+  const CurlLibrary& curl = *library;
   if (!multi_) multi_ = curl.MultiInit();
   auto t = std::make_unique<Transfer>();
   t->request = std::move(request);

@@ -49,16 +49,13 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Starts a request; `done` runs from a later Poll(), never from Send() itself, also when
-  // the request is refused at once.
+  // the request is refused at once: its URL must pass engine::UrlPolicy for sending (plain http
+  // only to this machine); https is sent with the certificate and host name verified.
   void Send(HttpRequest request, Callback done);
   // Advances every request without blocking and runs the callbacks of those that ended.
   // A callback may Send() again.
   void Poll();
   std::size_t InFlight() const { return transfers_.size() + refused_.size(); }
-
-  // Plain http only to loopback hosts (127.0.0.0/8, ::1, localhost); https anywhere, with
-  // the certificate and host name verified. On false, `why` says what is wrong.
-  static bool IsAllowedUrl(std::string_view url, std::string* why = nullptr);
 
  private:
   struct Transfer;

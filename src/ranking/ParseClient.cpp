@@ -5,6 +5,7 @@
 #include <random>
 #include <utility>
 
+#include "engine/platform/UrlPolicy.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "ranking/CurlLibrary.h"
 #include "ranking/ParseAnswer.h"
@@ -33,7 +34,7 @@ ParseClient::ParseClient(Config config) : config_(std::move(config)), http_(conf
   base_ = config_.serverUrl;
   while (!base_.empty() && base_.back() == '/') base_.pop_back();
   std::string why;
-  if (!HttpClient::IsAllowedUrl(base_, &why)) {
+  if (!engine::UrlPolicy::Allows(base_, engine::UrlPolicy::Use::Send, &why)) {
     configError_ = BackendError{BackendError::cRefused, "backend URL refused: " + why};
   } else if (config_.applicationId.empty() || hasControlCharacters(config_.applicationId) ||
              hasControlCharacters(config_.clientKey)) {

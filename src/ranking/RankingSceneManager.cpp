@@ -16,6 +16,7 @@
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "pn/scene/StateClock.h"
 #include "pn/translate/TranslateManager.h"
 #include "pn/utils/DateTime.h"
 #include "pn/utils/Utils.h"
@@ -274,13 +275,8 @@ RankingBackend* RankingSceneManager::Backend() {
 
 void RankingSceneManager::Update() {
   if (backend_) backend_->Poll();
-  stateTimer += engine::Time::DeltaTime();
-  ++stateCounter;
-  if (currState != nextState) {
-    currState = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
-  }
+  PN::Scene::StateClock::Step(currState, nextState, stateCounter, stateTimer,
+                              engine::Time::DeltaTime());
   switch (currState) {
     case send:
       updateSend();

@@ -17,7 +17,7 @@
 #include "app/WindowFrontEnd.h"
 #include "board/BlockController.h"
 #include "engine/core/DebugHooks.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/GameSceneManager.h"

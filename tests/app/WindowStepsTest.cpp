@@ -29,7 +29,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/FixedStepClock.h"
 #include "engine/time/Time.h"

@@ -228,7 +228,7 @@ struct DamageRow {
 
 void healthy(const fs::path& dir) { makeStore(dir / cStore, cRows); }
 
-const std::vector<DamageRow> kRows = {
+const std::vector<DamageRow> cDamageRows = {
     {"zero length", [](const fs::path& d) { writeBytes(d / cStore, ""); }, EExpect::eFreshStore},
     {"one byte", [](const fs::path& d) { writeBytes(d / cStore, "x"); }, EExpect::eStoreKept},
     {"truncated",
@@ -319,7 +319,7 @@ bool isAside(const std::string& name) {
 }  // namespace
 
 TEST(StoreDamageE2E, EveryRowStartsTheGameKeepsWhatItMovesAndLeavesHealthyDataAlone) {
-  for (const DamageRow& row : kRows) {
+  for (const DamageRow& row : cDamageRows) {
     SCOPED_TRACE(row.name);
     TestTempDir scratch;
     const fs::path data = scratch / "data";

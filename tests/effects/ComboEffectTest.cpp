@@ -9,7 +9,7 @@
 #include "effects/ComboEffectManager.h"
 #include "effects/ComboParticleController.h"
 #include "effects/EffectTemplates.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "support/FrameRig.h"

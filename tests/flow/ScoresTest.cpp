@@ -140,6 +140,32 @@ TEST_F(BestScores, AWeekIdFromTheFutureLeavesTheWeekBestsAlone) {
   EXPECT_EQ(RankingSceneManager::getSendedScore(false), 800);
 }
 
+// A game's score raises the week best of its own mode and leaves the other mode's alone: the
+// two are kept under keys of their own, and only the stored file tells them apart.
+TEST(WeekBest, EachModesScoreRaisesOnlyItsOwnWeekBest) {
+  for (const bool timeLimit : {false, true}) {
+    SCOPED_TRACE(timeLimit ? "time limit" : "normal");
+    engine::Clock::SetFixedStart(at("2018-01-03 12:00:00"));  // a Wednesday: no week starts
+    auto prefs = GameSceneRig::PastTheTutorial();
+    GameSceneRig rig(*prefs, 7);
+    rig.StartFromTitle(timeLimit ? "TimeLimitModeButton" : "NormalModeButton");
+    ASSERT_EQ(rig.flow().IsTimeLimit(), timeLimit);
+    if (timeLimit) rig.Seconds(4);  // the countdown
+    PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_WEEK_KEY, rig.flow().CalcWeekId());
+    PlayerPrefs::SetInt(PrefKeys::WEEK_BEST_KEY, 500);
+    PlayerPrefs::SetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY, 300);
+    rig.board().SetScore(700);
+    rig.Frame();
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_KEY), timeLimit ? 500 : 700);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY), timeLimit ? 700 : 300);
+    rig.board().SetScore(600);  // below the week best: nothing lowers it
+    rig.Frame();
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_KEY), timeLimit ? 500 : 700);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::WEEK_TIME_LIMIT_BEST_KEY), timeLimit ? 700 : 300);
+  }
+  engine::Clock::UseSystemTime();
+}
+
 struct QueueStep {
   int score;
   int queuedAfter;

@@ -177,41 +177,6 @@ TEST(HttpClientTest, SendsMethodHeadersAndBody) {
   EXPECT_EQ(r.body, R"({"Score":5})");
 }
 
-struct UrlCase {
-  const char* name;
-  const char* url;
-  bool allowed;
-};
-void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
-
-class HttpUrlPolicyTest : public ::testing::TestWithParam<UrlCase> {};
-
-// Plain http could be read and changed on the way: only this machine may be reached by it.
-TEST_P(HttpUrlPolicyTest, AllowsPlainHttpOnlyOnLoopback) {
-  std::string why;
-  EXPECT_EQ(HttpClient::IsAllowedUrl(GetParam().url, &why), GetParam().allowed) << why;
-  if (!GetParam().allowed) {
-    EXPECT_FALSE(why.empty());
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Urls, HttpUrlPolicyTest,
-    ::testing::Values(UrlCase{"LoopbackV4", "http://127.0.0.1:21337/parse", true},
-                      UrlCase{"LoopbackV4Range", "http://127.8.9.10/parse", true},
-                      UrlCase{"LoopbackV6", "http://[::1]:21337/parse", true},
-                      UrlCase{"Localhost", "http://LocalHost:21337/parse", true},
-                      UrlCase{"HttpsElsewhere", "https://ranking.example.com/parse", true},
-                      UrlCase{"HttpElsewhere", "http://ranking.example.com/parse", false},
-                      UrlCase{"HttpPrivateAddress", "http://192.168.1.2/parse", false},
-                      UrlCase{"LookalikeHost", "http://127.0.0.1.example.com/parse", false},
-                      UrlCase{"LocalhostSubdomain", "http://localhost.example.com/", false},
-                      UrlCase{"OtherScheme", "ftp://127.0.0.1/parse", false},
-                      UrlCase{"FileScheme", "file:///etc/passwd", false},
-                      UrlCase{"NoHost", "http:///parse", false},
-                      UrlCase{"NotAUrl", "quolix", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(HttpClientTest, RefusedUrlNeverReachesTheNetwork) {
   HttpClient client;
   auto response = Fetch(client, "http://ranking.example.com/parse");

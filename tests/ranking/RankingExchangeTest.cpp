@@ -115,7 +115,7 @@ TEST_P(RankingExchangeTest, OneOpeningOfTheRankingScreen) {
   c.after(x);
 }
 
-const std::string kNT = "WeeklyHighScore", kTL = "WeeklyHighScoreTimeLimit";
+const std::string cNT = "WeeklyHighScore", cTL = "WeeklyHighScoreTimeLimit";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RankingExchangeTest,
@@ -124,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
             "QueuedScoreIsSentIntoANewRecordThenTheWeekIsFetched", false,
             [](auto& s) {
               RankingSceneManager::setReservedSendingScore(false, 900);
-              StoreRecord(s, kNT, "other", "Bo", 1200, cWeek);
-              StoreRecord(s, kNT, "old", "Cy", 5000, cWeek - 1);
+              StoreRecord(s, cNT, "other", "Bo", 1200, cWeek);
+              StoreRecord(s, cNT, "old", "Cy", 5000, cWeek - 1);
             },
             1, 1, "2103",
             [](ExchangeRig& x) {
               const auto& save = x.store->saves.at(0);
-              EXPECT_EQ(save.className, kNT);
+              EXPECT_EQ(save.className, cNT);
               EXPECT_EQ(save.objectId, "");
               EXPECT_EQ(save.fields,
                         (nlohmann::json{{"Name", "Ada"}, {"Score", 900}, {"Week", cWeek}}));
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](ExchangeRig&) { EXPECT_EQ(PlayerPrefs::GetInt("top100Num"), 0); }},
         ExchangeCase{"AfterAWeekChangeTheSendUpdatesTheSameRecordWithTheNewWeek", false,
                      [](auto& s) {
-                       StoreRecord(s, kNT, "mine", "Ada", 3000, cWeek - 1);
+                       StoreRecord(s, cNT, "mine", "Ada", 3000, cWeek - 1);
                        RankingSceneManager::setRankingObjectId(false, "mine");
                        RankingSceneManager::setSendedScore(false, 3000);
                        RankingSceneManager::setReservedSendingScore(false, 2000);
@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                      1, 1, "2103",
                      [](ExchangeRig& x) {
                        EXPECT_EQ(x.store->saves.at(0).objectId, "mine");
-                       EXPECT_EQ(x.store->records[kNT]["mine"]["Week"], cWeek);
-                       EXPECT_EQ(x.store->records[kNT]["mine"]["Score"], 40);
-                       EXPECT_EQ(x.store->records[kNT].size(), 1u);
+                       EXPECT_EQ(x.store->records[cNT]["mine"]["Week"], cWeek);
+                       EXPECT_EQ(x.store->records[cNT]["mine"]["Score"], 40);
+                       EXPECT_EQ(x.store->records[cNT].size(), 1u);
                        EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "mine");
                      }},
         ExchangeCase{"ASaveErrorKeepsTheQueuedScoreAndSkipsTheFetch", false,
@@ -260,9 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"AShorterFetchLeavesOlderCacheKeysUnread", false,
                      [](auto& s) {
                        CacheList(false, {{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}});
-                       StoreRecord(s, kNT, "x", "X", 30, cWeek);
-                       StoreRecord(s, kNT, "y", "Y", 20, cWeek);
-                       StoreRecord(s, kNT, "z", "Z", 10, cWeek);
+                       StoreRecord(s, cNT, "x", "X", 30, cWeek);
+                       StoreRecord(s, cNT, "y", "Y", 20, cWeek);
+                       StoreRecord(s, cNT, "z", "Z", 10, cWeek);
                      },
                      0, 1, "2103",
                      [](ExchangeRig& x) {
@@ -286,12 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& s) {
                        RankingSceneManager::setReservedSendingScore(true, 450);
                        RankingSceneManager::setReservedSendingScore(false, 999);
-                       StoreRecord(s, kNT, "n", "Normal", 5000, cWeek);
+                       StoreRecord(s, cNT, "n", "Normal", 5000, cWeek);
                      },
                      1, 1, "2103",
                      [](ExchangeRig& x) {
-                       EXPECT_EQ(x.store->saves.at(0).className, kTL);
-                       EXPECT_EQ(x.store->finds.at(0).className, kTL);
+                       EXPECT_EQ(x.store->saves.at(0).className, cTL);
+                       EXPECT_EQ(x.store->finds.at(0).className, cTL);
                        EXPECT_EQ(RankingSceneManager::getRankingObjectId(true), "id1");
                        EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 999);
                        EXPECT_EQ(PlayerPrefs::GetInt("top100TimeLimitNum"), 1);

@@ -19,7 +19,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PlayerPrefs.h"

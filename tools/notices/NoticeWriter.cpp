@@ -45,4 +45,61 @@ std::string NoticeWriter::CppSource(const std::vector<Notice>& notices) {
   return out;
 }
 
+namespace {
+
+// One field value on one line: line breaks and runs of white space become one space.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (space) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Continuation lines: each line indented by one space, an empty one written " .".
+std::string continuation(std::string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string line = oneLine(text.substr(start, end - start));
+    out += line.empty() ? " .\n" : " " + line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string NoticeWriter::DebianCopyright(const Own& own, const std::vector<Notice>& compiled_in) {
+  std::string out = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n";
+  out += "Upstream-Name: " + oneLine(own.upstreamName) + "\n";
+  out += "Upstream-Contact: " + oneLine(own.contact) + "\n";
+  if (!compiled_in.empty()) {
+    out +=
+        "Comment: The program compiles in code of these libraries, each under its own licence:\n";
+    for (const Notice& n : compiled_in) {
+      std::string line =
+          n.name + " " + n.version + " (Debian package " + n.package + "), " + n.license;
+      if (!n.copyright.empty()) line += ", " + n.copyright;
+      out += " " + oneLine(line) + "\n";
+    }
+    out +=
+        " .\n The libraries it links and loads are the packages it depends on, each with its\n"
+        " own copyright file; the game's notices panel lists them all.\n";
+  }
+  out += "\nFiles: *\n";
+  out += "Copyright: " + oneLine(own.copyright) + "\n";
+  out += "License: " + oneLine(own.license) + "\n";
+  out += continuation(own.licenseText);
+  return out;
+}
+
 }  // namespace notices

@@ -1,16 +1,24 @@
 // Writes the game's notices list: every library, font and tool the game ships or
 // links, from the licence files of the installed Debian packages, and the npm
-// packages of the ranking backend.
+// packages of the ranking backend; and, when asked, the Debian package's copyright file.
 //   quolix_notices --out FILE.cpp [--file PATH]... [--package NAME]...
 //                  [--npm-lock package-lock.json] [--dpkg DIR] [--docs DIR]
+//                  [--debian-copyright FILE --upstream-name NAME --contact TEXT
+//                   --copyright TEXT --license NAME --license-text TEXT
+//                   [--compiled-in PATH]...]
 // --file names a file the game links, loads or compiles in (the package that
 // installed it is listed); --package names a package outright (fonts, tools).
-// A file or package that is not installed is left out with a warning.
+// A file or package that is not installed is left out with a warning. The npm
+// packages must be installed beside their lockfile (npm ci): without them their
+// copyright lines are unknown, and the run fails rather than write empty ones.
+// --compiled-in names a header whose code the program compiles in (header-only
+// libraries); the copyright file names its package in its comment.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,9 +50,11 @@ bool writeIfChanged(const fs::path& file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, npmLock, dpkg = "/var/lib/dpkg", docs = "/usr/share/doc";
+  fs::path out, npmLock, dpkg = "/var/lib/dpkg", docs = "/usr/share/doc", debianCopyright;
   std::vector<fs::path> files;
   std::vector<std::string> packages;
+  std::vector<fs::path> compiledIn;
+  notices::NoticeWriter::Own own;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) {
@@ -64,6 +74,20 @@ int main(int argc, char** argv) {
       dpkg = value;
     else if (arg == "--docs")
       docs = value;
+    else if (arg == "--debian-copyright")
+      debianCopyright = value;
+    else if (arg == "--compiled-in")
+      compiledIn.emplace_back(value);
+    else if (arg == "--upstream-name")
+      own.upstreamName = value;
+    else if (arg == "--contact")
+      own.contact = value;
+    else if (arg == "--copyright")
+      own.copyright = value;
+    else if (arg == "--license")
+      own.license = value;
+    else if (arg == "--license-text")
+      own.licenseText = value;
     else {
       std::cerr << "quolix_notices: unknown option " << arg << "\n";
       return 2;
@@ -83,15 +107,15 @@ int main(int argc, char** argv) {
   }
   std::set<std::string> unique(packages.begin(), packages.end());
 
-  std::vector<notices::Notice> list;
-  for (const std::string& package : unique) {
+  // The notice of an installed package, from its licence file.
+  const auto noticeOf = [&](const std::string& package) -> std::optional<notices::Notice> {
     const auto version = db.VersionOf(package);
     const fs::path copyright = docs / package / "copyright";
     std::error_code ec;
     if (!version || !fs::is_regular_file(copyright, ec)) {
       std::cerr << "quolix_notices: warning: " << package
                 << " is not installed or has no licence file; left out\n";
-      continue;
+      return std::nullopt;
     }
     const auto summary = notices::CopyrightFile::Read(readFile(copyright));
     notices::Notice n;
@@ -100,14 +124,29 @@ int main(int argc, char** argv) {
     n.version = *version;
     n.license = summary.license.empty() ? "see " + copyright.string() : summary.license;
     n.copyright = summary.copyright;
-    list.push_back(std::move(n));
-  }
+    return n;
+  };
+  std::vector<notices::Notice> list;
+  for (const std::string& package : unique)
+    if (auto n = noticeOf(package)) list.push_back(std::move(*n));
   std::sort(list.begin(), list.end(), [](const notices::Notice& a, const notices::Notice& b) {
     return a.package < b.package;
   });
 
   std::error_code ec;
-  if (!npmLock.empty() && fs::is_regular_file(npmLock, ec)) {
+  if (!npmLock.empty()) {
+    if (!fs::is_regular_file(npmLock, ec)) {
+      std::cerr << "quolix_notices: " << npmLock.string() << " is missing\n";
+      return 1;
+    }
+    const fs::path modules = npmLock.parent_path() / "node_modules";
+    if (!fs::is_directory(modules, ec)) {
+      std::cerr
+          << "quolix_notices: " << modules.string()
+          << " is missing, so the npm packages' copyright lines cannot be read: run `npm ci` in "
+          << npmLock.parent_path().string() << " (scripts/install-deps does)\n";
+      return 1;
+    }
     auto npm = notices::NpmPackages::Read(readFile(npmLock), npmLock.parent_path());
     if (npm.empty()) std::cerr << "quolix_notices: warning: no packages in " << npmLock << "\n";
     list.insert(list.end(), npm.begin(), npm.end());
@@ -116,6 +155,29 @@ int main(int argc, char** argv) {
   if (!writeIfChanged(out, notices::NoticeWriter::CppSource(list))) {
     std::cerr << "quolix_notices: cannot write " << out.string() << "\n";
     return 1;
+  }
+  if (!debianCopyright.empty()) {
+    if (own.upstreamName.empty() || own.contact.empty() || own.copyright.empty() ||
+        own.license.empty() || own.licenseText.empty()) {
+      std::cerr << "quolix_notices: --debian-copyright needs --upstream-name, --contact, "
+                   "--copyright, --license and --license-text\n";
+      return 2;
+    }
+    std::vector<notices::Notice> embedded;
+    for (const fs::path& header : compiledIn) {
+      const auto owner = db.OwnerOf(header);
+      if (!owner) {
+        std::cerr << "quolix_notices: no installed package holds " << header.string() << "\n";
+        return 1;
+      }
+      auto n = noticeOf(*owner);
+      if (!n) return 1;  // a copyright file that leaves out compiled-in code is wrong
+      embedded.push_back(std::move(*n));
+    }
+    if (!writeIfChanged(debianCopyright, notices::NoticeWriter::DebianCopyright(own, embedded))) {
+      std::cerr << "quolix_notices: cannot write " << debianCopyright.string() << "\n";
+      return 1;
+    }
   }
   return 0;
 }

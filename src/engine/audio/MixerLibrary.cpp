@@ -1,25 +1,8 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include <SDL.h>
-
-#include <string>
-#include <type_traits>
-
-#include "engine/log/Log.h"
+#include "engine/render/RuntimeLibrary.h"
 
 namespace engine {
-
-namespace {
-
-#if defined(_WIN32)
-constexpr const char* cFile = "SDL2_mixer.dll";
-#elif defined(__APPLE__)
-constexpr const char* cFile = "libSDL2_mixer-2.0.0.dylib";
-#else
-constexpr const char* cFile = "libSDL2_mixer-2.0.so.0";
-#endif
-
-}  // namespace
 
 const MixerLibrary* MixerLibrary::Get() {
   static MixerLibrary library;
@@ -28,35 +11,21 @@ const MixerLibrary* MixerLibrary::Get() {
 }
 
 bool MixerLibrary::load_() {
-  void* handle = SDL_LoadObject(cFile);
-  if (!handle) {
-    Log::Warning(std::string("Audio: cannot load ") + cFile + ": " + SDL_GetError());
-    return false;
-  }
-  std::string missing;
-  const auto find = [&](auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-        SDL_LoadFunction(handle, name));
-    if (!function) missing += std::string(missing.empty() ? "" : ", ") + name;
-  };
-  find(Init, "Mix_Init");
-  find(Quit, "Mix_Quit");
-  find(OpenAudio, "Mix_OpenAudio");
-  find(CloseAudio, "Mix_CloseAudio");
-  find(QuerySpec, "Mix_QuerySpec");
-  find(AllocateChannels, "Mix_AllocateChannels");
-  find(LoadWAV, "Mix_LoadWAV");
-  find(FreeChunk, "Mix_FreeChunk");
-  find(PlayChannel, "Mix_PlayChannel");
-  find(HaltChannel, "Mix_HaltChannel");
-  find(Playing, "Mix_Playing");
-  find(Volume, "Mix_Volume");
-  if (!missing.empty()) {
-    Log::Warning(std::string("Audio: ") + cFile + " lacks " + missing);
-    SDL_UnloadObject(handle);
-    return false;
-  }
-  return true;
+  RuntimeLibrary library("Audio", RuntimeLibrary::SdlFile("SDL2_mixer"));
+  if (!library.Open()) return false;
+  library.Find(Init, "Mix_Init");
+  library.Find(Quit, "Mix_Quit");
+  library.Find(OpenAudio, "Mix_OpenAudio");
+  library.Find(CloseAudio, "Mix_CloseAudio");
+  library.Find(QuerySpec, "Mix_QuerySpec");
+  library.Find(AllocateChannels, "Mix_AllocateChannels");
+  library.Find(LoadWAV, "Mix_LoadWAV");
+  library.Find(FreeChunk, "Mix_FreeChunk");
+  library.Find(PlayChannel, "Mix_PlayChannel");
+  library.Find(HaltChannel, "Mix_HaltChannel");
+  library.Find(Playing, "Mix_Playing");
+  library.Find(Volume, "Mix_Volume");
+  return library.Complete();
 }
 
 }  // namespace engine

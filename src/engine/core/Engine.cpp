@@ -7,13 +7,13 @@
 #include <typeinfo>
 
 #include "engine/core/PointerGrid.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
+#include "engine/scene/LayoutController.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutController.h"
 
 namespace engine {
 

@@ -58,13 +58,13 @@ class Input {
   static void Reset();
 
  private:
-  static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+  static constexpr size_t cKeys = static_cast<size_t>(KeyCode::Count);
   static size_t index(KeyCode key) { return static_cast<size_t>(key); }
   static inline bool pointerDown_ = false;
   static inline Vec2 pointer_{};
-  static inline std::array<bool, kKeys> held_{};
-  static inline std::array<bool, kKeys> down_{};
-  static inline std::array<bool, kKeys> up_{};
+  static inline std::array<bool, cKeys> held_{};
+  static inline std::array<bool, cKeys> down_{};
+  static inline std::array<bool, cKeys> up_{};
 };
 
 }  // namespace engine

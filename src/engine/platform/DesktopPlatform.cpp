@@ -11,6 +11,7 @@
 #include "engine/core/BackgroundQueue.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DesktopMotion.h"
+#include "engine/platform/UrlPolicy.h"
 #include "engine/settings/Settings.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ DesktopPlatform::DesktopPlatform() {
 
 std::optional<std::string> DesktopPlatform::UrlToOpen(std::string_view url,
                                                       std::string_view store_web_host) {
-  if (IsWebUrl(url)) return std::string(url);
+  if (UrlPolicy::Allows(url, UrlPolicy::Use::Open)) return std::string(url);
   if (url.starts_with(cStoreAppPrefix))
     return StoreWebPageUrl(store_web_host, url.substr(cStoreAppPrefix.size()));
   return std::nullopt;

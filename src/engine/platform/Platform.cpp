@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <system_error>
-#include <vector>
 
+#include "engine/locale/Languages.h"
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/TempFolder.h"
+#include "engine/platform/UrlPolicy.h"
 
 namespace engine {
 namespace {
@@ -21,12 +21,6 @@ Platform* gInstalled = nullptr;
 std::string_view env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string_view(v) : std::string_view();
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 bool isPlainFileName(std::string_view name) {
@@ -177,25 +171,7 @@ void Platform::SetSystemLanguageOverride(std::optional<std::string> language) {
 }
 
 std::string Platform::LanguageFromLocale(std::string_view locale) {
-  // language[_territory][.codeset][@modifier], or a tag such as zh-Hant-TW.
-  std::string name = lower(locale.substr(0, locale.find_first_of(".@")));
-  std::replace(name.begin(), name.end(), '-', '_');
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start <= name.size();) {
-    std::size_t end = std::min(name.find('_', start), name.size());
-    parts.push_back(name.substr(start, end - start));
-    start = end + 1;
-  }
-  const std::string& lang = parts.front();
-  if (lang == "ja" || lang == "ko" || lang == "en") return lang;
-  if (lang != "zh") return "en";
-  auto has = [&](std::string_view part) {
-    return std::find(parts.begin() + 1, parts.end(), part) != parts.end();
-  };
-  // A script named outright decides; else the regions that write traditional characters.
-  if (has("hans")) return "zh-Hans";
-  if (has("hant") || has("tw") || has("hk") || has("mo")) return "zh-Hant";
-  return "zh-Hans";
+  return std::string(Languages::FromLocale(locale).tag);
 }
 
 std::string Platform::LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
@@ -290,36 +266,13 @@ bool Platform::IsStoreAppId(std::string_view id) {
 
 std::optional<std::string> Platform::StoreWebPageUrl(std::string_view store_web_host,
                                                      std::string_view app_id) {
-  if (!IsStoreAppId(app_id) || !IsWebUrl(store_web_host)) return std::nullopt;
+  if (!IsStoreAppId(app_id) || !UrlPolicy::Allows(store_web_host, UrlPolicy::Use::Open))
+    return std::nullopt;
   std::string host(store_web_host);
   while (host.ends_with('/')) host.pop_back();
   std::string web = host + "/store/apps/details?id=" + std::string(app_id);
-  if (!IsWebUrl(web)) return std::nullopt;
+  if (!UrlPolicy::Allows(web, UrlPolicy::Use::Open)) return std::nullopt;
   return web;
-}
-
-bool Platform::IsWebUrl(std::string_view url) {
-  constexpr std::size_t cMaxUrlLength = 4096;
-  if (url.size() > cMaxUrlLength) return false;
-  std::string head = lower(url.substr(0, 8));
-  std::size_t hostStart;
-  if (head.starts_with("https://")) {
-    hostStart = 8;
-  } else if (head.starts_with("http://")) {
-    hostStart = 7;
-  } else {
-    return false;
-  }
-  for (char c : url) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string_view host = url.substr(
-      hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart);
-  // Drop user info; what is left must name a host.
-  if (std::size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
-  return !host.empty() && host.front() != ':';
 }
 
 }  // namespace engine

@@ -100,11 +100,11 @@ class Platform {
   bool IsNetworkReachable();
   void SetNetworkReachableOverride(std::optional<bool> reachable);
 
-  // One of "ja", "en", "ko", "zh-Hans", "zh-Hant".
+  // The tag of one of the game's languages (engine/locale/Languages.h).
   std::string SystemLanguage() const;
   // Takes a language or locale name ("ja", "zh_TW.UTF-8"); nullopt goes back to detection.
   void SetSystemLanguageOverride(std::optional<std::string> language);
-  // Maps a locale name to one of the five languages; anything unknown is "en".
+  // Maps a locale name to the tag of one of the languages; anything unknown is "en".
   static std::string LanguageFromLocale(std::string_view locale);
   // The language of the first set of LC_ALL, LC_MESSAGES and LANG (empty for unset).
   static std::string LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
@@ -138,8 +138,6 @@ class Platform {
   static std::optional<std::filesystem::path> DefaultPersistentDataPath(
       std::string* note = nullptr);
 
-  // An http or https URL with a host and no spaces or control characters.
-  static bool IsWebUrl(std::string_view url);
   // A store app id: 1 to 255 letters, digits, '.' and '_'.
   static bool IsStoreAppId(std::string_view id);
   // The store's web page for an app: `store_web_host` (an http or https address; trailing

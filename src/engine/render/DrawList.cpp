@@ -92,9 +92,9 @@ void DrawList::visit_(GameObject* object, float parent_alpha, bool clipped, Clip
   const CanvasGroup* group = nullptr;
   const RectMask* mask = nullptr;
   const Button* button = nullptr;
-  constexpr int kMaxGraphics = 4;  // graphics drawn per object
-  const Graphic* graphics[kMaxGraphics];
-  bool isImage[kMaxGraphics];
+  constexpr int cMaxGraphics = 4;  // graphics drawn per object
+  const Graphic* graphics[cMaxGraphics];
+  bool isImage[cMaxGraphics];
   int graphicCount = 0;
   for (const auto& owned : object->components()) {
     const Component* c = owned.get();
@@ -103,7 +103,7 @@ void DrawList::visit_(GameObject* object, float parent_alpha, bool clipped, Clip
     if (roles.group && !group) group = static_cast<const CanvasGroup*>(c);
     if (roles.mask && !mask) mask = static_cast<const RectMask*>(c);
     if (roles.button && !button) button = static_cast<const Button*>(c);
-    if ((roles.image || roles.text) && graphicCount < kMaxGraphics) {
+    if ((roles.image || roles.text) && graphicCount < cMaxGraphics) {
       graphics[graphicCount] = static_cast<const Graphic*>(c);
       isImage[graphicCount++] = roles.image;
     }

@@ -1,48 +1,10 @@
 #include "engine/render/FontChoice.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/text/Utf8.h"
 
 namespace engine {
 
-namespace {
-
-// ASCII case-folded, with '_' read as '-' ("zh_TW" is "zh-tw").
-char fold(char c) {
-  if (c == '_') return '-';
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool equalsTag(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return fold(x) == fold(y); });
-}
-
-bool startsWithTag(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && equalsTag(s.substr(0, prefix.size()), prefix);
-}
-
-bool containsTag(std::string_view s, std::string_view part) {
-  for (std::size_t i = 0; i + part.size() <= s.size(); ++i)
-    if (equalsTag(s.substr(i, part.size()), part)) return true;
-  return false;
-}
-
-}  // namespace
-
-FontFace FontChoice::ForLanguage(std::string_view t) {
-  if (equalsTag(t, "ja") || startsWithTag(t, "ja-")) return FontFace::Japanese;
-  if (equalsTag(t, "ko") || startsWithTag(t, "ko-")) return FontFace::Korean;
-  if (equalsTag(t, "zh") || startsWithTag(t, "zh-")) {
-    if (containsTag(t, "-hant") || equalsTag(t, "zh-tw") || equalsTag(t, "zh-hk") ||
-        equalsTag(t, "zh-mo"))
-      return FontFace::TraditionalChinese;
-    return FontFace::SimplifiedChinese;
-  }
-  return FontFace::Latin;
-}
+FontFace FontChoice::ForLanguage(std::string_view t) { return Languages::FromLocale(t).face; }
 
 bool FontChoice::IsHangul(char32_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||

@@ -4,24 +4,15 @@
 // face lacks.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string_view>
+
+#include "engine/locale/Languages.h"
 
 namespace engine {
 
-enum class FontFace : std::uint8_t {
-  Latin,
-  Japanese,
-  Korean,
-  SimplifiedChinese,
-  TraditionalChinese,
-  Emoji  // colour pictographs, for the characters of a text that its own face lacks
-};
-inline constexpr std::size_t cFontFaceCount = 6;
-
 class FontChoice {
  public:
+  // The face of the language the tag or locale asks for (Languages::FromLocale):
   // "ja", "ko", "zh-Hans", "zh-Hant" (also "zh-CN", "zh-TW" and friends) map to
   // their CJK face; everything else to the Latin face.
   static FontFace ForLanguage(std::string_view language);

@@ -18,6 +18,7 @@
 #define QUOLIX_MAP_FONT_FILES 1
 #endif
 
+#include "engine/locale/Languages.h"
 #include "engine/log/Log.h"
 
 // GCC says a build is sanitised with a macro, Clang through __has_feature.
@@ -47,21 +48,18 @@ struct Wanted {
 
 // Families to try for each face, best first.
 std::vector<Wanted> candidatesFor(FontFace face) {
-  switch (face) {
-    case FontFace::Japanese:
-      return {{"Noto Sans CJK JP", "ja"}, {"Source Han Sans JP", "ja"}, {nullptr, "ja"}};
-    case FontFace::Korean:
-      return {{"Noto Sans CJK KR", "ko"}, {"Source Han Sans KR", "ko"}, {nullptr, "ko"}};
-    case FontFace::SimplifiedChinese:
-      return {{"Noto Sans CJK SC", "zh-cn"}, {"Source Han Sans SC", "zh-cn"}, {nullptr, "zh-cn"}};
-    case FontFace::TraditionalChinese:
-      return {{"Noto Sans CJK TC", "zh-tw"}, {"Source Han Sans TC", "zh-tw"}, {nullptr, "zh-tw"}};
-    case FontFace::Emoji:
-      return {{"Noto Color Emoji", "und-zsye"}, {nullptr, "und-zsye"}};
-    case FontFace::Latin:
+  if (face == FontFace::Emoji) return {{"Noto Color Emoji", "und-zsye"}, {nullptr, "und-zsye"}};
+  const Language* language = &Languages::Default();
+  for (const Language& l : Languages::All())
+    if (l.face == face) {
+      language = &l;
       break;
-  }
-  return {{"Noto Sans", "en"}, {"DejaVu Sans", "en"}, {nullptr, "en"}};
+    }
+  std::vector<Wanted> wanted;
+  for (const char* family : language->fontFamilies)
+    wanted.push_back({family, language->fontLanguage});
+  wanted.push_back({nullptr, language->fontLanguage});
+  return wanted;
 }
 
 bool sameFamily(std::string_view a, std::string_view b) {

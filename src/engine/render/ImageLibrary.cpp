@@ -1,24 +1,8 @@
 #include "engine/render/ImageLibrary.h"
 
-#include <SDL.h>
-
-#include <string>
-
-#include "engine/log/Log.h"
+#include "engine/render/RuntimeLibrary.h"
 
 namespace engine {
-
-namespace {
-
-#if defined(_WIN32)
-constexpr const char* cFile = "SDL2_image.dll";
-#elif defined(__APPLE__)
-constexpr const char* cFile = "libSDL2_image-2.0.0.dylib";
-#else
-constexpr const char* cFile = "libSDL2_image-2.0.so.0";
-#endif
-
-}  // namespace
 
 const ImageLibrary* ImageLibrary::Get() {
   static ImageLibrary library;
@@ -27,19 +11,11 @@ const ImageLibrary* ImageLibrary::Get() {
 }
 
 bool ImageLibrary::load_() {
-  void* handle = SDL_LoadObject(cFile);
-  if (!handle) {
-    Log::Warning(std::string("Pictures: cannot load ") + cFile + ": " + SDL_GetError());
-    return false;
-  }
-  Load = reinterpret_cast<decltype(Load)>(SDL_LoadFunction(handle, "IMG_Load"));
-  SavePNG = reinterpret_cast<decltype(SavePNG)>(SDL_LoadFunction(handle, "IMG_SavePNG"));
-  if (!Load || !SavePNG) {
-    Log::Warning(std::string("Pictures: ") + cFile + " lacks IMG_Load or IMG_SavePNG");
-    SDL_UnloadObject(handle);
-    return false;
-  }
-  return true;
+  RuntimeLibrary library("Pictures", RuntimeLibrary::SdlFile("SDL2_image"));
+  if (!library.Open()) return false;
+  library.Find(Load, "IMG_Load");
+  library.Find(SavePNG, "IMG_SavePNG");
+  return library.Complete();
 }
 
 }  // namespace engine

@@ -53,14 +53,14 @@ int vertical(Text::Align a) {
   }
 }
 
-constexpr int kMaxTextPixels = 512;        // em height cap for one text texture
-constexpr int kWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
+constexpr int cMaxTextPixels = 512;        // em height cap for one text texture
+constexpr int cWholeMaskPixels = 96 * 96;  // rounded rectangles up to this area draw as one mask
 // Padding of a command's box in output pixels: feathered edges, filtered
 // quad edges and a caret stand a little outside the shape.
-constexpr int kBoundsPad = 2;
+constexpr int cBoundsPad = 2;
 // Changed boxes above this share of the output repaint the whole output.
-constexpr float kWholeRepaintShare = 0.6f;
-constexpr std::size_t kMaxDamageBoxes = 8;
+constexpr float cWholeRepaintShare = 0.6f;
+constexpr std::size_t cMaxDamageBoxes = 8;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
@@ -88,11 +88,11 @@ SDL_Rect boxAround(const Affine& m, const Vec2* local, int count) {
   if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
     return {};
   // Far outside any output: clamped so the sums below stay in range.
-  constexpr float kFar = 1 << 24;
-  const int ix0 = static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))) - kBoundsPad;
-  const int iy0 = static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar))) - kBoundsPad;
-  const int ix1 = static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))) + kBoundsPad;
-  const int iy1 = static_cast<int>(std::ceil(std::clamp(y1, -kFar, kFar))) + kBoundsPad;
+  constexpr float cFar = 1 << 24;
+  const int ix0 = static_cast<int>(std::floor(std::clamp(x0, -cFar, cFar))) - cBoundsPad;
+  const int iy0 = static_cast<int>(std::floor(std::clamp(y0, -cFar, cFar))) - cBoundsPad;
+  const int ix1 = static_cast<int>(std::ceil(std::clamp(x1, -cFar, cFar))) + cBoundsPad;
+  const int iy1 = static_cast<int>(std::ceil(std::clamp(y1, -cFar, cFar))) + cBoundsPad;
   return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
@@ -127,16 +127,16 @@ Renderer::Renderer(SDL_Renderer* renderer, std::size_t text_cache_bytes)
 Renderer::~Renderer() = default;
 
 int Renderer::AnimatedTextSize(int pixel_size) {
-  constexpr int kSmallest = 16;  // below this every size is its own (small textures)
-  if (pixel_size <= kSmallest) return pixel_size;
+  constexpr int cSmallest = 16;  // below this every size is its own (small textures)
+  if (pixel_size <= cSmallest) return pixel_size;
   // Sixth-octave steps from 16 pixels: 16, 18, 20, 23, 25, 28, 32, 36, 40...
-  int n = static_cast<int>(std::ceil(6.0 * std::log2(pixel_size / static_cast<double>(kSmallest))));
+  int n = static_cast<int>(std::ceil(6.0 * std::log2(pixel_size / static_cast<double>(cSmallest))));
   const auto step = [](int i) {
-    return static_cast<int>(std::lround(kSmallest * std::exp2(i / 6.0)));
+    return static_cast<int>(std::lround(cSmallest * std::exp2(i / 6.0)));
   };
   while (n > 0 && step(n - 1) >= pixel_size) --n;
   while (step(n) < pixel_size) ++n;
-  return std::min(step(n), std::max(kMaxTextPixels, pixel_size));
+  return std::min(step(n), std::max(cMaxTextPixels, pixel_size));
 }
 
 void Renderer::build_(Scene& scene, DrawList& list) {
@@ -283,7 +283,7 @@ void Renderer::addDamage_(SDL_Rect box) {
     if (!merged) break;
   }
   damage_.push_back(box);
-  while (damage_.size() > kMaxDamageBoxes) {
+  while (damage_.size() > cMaxDamageBoxes) {
     // The two whose union adds the least.
     std::size_t a = 0, b = 1;
     std::int64_t best = -1;
@@ -390,7 +390,7 @@ void Renderer::draw_(const DrawList& list) {
       area += static_cast<float>(box.w) * static_cast<float>(box.h);
     }
     std::erase_if(damage_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-    if (area < kWholeRepaintShare * static_cast<float>(width_) * static_cast<float>(height_)) {
+    if (area < cWholeRepaintShare * static_cast<float>(width_) * static_cast<float>(height_)) {
       damageWhole_ = false;
       partial_ = true;
     }
@@ -562,7 +562,7 @@ void Renderer::drawRounded_(const Affine& m, const DrawCommand& cmd) {
   if (b.w <= 0 || b.h <= 0) return;
   // Small ones (tiles, buttons) are one mask each: one blit, and a mask that
   // small costs little to keep. Larger ones are cut from one corner mask.
-  if (b.w * b.h <= kWholeMaskPixels) {
+  if (b.w * b.h <= cWholeMaskPixels) {
     const float rx = std::min(cmd.radius * m.a, b.w * 0.5f),
                 ry = std::min(cmd.radius * -m.d, b.h * 0.5f);
     // Quarter-pixel radii keep the number of distinct masks down.
@@ -771,8 +771,8 @@ bool Renderer::drawResampled_(const SDL_Surface* pixels, const Affine& m, const 
     const PictureBlit::Picture picture{resampled_.data(), box.w, box.h, box.w * 4};
     PictureBlit::Blend(target_, box.x, box.y, picture, {0, 0, box.w, box.h}, bounds,
                        SDL_Color{255, 255, 255, 255});
-    constexpr std::size_t kKept = 256 * 1024;
-    if (resampled_.capacity() > kKept) std::vector<std::uint32_t>().swap(resampled_);
+    constexpr std::size_t cKept = 256 * 1024;
+    if (resampled_.capacity() > cKept) std::vector<std::uint32_t>().swap(resampled_);
     return true;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(resampled_.data(), box.w, box.h, 32,
@@ -780,8 +780,8 @@ bool Renderer::drawResampled_(const SDL_Surface* pixels, const Affine& m, const 
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (surface) SDL_FreeSurface(surface);
   // A large picture's pixels are not kept for the next one.
-  constexpr std::size_t kKeptPixels = 256 * 1024;
-  if (resampled_.capacity() > kKeptPixels) std::vector<std::uint32_t>().swap(resampled_);
+  constexpr std::size_t cKeptPixels = 256 * 1024;
+  if (resampled_.capacity() > cKeptPixels) std::vector<std::uint32_t>().swap(resampled_);
   if (!texture) return false;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   quad_.Clear();
@@ -837,7 +837,7 @@ bool Renderer::placeText_(const DrawCommand& cmd, std::string_view text, TextPla
   const TextStyle& s = cmd.text;
   const float worldScale = cmd.world.ScaleY();
   const int exact =
-      std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), kMaxTextPixels);
+      std::min(static_cast<int>(std::lround(s.fontSize * worldScale)), cMaxTextPixels);
   if (exact < 1) return false;
   const int pixelSize = labelSize_(cmd.source, exact);
   anyStepped_ = anyStepped_ || pixelSize != exact;

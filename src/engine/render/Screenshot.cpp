@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageLibrary.h"
 #include "engine/render/Renderer.h"

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float cPi = std::numbers::pi_v<float>;
 
 SDL_Vertex vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
   return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{uv.x, uv.y}};
@@ -36,7 +36,7 @@ int ShapeMesher::QuarterSegments(float radius_px) {
   if (!(radius_px > 0.25f)) return 1;
   // Chord error of at most 0.1 px.
   const float step = 2.0f * std::acos(std::max(0.0f, 1.0f - 0.1f / radius_px));
-  const int n = static_cast<int>(std::ceil((kPi * 0.5f) / std::max(step, 1e-3f)));
+  const int n = static_cast<int>(std::ceil((cPi * 0.5f) / std::max(step, 1e-3f)));
   return std::clamp(n, 1, 48);
 }
 
@@ -93,9 +93,9 @@ void ShapeMesher::AddRoundedRect(const Affine& m, Vec2 c, Vec2 size, float radiu
                            {c.x - h.x + r, c.y - h.y + r}};
   outline_.clear();
   for (int corner = 0; corner < 4; ++corner) {
-    const float start = -0.5f * kPi + corner * 0.5f * kPi;
+    const float start = -0.5f * cPi + corner * 0.5f * cPi;
     for (int i = 0; i <= n; ++i) {
-      const float t = start + (0.5f * kPi) * static_cast<float>(i) / n;
+      const float t = start + (0.5f * cPi) * static_cast<float>(i) / n;
       outline_.push_back(m.Apply(centres[corner] + Vec2{std::cos(t), std::sin(t)} * r));
     }
   }
@@ -108,7 +108,7 @@ void ShapeMesher::AddEllipse(const Affine& m, Vec2 c, Vec2 size, SDL_Color color
   const int n = 4 * QuarterSegments(std::max(r.x, r.y) * scale);
   outline_.clear();
   for (int i = 0; i < n; ++i) {
-    const float t = 2.0f * kPi * static_cast<float>(i) / n;
+    const float t = 2.0f * cPi * static_cast<float>(i) / n;
     outline_.push_back(m.Apply({c.x + r.x * std::cos(t), c.y + r.y * std::sin(t)}));
   }
   AddConvex(outline_, color);

@@ -95,8 +95,8 @@ SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float r
   // Masks are sampled at whole pixels only.
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   // The scratch pixels of a large mask are not kept for the next one.
-  constexpr std::size_t kKeptScratch = 64 * 1024;
-  if (coverage_.capacity() > kKeptScratch) {
+  constexpr std::size_t cKeptScratch = 64 * 1024;
+  if (coverage_.capacity() > cKeptScratch) {
     std::vector<std::uint8_t>().swap(coverage_);
     std::vector<std::uint32_t>().swap(pixels_);
   }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

@@ -98,7 +98,7 @@ class Component : public Object {
   // next input. Not asked of components without an Update of their own.
   virtual Due UpdateDue() const { return Due::Now(); }
   // Whether this component's class has an Update of its own.
-  bool HasOwnUpdate() const { return !type_ || type_->Has(ComponentType::kUpdate); }
+  bool HasOwnUpdate() const { return !type_ || type_->Has(ComponentType::cUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -147,10 +147,10 @@ template <class T>
 T* ComponentType::Cast(Component* component) const {
   using U = std::remove_cv_t<T>;
   const std::size_t key = KeyOf<U>();
-  std::int32_t known = key < offsets_.size() ? offsets_[key] : kUnknown;
-  if (known == kUnknown) [[unlikely]]
+  std::int32_t known = key < offsets_.size() ? offsets_[key] : cUnknown;
+  if (known == cUnknown) [[unlikely]]
     known = learn_<U>(key, component);
-  if (known == kNot) return nullptr;
+  if (known == cNot) return nullptr;
   if constexpr (std::is_base_of_v<Component, U>)
     return static_cast<U*>(component);
   else  // an interface beside Component: its place in the object is fixed by the class
@@ -161,7 +161,7 @@ template <class U>
 std::int32_t ComponentType::learn_(std::size_t key, Component* component) const {
   U* found = dynamic_cast<U*>(component);
   return keep_(key, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(component)
-                          : std::ptrdiff_t{kNot});
+                          : std::ptrdiff_t{cNot});
 }
 
 namespace component_type_detail {

@@ -21,7 +21,7 @@ class ComponentType {
  public:
   // The hooks a frame phase calls; a class that inherits Component's own
   // (empty) one is left out of that phase.
-  enum Hook : unsigned { kStart = 1u << 0, kUpdate = 1u << 1, kOnGUI = 1u << 2 };
+  enum Hook : unsigned { cStart = 1u << 0, cUpdate = 1u << 1, cOnGUI = 1u << 2 };
 
   // The descriptor of the concrete class T (the class AddComponent made).
   template <class T>
@@ -50,19 +50,19 @@ class ComponentType {
   // The first lookup of a class for a key, kept out of line of the lookups that follow.
   template <class U>
   [[gnu::noinline]] std::int32_t learn_(std::size_t key, Component* component) const;
-  // Keeps what one dynamic_cast found for a key: the offset, or kNot.
+  // Keeps what one dynamic_cast found for a key: the offset, or cNot.
   std::int32_t keep_(std::size_t key, std::ptrdiff_t offset) const {
-    if (key >= offsets_.size()) offsets_.resize(key + 1, kUnknown);
+    if (key >= offsets_.size()) offsets_.resize(key + 1, cUnknown);
     offsets_[key] = static_cast<std::int32_t>(offset);
     return offsets_[key];
   }
 
-  static constexpr std::int32_t kUnknown = std::numeric_limits<std::int32_t>::min();
-  static constexpr std::int32_t kNot = kUnknown + 1;
+  static constexpr std::int32_t cUnknown = std::numeric_limits<std::int32_t>::min();
+  static constexpr std::int32_t cNot = cUnknown + 1;
   static inline std::atomic<std::size_t> nextKey_{0};
 
   unsigned hooks_;
-  // Per key: kUnknown, kNot, or the byte offset from the Component to the T inside it.
+  // Per key: cUnknown, cNot, or the byte offset from the Component to the T inside it.
   mutable std::vector<std::int32_t> offsets_;
 };
 
@@ -95,9 +95,9 @@ constexpr bool overridesOnGUI() {
 template <class T>
 const ComponentType& ComponentType::Of() {
   using namespace component_type_detail;
-  static const ComponentType type((overridesStart<T>() ? kStart : 0u) |
-                                  (overridesUpdate<T>() ? kUpdate : 0u) |
-                                  (overridesOnGUI<T>() ? kOnGUI : 0u));
+  static const ComponentType type((overridesStart<T>() ? cStart : 0u) |
+                                  (overridesUpdate<T>() ? cUpdate : 0u) |
+                                  (overridesOnGUI<T>() ? cOnGUI : 0u));
   return type;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/LayoutController.h"
+#include "engine/scene/LayoutController.h"
 
 namespace engine {
 
@@ -40,8 +40,8 @@ void Scene::registerComponent_(Component* component) {
   component->order_ = ++nextOrder_;
   components_.push_back(component);
   if (component->As<ILayoutController>()) layoutControllers_.push_back(component);
-  if (component->type_->Has(ComponentType::kUpdate)) updaters_.push_back(component);
-  if (component->type_->Has(ComponentType::kOnGUI)) guiComponents_.push_back(component);
+  if (component->type_->Has(ComponentType::cUpdate)) updaters_.push_back(component);
+  if (component->type_->Has(ComponentType::cOnGUI)) guiComponents_.push_back(component);
   for (TypeIndex* index : liveTypeIndexes_)
     if (index->matches(component)) index->components.push_back(component);
   touch_();
@@ -74,9 +74,9 @@ void insertByOrder(std::vector<Component*>& list, Component* c,
 
 void Scene::addPendingStart_(Component* c) {
   if (c->inStartList_ || c->started_) return;
-  constexpr unsigned kStarting =
-      ComponentType::kStart | ComponentType::kUpdate | ComponentType::kOnGUI;
-  if ((c->type_->hooks() & kStarting) == 0) return;  // nothing waits for its Start
+  constexpr unsigned cStarting =
+      ComponentType::cStart | ComponentType::cUpdate | ComponentType::cOnGUI;
+  if ((c->type_->hooks() & cStarting) == 0) return;  // nothing waits for its Start
   c->inStartList_ = true;
   insertByOrder(pendingStart_, c, [](const Component* x) { return x->order_; });
   pendingStartMoved_ = true;

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float cDegToRad = std::numbers::pi_v<float> / 180.0f;
 }
 
 void Transform::markDirty_() const {
@@ -19,35 +19,40 @@ void Transform::markDirty_() const {
   for (Transform* child : children_) child->markDirty_();
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
-  localPosition_ = p;
+// The local pose changed, so this world matrix and every one below it are stale. The flag is
+// cleared first so that markDirty_ walks the whole subtree even when this transform is dirty
+// already: markDirty_ stops at a dirty transform, trusting that its children are dirty too, and
+// a change of the pose itself does not lean on that.
+void Transform::localChanged_() const {
   worldDirty_ = false;
   markDirty_();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  localChanged_();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
-  worldDirty_ = false;
-  markDirty_();
+  localChanged_();
 }
 
 void Transform::SetLocalRotationZ(float degrees) {
   rotationZ_ = degrees;
-  worldDirty_ = false;
-  markDirty_();
+  localChanged_();
 }
 
 void Transform::SetLocalRotationY(float degrees) {
   rotationY_ = degrees;
-  worldDirty_ = false;
-  markDirty_();
+  localChanged_();
 }
 
 Affine Transform::LocalMatrix() const {
-  const float sx = localScale_.x * std::cos(rotationY_ * kDegToRad);
+  const float sx = localScale_.x * std::cos(rotationY_ * cDegToRad);
   const float sy = localScale_.y;
-  const float cz = std::cos(rotationZ_ * kDegToRad);
-  const float sz = std::sin(rotationZ_ * kDegToRad);
+  const float cz = std::cos(rotationZ_ * cDegToRad);
+  const float sz = std::sin(rotationZ_ * cDegToRad);
   return {cz * sx, sz * sx, -sz * sy, cz * sy, localPosition_.x, localPosition_.y};
 }
 
@@ -122,16 +127,15 @@ void Transform::SetParent(Transform* new_parent, bool keep_world_position) {
       // the sign that keeps the orientation, so a flip on either side of the move survives.
       const float signY = localScale_.y < 0 ? -1.0f : 1.0f;
       const float signX = local.Determinant() < 0 ? -signY : signY;
-      const float cy = std::cos(rotationY_ * kDegToRad);
-      rotationZ_ = std::atan2(signX * local.b, signX * local.a) / kDegToRad;
+      const float cy = std::cos(rotationY_ * cDegToRad);
+      rotationZ_ = std::atan2(signX * local.b, signX * local.a) / cDegToRad;
       if (std::fabs(cy) > 1e-6f) localScale_.x = signX * local.ScaleX() / cy;
       localScale_.y = signY * local.ScaleY();
     }
     const float parentDepthScale = parent_ ? parent_->lossyScale().z : 1.0f;
     if (parentDepthScale != 0.0f) localScale_.z = worldDepthScale / parentDepthScale;
   }
-  worldDirty_ = false;
-  markDirty_();
+  localChanged_();
   if (gameObject_) gameObject_->hierarchyChanged_();
 }
 

@@ -62,6 +62,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void markDirty_() const;
+  void localChanged_() const;
   void detach_();
 
   GameObject* gameObject_;

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Coasting below this speed (viewport units per second) stops.
-constexpr float kStopSpeed = 1.0f;
+constexpr float cStopSpeed = 1.0f;
 
 struct Span {
   float top = 0, bottom = 0;
@@ -109,7 +109,7 @@ void ScrollRect::Update() {
     setOffset_(wanted);
     velocity_ *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
     // Coasting into an end stops there.
-    if (offset_ != wanted || std::fabs(velocity_) < kStopSpeed) velocity_ = 0;
+    if (offset_ != wanted || std::fabs(velocity_) < cStopSpeed) velocity_ = 0;
   }
   previousOffset_ = offset_;
 }

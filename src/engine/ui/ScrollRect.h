@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/LayoutController.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventInterfaces.h"
-#include "engine/ui/LayoutController.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/ui/LayoutController.h"
+#include "engine/scene/LayoutController.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/BuildInfo.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/render/Gui.h"
 

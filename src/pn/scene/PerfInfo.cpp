@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/BuildInfo.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/Gui.h"
 #include "engine/time/Time.h"
 

@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "pn/scene/StateClock.h"
 
 namespace PN::Scene {
 
@@ -101,13 +102,7 @@ engine::Due SlideInSceneObjController::UpdateDue() const {
 
 void SlideInSceneObjController::Update() {
   const float dt = engine::Time::DeltaTime();
-  ++stateCounter;
-  stateTimer += dt;
-  if (state != nextState) {
-    state = nextState;
-    stateCounter = 0;
-    stateTimer = 0;
-  }
+  StateClock::Step(state, nextState, stateCounter, stateTimer, dt);
   if (state != eStateSlideIn && state != eStateSlideOut) {
     if (state == eStateIdle) doUpdateIdle();
     return;

@@ -1,5 +1,6 @@
 #include "pn/translate/TranslateManager.h"
 
+#include "engine/locale/Languages.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -12,8 +13,7 @@ namespace PN::Translate {
 
 namespace {
 
-constexpr std::size_t cColumns = 6;  // id and five languages
-constexpr int cEnglish = 2;          // value index of the English text
+const std::size_t cColumns = 1 + engine::Languages::All().size();  // the id, then a language each
 
 // Every carriage return becomes a line feed; a CR LF pair is one line break.
 std::string lineFeeds(std::string s) {
@@ -73,9 +73,11 @@ bool TranslateManager::ReadDocument(std::string_view xml, std::string_view sourc
     }
     if (v.size() < cColumns) {
       // Languages missing at the end of the row show the English text (or the first there is).
-      const std::string stand_in = v.size() > cEnglish ? v[cEnglish] : v[1];
+      const auto english = static_cast<std::size_t>(engine::Languages::Default().textColumn);
+      const std::string stand_in = v.size() > english ? v[english] : v[1];
       engine::Log::Warning("Text table: row at line " + std::to_string(row.line) + " (id " + v[0] +
-                           ") has " + std::to_string(v.size()) + " of 6 values");
+                           ") has " + std::to_string(v.size()) + " of " + std::to_string(cColumns) +
+                           " values");
       v.resize(cColumns, stand_in);
     }
     texts.insert_or_assign(std::move(v[0]),
@@ -94,17 +96,10 @@ std::string TranslateManager::lookup_(std::string_view key, const ITagProcessor*
     return "[" + std::string(key) + "]";
   }
   const TranslateText& row = it->second;
-  const std::string language = PN::Scene::Config::Language();
-  const std::string* text = &row.eng;
-  if (language == "ja")
-    text = &row.jp;
-  else if (language == "ko")
-    text = &row.kor;
-  else if (language == "zh-Hans")
-    text = &row.sim;
-  else if (language == "zh-Hant")
-    text = &row.tra;
-  if (text->empty()) text = &row.eng;
+  const engine::Language* language = engine::Languages::Find(PN::Scene::Config::Language());
+  const std::string* text =
+      &row.InColumn((language ? *language : engine::Languages::Default()).textColumn);
+  if (text->empty()) text = &row.InColumn(engine::Languages::Default().textColumn);
   return processor ? processor->Process(*text) : *text;
 }
 

@@ -21,6 +21,23 @@ struct TranslateText {
   std::string sim;  // Chinese, simplified
   std::string tra;  // Chinese, traditional
 
+  // The text of the table's column `column` (1 to 5, as engine::Language::textColumn counts;
+  // English for any other).
+  const std::string& InColumn(int column) const {
+    switch (column) {
+      case 1:
+        return jp;
+      case 3:
+        return kor;
+      case 4:
+        return sim;
+      case 5:
+        return tra;
+      default:
+        return eng;
+    }
+  }
+
   bool operator==(const TranslateText&) const = default;
 };
 

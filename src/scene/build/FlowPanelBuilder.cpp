@@ -1,8 +1,10 @@
 #include "scene/build/FlowPanelBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "effects/ConfettiController.h"
+#include "engine/locale/Languages.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -249,22 +251,24 @@ void BuildSettings(GameObject* canvas) {
   kit::Label("SettingsMotionNote", window, {0, -50}, {900, 80}, "$$1807", 34, th::cInkSoft);
 
   caption("SettingsLanguageCaption", -190, "$$1808", 900);
-  const struct {
-    const char* name;
-    const char* id;
-    const char* language;
-  } languages[] = {{"SettingsLanguageJa", "$$1809", "ja"},
-                   {"SettingsLanguageEn", "$$1810", "en"},
-                   {"SettingsLanguageKo", "$$1811", "ko"},
-                   {"SettingsLanguageZhHans", "$$1812", "zh-Hans"},
-                   {"SettingsLanguageZhHant", "$$1813", "zh-Hant"},
-                   {"SettingsLanguageSystem", "$$1814", ""}};
-  for (int i = 0; i < 6; ++i) {
-    const auto& l = languages[i];
+  // A button a language, then the system's, three to a row.
+  struct LanguageButton {
+    std::string name;
+    std::string label;
+    std::string language;
+  };
+  std::vector<LanguageButton> languages;
+  for (const engine::Language& l : engine::Languages::All())
+    languages.push_back(
+        {std::string(l.settingsButton), "$$" + std::string(l.settingsLabel), std::string(l.tag)});
+  languages.push_back({"SettingsLanguageSystem", "$$1814", ""});
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const LanguageButton& l = languages[i];
     const std::string language = l.language;
     const Vec2 pos{-300.0f + 300.0f * static_cast<float>(i % 3),
                    -300.0f - 130.0f * static_cast<float>(i / 3)};
-    choice(l.name, pos, {280, 110}, l.id, on([language](auto& s) { s.SetLanguage(language); }),
+    choice(l.name, pos, {280, 110}, l.label.c_str(),
+           on([language](auto& s) { s.SetLanguage(language); }),
            [ref, language] { return ref && ref->Language() == language; });
   }
 

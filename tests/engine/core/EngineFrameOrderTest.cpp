@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/scene/LayoutController.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {

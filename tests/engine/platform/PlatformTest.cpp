@@ -160,39 +160,6 @@ TEST_F(PlatformTest, DataFolderIsCreatedOnFirstUse) {
   EXPECT_TRUE(fs::is_directory(dir / "data"));
 }
 
-TEST(PlatformLinks, OnlyWebLinksPassTheCheck) {
-  struct Case {
-    const char* url;
-    bool web;
-  };
-  const std::vector<Case> cases = {
-      {"http://example.com", true},
-      {"https://play.google.com/store/apps/details?id=com.pelno.Quolix", true},
-      {"HTTPS://EXAMPLE.COM/", true},
-      {"https://example.com:8443/a?b=c#d", true},
-      {"https://user@example.com/", true},
-      {"market://details?id=com.pelno.Quolix", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"ftp://example.com", false},
-      {"httpx://example.com", false},
-      {"https:example.com", false},
-      {"http://", false},
-      {"https:///path", false},
-      {"http://:80/", false},
-      {"https://user@/", false},
-      {"http://exa mple.com", false},
-      {"https://example.com/\n--help", false},
-      {"https://example.com/\x7f", false},
-      {"-https://example.com", false},
-      {"", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Platform::IsWebUrl(c.url), c.web) << c.url;
-  }
-  EXPECT_FALSE(Platform::IsWebUrl("https://example.com/" + std::string(5000, 'a'))) << "too long";
-}
-
 TEST_F(PlatformTest, ScreenshotIsHandedOutAfterItsDelayFrames) {
   HeadlessPlatform platform(dir);
   const std::string path = Platform::PathCombine(platform.PersistentDataPath(), "ss.png");

@@ -536,7 +536,7 @@ TEST(Prefs, HealthyFilesAreNotMovedAside) {
   }
 }
 
-const std::vector<FileCase> kDamageCases = {
+const std::vector<FileCase> cDamageCases = {
     {"random bytes",
      [](const fs::path& file) {
        std::mt19937 rng(7);
@@ -574,7 +574,7 @@ const std::vector<FileCase> kDamageCases = {
 };
 
 TEST(Prefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
-  for (const auto& c : kDamageCases) {
+  for (const auto& c : cDamageCases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
     const fs::path file = dir / "prefs.db";

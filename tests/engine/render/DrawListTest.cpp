@@ -38,7 +38,7 @@ class DrawListTest : public ::testing::Test {
   GameObject* canvas(const char* name, int sorting_order = 0) {
     GameObject* o = scene.CreateObject(name);
     o->AddComponent<Canvas>()->sortingOrder = sorting_order;
-    o->GetComponent<Canvas>()->FitToScreen(kWidth, kHeight);
+    o->GetComponent<Canvas>()->FitToScreen(cWidth, cHeight);
     return o;
   }
   GameObject* node(const char* name, GameObject* parent, Vec2 pos = {}, Vec2 size = {100, 100}) {
@@ -52,7 +52,7 @@ class DrawListTest : public ::testing::Test {
     return node(name, parent, pos, size)->AddComponent<Image>(c);
   }
   const DrawList& build() {
-    list.Build(scene, kWidth, kHeight);
+    list.Build(scene, cWidth, cHeight);
     return list;
   }
   // Which object each command came from, told by its colour's red channel.
@@ -63,7 +63,7 @@ class DrawListTest : public ::testing::Test {
   }
   static Color red(int byte) { return Color::FromBytes(static_cast<std::uint8_t>(byte), 0, 0); }
 
-  static constexpr int kWidth = 540, kHeight = 960;  // canvas scale 0.5
+  static constexpr int cWidth = 540, cHeight = 960;  // canvas scale 0.5
   Scene scene;
   DrawList list;
 };
@@ -139,7 +139,7 @@ TEST_F(DrawListTest, AlphaMultipliesThroughNestedGroups) {
   for (const Case& c : cases) {
     Scene local;
     GameObject* root = local.CreateObject("Canvas");
-    root->AddComponent<Canvas>()->FitToScreen(kWidth, kHeight);
+    root->AddComponent<Canvas>()->FitToScreen(cWidth, cHeight);
     GameObject* outer = local.CreateObject("outer", root->transform());
     outer->AddComponent<RectTransform>();
     outer->AddComponent<CanvasGroup>()->alpha = c.outer;
@@ -154,7 +154,7 @@ TEST_F(DrawListTest, AlphaMultipliesThroughNestedGroups) {
     leaf->AddComponent<Image>(Color(0.2f, 0.4f, 0.6f, c.imageAlpha));
 
     DrawList l;
-    l.Build(local, kWidth, kHeight);
+    l.Build(local, cWidth, cHeight);
     ASSERT_EQ(l.commands().size(), 1u);
     const Color got = l.commands()[0].color;
     // The group rules are those of the opacity group itself.
@@ -341,7 +341,7 @@ TEST_F(DrawListTest, GuiItemsDrawLastInTopLeftPixels) {
   // Top-left origin, y down, becomes world pixels with y up.
   const Vec2 boxCentre = c[1].world.Apply(c[1].centre);
   EXPECT_FLOAT_EQ(boxCentre.x, 10 + 120);
-  EXPECT_FLOAT_EQ(boxCentre.y, kHeight - (20 + 22));
+  EXPECT_FLOAT_EQ(boxCentre.y, cHeight - (20 + 22));
   EXPECT_EQ(c[1].size, (Vec2{240, 44}));
 
   Gui::BeginFrame();
@@ -354,7 +354,7 @@ TEST_F(DrawListTest, EqualityTellsAChangedFrame) {
   Image* img = image("img", root, red(1));
   Text* txt = node("txt", root)->AddComponent<Text>("42", 40);
   DrawList before;
-  before.Build(scene, kWidth, kHeight);
+  before.Build(scene, cWidth, cHeight);
   build();
   EXPECT_TRUE(list == before) << "an unchanged scene builds the same list";
 

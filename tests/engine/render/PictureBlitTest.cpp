@@ -40,9 +40,9 @@ SDL_Surface* background(Uint32 format) {
 }
 
 TEST(PictureBlit, DrawsWhatSdlsSoftwareRendererDraws) {
-  constexpr int kW = 23, kH = 17;
-  std::vector<std::uint32_t> pixels = picture(kW, kH);
-  const PictureBlit::Picture pic{pixels.data(), kW, kH, kW * 4};
+  constexpr int cW = 23, cH = 17;
+  std::vector<std::uint32_t> pixels = picture(cW, cH);
+  const PictureBlit::Picture pic{pixels.data(), cW, cH, cW * 4};
   const Uint32 formats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
                             SDL_PIXELFORMAT_RGB888};
   const SDL_Color tints[] = {
@@ -52,10 +52,10 @@ TEST(PictureBlit, DrawsWhatSdlsSoftwareRendererDraws) {
     SDL_Rect from, clip;
   };
   const Where places[] = {
-      {5, 4, {0, 0, kW, kH}, {0, 0, 64, 40}},    // whole, inside
-      {50, 30, {0, 0, kW, kH}, {0, 0, 64, 40}},  // over the surface's corner
+      {5, 4, {0, 0, cW, cH}, {0, 0, 64, 40}},    // whole, inside
+      {50, 30, {0, 0, cW, cH}, {0, 0, 64, 40}},  // over the surface's corner
       {3, 3, {6, 2, 9, 11}, {0, 0, 64, 40}},     // a part (a mask's corner)
-      {10, 10, {0, 0, kW, kH}, {14, 12, 8, 6}},  // clipped
+      {10, 10, {0, 0, cW, cH}, {14, 12, 8, 6}},  // clipped
   };
   for (Uint32 format : formats)
     for (const SDL_Color& tint : tints)
@@ -67,8 +67,8 @@ TEST(PictureBlit, DrawsWhatSdlsSoftwareRendererDraws) {
 
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdls);
         SDL_Texture* t =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
-        SDL_UpdateTexture(t, nullptr, pixels.data(), kW * 4);
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cW, cH);
+        SDL_UpdateTexture(t, nullptr, pixels.data(), cW * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);

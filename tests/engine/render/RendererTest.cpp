@@ -48,9 +48,9 @@ TEST_F(RendererTest, CurvedAndTurnedEdgesAreSmoothUprightRectanglesCrisp) {
   const Color32 blue{40, 90, 200, 255};
   const Color shapeColor = Color::FromBytes(blue.r, blue.g, blue.b);
   // The shape is 400 x 300 units, 200 x 150 pixels; corners of 60 units are 30 pixels.
-  constexpr double kPi = 3.14159265358979;
-  const double corners = 2 * kPi * 30, straight = 2 * (200 - 60 + 150 - 60);
-  const double ellipse = kPi * (3 * (100 + 75) - std::sqrt((3 * 100 + 75) * (100 + 3 * 75)));
+  constexpr double cPi = 3.14159265358979;
+  const double corners = 2 * cPi * 30, straight = 2 * (200 - 60 + 150 - 60);
+  const double ellipse = cPi * (3 * (100 + 75) - std::sqrt((3 * 100 + 75) * (100 + 3 * 75)));
   struct Case {
     const char* name;
     Image::Shape shape;
@@ -602,14 +602,14 @@ TEST(ShapeTextures, CoverageMatchesTheShapesArea) {
       {40, 40, 20, 20}, {100, 60, 50, 30},  {120, 80, 16, 16},
       {50, 50, 0, 0},   {7, 7, 3.5f, 3.5f}, {90, 30, 40, 10},
   };
-  constexpr double kPi = 3.14159265358979;
+  constexpr double cPi = 3.14159265358979;
   for (const Case& c : cases) {
     std::vector<std::uint8_t> cov;
     ShapeTextures::Coverage(c.width, c.height, c.rx, c.ry, cov);
     ASSERT_EQ(cov.size(), static_cast<size_t>(c.width * c.height));
     double sum = 0;
     for (std::uint8_t v : cov) sum += v / 255.0;
-    const double area = c.width * c.height - (4 - kPi) * c.rx * c.ry;
+    const double area = c.width * c.height - (4 - cPi) * c.rx * c.ry;
     EXPECT_NEAR(sum, area, std::max(1.5, area * 0.01)) << c.width << "x" << c.height;
     // Symmetric in both axes, full in the middle, edges partly covered.
     for (int y = 0; y < c.height; ++y)

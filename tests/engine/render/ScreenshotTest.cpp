@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"

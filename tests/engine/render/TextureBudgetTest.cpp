@@ -67,19 +67,19 @@ TEST(TextCache, KeepsToItsByteBudgetButNeverDropsWhatTheFrameUses) {
 
 TEST(ShapeTextures, KeepToTheirByteBudgetButNeverDropWhatTheFrameUses) {
   SmallTarget target;
-  constexpr int kSide = 40;
-  constexpr std::size_t kOne = kSide * kSide * 4;
-  ShapeTextures masks(target.sdl, 2 * kOne);
+  constexpr int cSide = 40;
+  constexpr std::size_t cOne = cSide * cSide * 4;
+  ShapeTextures masks(target.sdl, 2 * cOne);
   masks.BeginFrame();
-  for (int i = 0; i < 4; ++i) ASSERT_NE(masks.Ellipse(kSide + i, kSide, {}), nullptr);
+  for (int i = 0; i < 4; ++i) ASSERT_NE(masks.Ellipse(cSide + i, cSide, {}), nullptr);
   EXPECT_EQ(masks.size(), 4u) << "all four are used in this frame";
-  EXPECT_NE(masks.Ellipse(kSide, kSide, {}), nullptr);
+  EXPECT_NE(masks.Ellipse(cSide, cSide, {}), nullptr);
   EXPECT_EQ(masks.texturesCreated(), 4u) << "a mask of this frame is found again";
 
   masks.BeginFrame();
-  ASSERT_NE(masks.Ellipse(kSide, kSide + 1, {}), nullptr);
-  EXPECT_LE(masks.bytes(), 2 * kOne) << "back within the budget";
-  EXPECT_EQ(masks.bytes(), std::size_t{kSide} * (kSide + 1) * 4);
+  ASSERT_NE(masks.Ellipse(cSide, cSide + 1, {}), nullptr);
+  EXPECT_LE(masks.bytes(), 2 * cOne) << "back within the budget";
+  EXPECT_EQ(masks.bytes(), std::size_t{cSide} * (cSide + 1) * 4);
 }
 
 TEST(RendererText, StepSizesLieJustAboveTheExactSize) {

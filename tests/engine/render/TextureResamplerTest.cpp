@@ -35,14 +35,14 @@ class Picture {
   SDL_Surface* surface_;
 };
 
-const SDL_Rect kScreen{0, 0, 100, 100};
-const SDL_Color kWhite{255, 255, 255, 255};
+const SDL_Rect cScreen{0, 0, 100, 100};
+const SDL_Color cWhite{255, 255, 255, 255};
 
 TEST(TextureResampler, UprightOneToOneCopiesThePicture) {
   Picture pic;
   std::vector<std::uint32_t> out;
   const Vec2 at[4] = {{10, 20}, {14, 20}, {14, 22}, {10, 22}};
-  const SDL_Rect box = TextureResampler::Resample(pic.get(), at, kScreen, kWhite, out);
+  const SDL_Rect box = TextureResampler::Resample(pic.get(), at, cScreen, cWhite, out);
   ASSERT_EQ(box.x, 10);
   ASSERT_EQ(box.y, 20);
   ASSERT_EQ(box.w, 4);
@@ -68,8 +68,8 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
       // A quarter turn clockwise: the picture's top row becomes the right column.
       {"quarter turn",
        {{12, 10}, {12, 14}, {10, 14}, {10, 10}},
-       kScreen,
-       kWhite,
+       cScreen,
+       cWhite,
        {10, 10, 2, 4},
        11,
        10,
@@ -77,8 +77,8 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
        0},
       {"quarter turn, far end",
        {{12, 10}, {12, 14}, {10, 14}, {10, 10}},
-       kScreen,
-       kWhite,
+       cScreen,
+       cWhite,
        {10, 10, 2, 4},
        10,
        13,
@@ -86,8 +86,8 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
        1},
       {"half turn",
        {{14, 12}, {10, 12}, {10, 10}, {14, 10}},
-       kScreen,
-       kWhite,
+       cScreen,
+       cWhite,
        {10, 10, 4, 2},
        13,
        11,
@@ -96,7 +96,7 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
       {"clipped",
        {{10, 20}, {14, 20}, {14, 22}, {10, 22}},
        {12, 0, 50, 50},
-       kWhite,
+       cWhite,
        {12, 20, 2, 2},
        12,
        20,
@@ -116,7 +116,7 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
 
   // Twice the size: texel colours at the texel centres, blends between them.
   const Vec2 twice[4] = {{0, 0}, {8, 0}, {8, 4}, {0, 4}};
-  SDL_Rect box = TextureResampler::Resample(pic.get(), twice, kScreen, kWhite, out);
+  SDL_Rect box = TextureResampler::Resample(pic.get(), twice, cScreen, cWhite, out);
   ASSERT_EQ(box.w, 8);
   const auto red = [](std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); };
   EXPECT_EQ(red(out[2]), (3 * red(pic.At(1, 0)) + red(pic.At(0, 0)) + 2) / 4)
@@ -125,7 +125,7 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
 
   // A tint multiplies colour and opacity.
   const Vec2 same[4] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
-  box = TextureResampler::Resample(pic.get(), same, kScreen, SDL_Color{255, 128, 255, 128}, out);
+  box = TextureResampler::Resample(pic.get(), same, cScreen, SDL_Color{255, 128, 255, 128}, out);
   EXPECT_EQ(out[5] >> 24, 128u);
   EXPECT_NEAR(static_cast<int>((out[5] >> 8) & 0xFF), ((pic.At(1, 1) >> 8) & 0xFF) * 128 / 255, 1);
 
@@ -135,7 +135,7 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
                           {50 + 4 * 4 * c, 40 + 4 * 4 * c},
                           {50 + 4 * 4 * c - 2 * 4 * c, 40 + 4 * 4 * c + 2 * 4 * c},
                           {50 - 2 * 4 * c, 40 + 2 * 4 * c}};
-  box = TextureResampler::Resample(pic.get(), turned, kScreen, kWhite, out);
+  box = TextureResampler::Resample(pic.get(), turned, cScreen, cWhite, out);
   int partial = 0, full = 0;
   for (std::uint32_t p : out) {
     partial += (p >> 24) > 0 && (p >> 24) < 255;
@@ -146,9 +146,9 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
 
   // Nothing in bounds, or a flat quad: nothing drawn.
   const Vec2 away[4] = {{200, 200}, {204, 200}, {204, 202}, {200, 202}};
-  EXPECT_EQ(TextureResampler::Resample(pic.get(), away, kScreen, kWhite, out).w, 0);
+  EXPECT_EQ(TextureResampler::Resample(pic.get(), away, cScreen, cWhite, out).w, 0);
   const Vec2 flat[4] = {{0, 0}, {4, 0}, {4, 0}, {0, 0}};
-  EXPECT_EQ(TextureResampler::Resample(pic.get(), flat, kScreen, kWhite, out).w, 0);
+  EXPECT_EQ(TextureResampler::Resample(pic.get(), flat, cScreen, cWhite, out).w, 0);
 }
 
 // Upright quads take a quicker road; it must sample as the general one does,
@@ -179,9 +179,9 @@ TEST(TextureResampler, UprightQuadsSampleAsTurnedOnesDo) {
     }
     std::vector<std::uint32_t> fast, general;
     const SDL_Rect a =
-        TextureResampler::Resample(s, upright, kScreen, SDL_Color{255, 200, 120, 230}, fast);
+        TextureResampler::Resample(s, upright, cScreen, SDL_Color{255, 200, 120, 230}, fast);
     const SDL_Rect b =
-        TextureResampler::Resample(s, turned, kScreen, SDL_Color{255, 200, 120, 230}, general);
+        TextureResampler::Resample(s, turned, cScreen, SDL_Color{255, 200, 120, 230}, general);
     // The turned quad's box may take in one more column or row (of nothing).
     ASSERT_LE(std::abs(a.x - b.x) + std::abs(a.y - b.y), 2) << c.name;
     ASSERT_GT(a.w * a.h, 0) << c.name;
@@ -209,7 +209,7 @@ TEST(TextureResampler, TransparentTexelsLendNoColour) {
   px[1] = 0x00000000u;
   std::vector<std::uint32_t> out;
   const Vec2 wide[4] = {{0, 0}, {8, 0}, {8, 1}, {0, 1}};
-  const SDL_Rect box = TextureResampler::Resample(s, wide, kScreen, kWhite, out);
+  const SDL_Rect box = TextureResampler::Resample(s, wide, cScreen, cWhite, out);
   ASSERT_EQ(box.w, 8);
   for (int x = 0; x < 8; ++x) {
     if (out[static_cast<size_t>(x)] >> 24) {

@@ -15,7 +15,7 @@ using engine::Scene;
 using engine::Transform;
 using engine::Vec3;
 
-constexpr float kTol = 1e-3f;
+constexpr float cTol = 1e-3f;
 
 // Local values of one transform; rotations in degrees.
 struct Pose {
@@ -44,9 +44,9 @@ Transform* chain(Scene& scene, const std::string& prefix, const std::vector<Pose
 }
 
 void expectNear(Vec3 actual, Vec3 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-  EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-  EXPECT_NEAR(actual.z, expected.z, kTol) << what;
+  EXPECT_NEAR(actual.x, expected.x, cTol) << what;
+  EXPECT_NEAR(actual.y, expected.y, cTol) << what;
+  EXPECT_NEAR(actual.z, expected.z, cTol) << what;
 }
 
 // Where the transform's own unit axes land in the world: catches flips and
@@ -165,7 +165,7 @@ struct ReparentCase {
   Pose child;
 };
 
-const ReparentCase kReparentCases[] = {
+const ReparentCase cReparentCases[] = {
     {"RootToMovedParent", {}, {Pose{{10, -5, 2}}}, Pose{{3, 4, 1}}},
     {"RootToScaledParent", {}, {Pose{{0, 0}, {2, 2, 2}}}, Pose{{3, 4}, {1.5f, 1.5f, 1}}},
     {"RootToTurnedParent", {}, {Pose{{100, 0}, {1, 1, 1}, 90}}, Pose{{3, 4}, {1, 1, 1}, 10}},
@@ -208,10 +208,10 @@ TEST_P(TransformReparentKeepWorld, WorldPositionScaleAndAxesStay) {
   expectNear(child->position(), position, "position");
   expectNear(child->lossyScale(), scale, "lossyScale");
   expectSameFrame(frameOf(child), frame, "world frame");
-  EXPECT_NEAR(child->localRotationY(), c.child.rotationY, kTol) << "the vertical turn is kept";
+  EXPECT_NEAR(child->localRotationY(), c.child.rotationY, cTol) << "the vertical turn is kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TransformReparentKeepWorld, ::testing::ValuesIn(kReparentCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TransformReparentKeepWorld, ::testing::ValuesIn(cReparentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TransformReparentKeepLocal : public ::testing::TestWithParam<ReparentCase> {};
@@ -229,13 +229,13 @@ TEST_P(TransformReparentKeepLocal, LocalValuesStayAndTheWorldFollowsTheNewParent
   EXPECT_EQ(child->parent(), to);
   expectNear(child->localPosition(), c.child.position, "localPosition");
   expectNear(child->localScale(), c.child.scale, "localScale");
-  EXPECT_NEAR(child->localRotationZ(), c.child.rotationZ, kTol);
-  EXPECT_NEAR(child->localRotationY(), c.child.rotationY, kTol);
+  EXPECT_NEAR(child->localRotationZ(), c.child.rotationZ, cTol);
+  EXPECT_NEAR(child->localRotationY(), c.child.rotationY, cTol);
   const Vec3 expected = to ? to->TransformPoint(c.child.position) : c.child.position;
   expectNear(child->position(), expected, "position under the new parent");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TransformReparentKeepLocal, ::testing::ValuesIn(kReparentCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TransformReparentKeepLocal, ::testing::ValuesIn(cReparentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransformReparent, SceneRootsAndChildListsFollowTheMove) {

@@ -46,18 +46,18 @@ class SettingsTest : public testing::Test {
   test_support::LogCapture log;  // for the length of the test
 };
 
-constexpr const char* kSecret = "Zq8Rk2VfX9mT4pLw";
+constexpr const char* cSecret = "Zq8Rk2VfX9mT4pLw";
 
 }  // namespace
 
 TEST_F(SettingsTest, FileValuesOverrideDefaultsAndOthersKeepTheirDefault) {
   const Settings defaults;
   auto loaded = Settings::LoadFile(write(std::string(R"({
-    "backendClientKey": ")") + kSecret + R"(",
+    "backendClientKey": ")") + cSecret + R"(",
     "storeWebHost": "https://store.example.org",
     "extraKey": "extra"
   })"));
-  EXPECT_EQ(loaded.Get(Settings::cBackendClientKey), kSecret);
+  EXPECT_EQ(loaded.Get(Settings::cBackendClientKey), cSecret);
   EXPECT_EQ(loaded.Get(Settings::cStoreWebHost), "https://store.example.org");
   EXPECT_EQ(loaded.Get("extraKey"), "extra");
   EXPECT_EQ(loaded.Get(Settings::cBackendServerUrl), defaults.Get(Settings::cBackendServerUrl));
@@ -100,12 +100,12 @@ TEST_F(SettingsTest, ValuesOfOtherJsonTypes) {
 
 TEST_F(SettingsTest, MalformedFileGivesDefaultsAndALineThatHidesTheValues) {
   const std::vector<std::string> cases = {
-      std::string("{\"backendClientKey\": \"") + kSecret + "\"",                   // cut short
-      std::string("{\"backendClientKey\": ") + kSecret + "}",                      // bare word
-      std::string("[\"backendClientKey\", \"") + kSecret + "\"]",                  // not an object
-      std::string("\"") + kSecret + "\"",                                          // a lone string
-      std::string("backendClientKey=") + kSecret,                                  // another format
-      std::string("\xEF\xBB\xBF{\"backendClientKey\": \"") + kSecret + "\xFF\"}",  // bad UTF-8
+      std::string("{\"backendClientKey\": \"") + cSecret + "\"",                   // cut short
+      std::string("{\"backendClientKey\": ") + cSecret + "}",                      // bare word
+      std::string("[\"backendClientKey\", \"") + cSecret + "\"]",                  // not an object
+      std::string("\"") + cSecret + "\"",                                          // a lone string
+      std::string("backendClientKey=") + cSecret,                                  // another format
+      std::string("\xEF\xBB\xBF{\"backendClientKey\": \"") + cSecret + "\xFF\"}",  // bad UTF-8
       "",
   };
   for (const auto& text : cases) {
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, MalformedFileGivesDefaultsAndALineThatHidesTheValues) {
     EXPECT_EQ(s.Get(Settings::cBackendClientKey), "");
     EXPECT_EQ(s.Get(Settings::cStoreWebHost), Settings().Get(Settings::cStoreWebHost));
     EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_FALSE(logMentions(kSecret));
+    EXPECT_FALSE(logMentions(cSecret));
   }
 }
 
@@ -130,11 +130,11 @@ TEST_F(SettingsTest, MissingOrUnusableFiles) {
 }
 
 TEST_F(SettingsTest, FileReadableByOthersIsReportedWithoutItsValues) {
-  auto s = Settings::LoadFile(write(std::string("{\"trackerApiKey\": \"") + kSecret + "\"}", 0644));
-  EXPECT_EQ(s.Get(Settings::cTrackerApiKey), kSecret);
+  auto s = Settings::LoadFile(write(std::string("{\"trackerApiKey\": \"") + cSecret + "\"}", 0644));
+  EXPECT_EQ(s.Get(Settings::cTrackerApiKey), cSecret);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_TRUE(logMentions("other users"));
-  EXPECT_FALSE(logMentions(kSecret));
+  EXPECT_FALSE(logMentions(cSecret));
 }
 
 TEST_F(SettingsTest, DefaultFileLocation) {

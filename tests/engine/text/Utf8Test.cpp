@@ -16,7 +16,7 @@ struct DecodeCase {
 
 // Each refusal is a form a lenient decoder lets through: the strict rules hold at every
 // length, at the edges of the ranges and at the end of the text.
-const DecodeCase kDecodeCases[] = {
+const DecodeCase cDecodeCases[] = {
     {"ascii", "az", U"az"},
     {"two bytes", "a\xC3\xA9z", U"a\u00E9z"},
     {"three bytes", "\xE6\x97\xA5", U"\u65E5"},
@@ -52,7 +52,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 TEST(Utf8, DecodesWellFormedSequencesAndRefusesEveryOtherFormByteByByte) {
-  for (const DecodeCase& c : kDecodeCases) {
+  for (const DecodeCase& c : cDecodeCases) {
     SCOPED_TRACE(c.name);
     std::u32string decoded;
     for (std::size_t pos = 0; pos < c.bytes.size();) {

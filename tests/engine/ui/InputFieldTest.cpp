@@ -20,15 +20,15 @@ using engine::Text;
 
 // One input action: committed text, a key, or an IME composition.
 struct Step {
-  enum Kind { kType, kKey, kCompose } kind;
+  enum Kind { cType, cKey, cCompose } kind;
   std::string text;
   KeyCode key = KeyCode::Unknown;
   int cursor = 0;
 };
-Step T(std::string s) { return {Step::kType, std::move(s)}; }
-Step K(KeyCode k) { return {Step::kKey, {}, k}; }
+Step T(std::string s) { return {Step::cType, std::move(s)}; }
+Step K(KeyCode k) { return {Step::cKey, {}, k}; }
 Step C(std::string s, int cursor) {
-  return {Step::kCompose, std::move(s), KeyCode::Unknown, cursor};
+  return {Step::cCompose, std::move(s), KeyCode::Unknown, cursor};
 }
 
 class InputFieldTest : public ui_test::UiTest {
@@ -56,13 +56,13 @@ class InputFieldTest : public ui_test::UiTest {
   void Run(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
       switch (s.kind) {
-        case Step::kType:
+        case Step::cType:
           Type(s.text);
           break;
-        case Step::kKey:
+        case Step::cKey:
           Key(s.key);
           break;
-        case Step::kCompose:
+        case Step::cCompose:
           Compose(s.text, s.cursor);
           break;
       }

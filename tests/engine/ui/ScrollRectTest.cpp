@@ -19,7 +19,7 @@ using engine::Vec2;
 using ui_test::EventLog;
 using ui_test::PointerProbe;
 
-constexpr float kTolerance = 1e-3f;
+constexpr float cTolerance = 1e-3f;
 
 // A 800 x 1000 scroll view at the canvas centre over a list of rows 100 high,
 // on a 540 x 960 screen (one canvas unit is half a pixel).
@@ -87,7 +87,7 @@ TEST_F(ScrollRectTest, StartsWithTheTopOfTheContentInView) {
     Build(20);
     content->transform()->SetLocalPosition({0, placed, 0});
     Frame();
-    EXPECT_NEAR(Offset(), 0, kTolerance);
+    EXPECT_NEAR(Offset(), 0, cTolerance);
     EXPECT_FLOAT_EQ(scroll->NormalizedPosition(), 1);
   }
 }
@@ -117,16 +117,16 @@ TEST_F(ScrollRectTest, DragMovesTheContentWithThePointerInCanvasUnits) {
     Move(begin);
     Frame();
     ASSERT_TRUE(scroll->isDragging());
-    EXPECT_NEAR(Offset(), 0, kTolerance) << "the threshold itself moves nothing";
+    EXPECT_NEAR(Offset(), 0, cTolerance) << "the threshold itself moves nothing";
     float jitter = 3;
     for (float dy : c.pointer) {
       Move(begin + Vec2{jitter, dy});
       jitter = -jitter;
       Frame();
     }
-    EXPECT_NEAR(Offset(), c.offset, kTolerance);
+    EXPECT_NEAR(Offset(), c.offset, cTolerance);
     EXPECT_FLOAT_EQ(content->transform()->localPosition().x, contentX) << "vertical only";
-    EXPECT_NEAR(scroll->NormalizedPosition(), 1 - c.offset / 1000, kTolerance);
+    EXPECT_NEAR(scroll->NormalizedPosition(), 1 - c.offset / 1000, cTolerance);
     EXPECT_EQ(clicks[2], 0) << "a drag is no click on the row under it";
   }
 }
@@ -143,8 +143,8 @@ TEST_F(ScrollRectTest, WheelStepsSixtyCanvasUnitsAndStopsAtTheEnds) {
     SCOPED_TRACE(s.wheel);
     Wheel(At(viewport), s.wheel);  // over a row: the view is its ancestor
     Frame();
-    EXPECT_NEAR(Offset(), s.offset, kTolerance);
-    EXPECT_NEAR(scroll->NormalizedPosition(), 1 - s.offset / 1000, kTolerance);
+    EXPECT_NEAR(Offset(), s.offset, cTolerance);
+    EXPECT_NEAR(scroll->NormalizedPosition(), 1 - s.offset / 1000, cTolerance);
     ASSERT_FALSE(reported.empty());
     EXPECT_FLOAT_EQ(reported.back(), scroll->NormalizedPosition());
   }
@@ -155,7 +155,7 @@ TEST_F(ScrollRectTest, ScaledViewStillFollowsThePointerAndWheelInCanvasUnits) {
   const float startRow = CanvasY(At(rows[0]));
   Wheel(At(rows[1]), -1);
   Frame();
-  EXPECT_NEAR(CanvasY(At(rows[0])) - startRow, 60, kTolerance);
+  EXPECT_NEAR(CanvasY(At(rows[0])) - startRow, 60, cTolerance);
 
   const Vec2 press = At(rows[1]);
   Down(press);
@@ -164,7 +164,7 @@ TEST_F(ScrollRectTest, ScaledViewStillFollowsThePointerAndWheelInCanvasUnits) {
   Frame();
   Move(press + Vec2{0, 70});  // 50 px = 100 canvas units
   Frame();
-  EXPECT_NEAR(CanvasY(At(rows[0])) - startRow, 60 + 50 / PixelsPerCanvasUnit(), kTolerance);
+  EXPECT_NEAR(CanvasY(At(rows[0])) - startRow, 60 + 50 / PixelsPerCanvasUnit(), cTolerance);
 }
 
 TEST_F(ScrollRectTest, NormalizedPositionPlacesTheContentBetweenItsEnds) {
@@ -179,9 +179,9 @@ TEST_F(ScrollRectTest, NormalizedPositionPlacesTheContentBetweenItsEnds) {
     SetUp();
     scroll->SetNormalizedPosition(0.5f);
     scroll->SetNormalizedPosition(c.normalized);
-    EXPECT_NEAR(Offset(), c.offset, kTolerance) << "at once";
+    EXPECT_NEAR(Offset(), c.offset, cTolerance) << "at once";
     Frame(3);
-    EXPECT_NEAR(Offset(), c.offset, kTolerance) << "and it stays";
+    EXPECT_NEAR(Offset(), c.offset, cTolerance) << "and it stays";
   }
 }
 
@@ -193,7 +193,7 @@ TEST_F(ScrollRectTest, ContentThatFitsTheViewDoesNotMove) {
   Frame();
   Drag(At(rows[0]), At(rows[0]) + Vec2{0, 200});
   Frame(30);
-  EXPECT_NEAR(Offset(), 0, kTolerance);
+  EXPECT_NEAR(Offset(), 0, cTolerance);
   EXPECT_FLOAT_EQ(scroll->NormalizedPosition(), 1);
 }
 
@@ -217,7 +217,7 @@ TEST_F(ScrollRectTest, ContentChangingHeightKeepsItsPlaceWithinTheEnds) {
     for (int i = 0; i < c.addRows; ++i) AddRow();
     for (int i = 0; i < c.removeRows; ++i) engine::Destroy(rows[rows.size() - 1 - i]);
     Frame();
-    EXPECT_NEAR(Offset(), c.offset, kTolerance);
+    EXPECT_NEAR(Offset(), c.offset, cTolerance);
   }
 }
 
@@ -257,8 +257,8 @@ TEST_F(ScrollRectTest, FlingCoastsOnAndSlowsToAStop) {
     for (int i = 0; i < 600; ++i) {
       Frame();
       const float now = Offset();
-      EXPECT_GE(now, last - kTolerance) << "coasting never turns back";
-      if (now > last + kTolerance) ++moving;
+      EXPECT_GE(now, last - cTolerance) << "coasting never turns back";
+      if (now > last + cTolerance) ++moving;
       last = now;
     }
     if (c.coasts) {
@@ -266,10 +266,10 @@ TEST_F(ScrollRectTest, FlingCoastsOnAndSlowsToAStop) {
       EXPECT_LT(last, 900) << "and slows down by itself well before the end";
       EXPECT_GT(moving, 10);
     } else {
-      EXPECT_NEAR(last, atRelease, kTolerance);
+      EXPECT_NEAR(last, atRelease, cTolerance);
     }
     EXPECT_FLOAT_EQ(scroll->velocity(), 0) << "it comes to rest";
-    EXPECT_LE(last, 1000 + kTolerance);
+    EXPECT_LE(last, 1000 + cTolerance);
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(ScrollRectTest, FlingIntoTheEndStopsThere) {
   }
   Up(press + Vec2{0, 68});
   Frame(120);
-  EXPECT_NEAR(Offset(), 1000, kTolerance);
+  EXPECT_NEAR(Offset(), 1000, cTolerance);
   EXPECT_FLOAT_EQ(scroll->velocity(), 0);
 }
 
@@ -328,7 +328,7 @@ TEST_F(ScrollRectTest, TouchOnTheViewCatchesTheCoastingContent) {
   Frame();
   const float caught = Offset();
   Frame(30);
-  EXPECT_NEAR(Offset(), caught, kTolerance);
+  EXPECT_NEAR(Offset(), caught, cTolerance);
   EXPECT_FLOAT_EQ(scroll->velocity(), 0);
 }
 
@@ -349,7 +349,7 @@ TEST_F(ScrollRectTest, ViewSwitchedOffMidDragDoesNotJumpWhenItComesBack) {
   Frame();
   Up(press + Vec2{0, 210});
   Frame(60);
-  EXPECT_NEAR(Offset(), before, kTolerance);
+  EXPECT_NEAR(Offset(), before, cTolerance);
   EXPECT_FALSE(scroll->isDragging());
 }
 
@@ -380,7 +380,7 @@ TEST_F(ScrollRectTest, RowsGetClicksUnlessThePointerMovesPastTheThreshold) {
     const auto got = EventsOf(log, "row3");
     EXPECT_EQ(std::count(got.begin(), got.end(), "Down"), 1) << "the row is pressed either way";
     EXPECT_EQ(std::count(got.begin(), got.end(), "Up"), 1);
-    EXPECT_EQ(Offset() > kTolerance, !c.clicked) << "only the drag scrolls";
+    EXPECT_EQ(Offset() > cTolerance, !c.clicked) << "only the drag scrolls";
     EXPECT_FALSE(rows[3]->GetComponent<engine::Button>()->isPressed());
     for (size_t i = 0; i < clicks.size(); ++i) {
       if (i != 3) {

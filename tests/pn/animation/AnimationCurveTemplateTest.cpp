@@ -28,14 +28,14 @@ struct PresetCase {
 };
 
 // The shared tail of easeOutElastic and Bounce.
-const std::vector<PresetKey> kSwings = {{0.300508f, 0.9009288f, -0.01311274f},
+const std::vector<PresetKey> cSwings = {{0.300508f, 0.9009288f, -0.01311274f},
                                         {0.4503533f, 1.05362f, 0.06282867f},
                                         {0.6012712f, 0.9745393f, -0.02260892f},
                                         {0.7502257f, 1.0122f, -0.04592519f},
                                         {1.0f, 1.0f, 0.0f}};
 
 std::vector<PresetKey> withSwings(std::vector<PresetKey> head) {
-  head.insert(head.end(), kSwings.begin(), kSwings.end());
+  head.insert(head.end(), cSwings.begin(), cSwings.end());
   return head;
 }
 

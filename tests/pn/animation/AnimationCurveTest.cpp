@@ -26,16 +26,16 @@ double bezierSegment(const Keyframe& k0, const Keyframe& k1, double x) {
   return p[0];
 }
 
-const AnimationCurve kSample{Keyframe(0.0f, 0.0f, 0.0f, 3.0f), Keyframe(0.4f, 1.5f, -1.0f, 2.0f),
+const AnimationCurve cSample{Keyframe(0.0f, 0.0f, 0.0f, 3.0f), Keyframe(0.4f, 1.5f, -1.0f, 2.0f),
                              Keyframe(1.0f, -0.5f, 4.0f, 0.0f)};
 
 class CurveBetweenKeys : public ::testing::TestWithParam<float> {};
 
 TEST_P(CurveBetweenKeys, MatchesTheCubicThroughTheNeighbouringKeys) {
   const float x = GetParam();
-  const auto& keys = kSample.Keys();
+  const auto& keys = cSample.Keys();
   const int seg = x < keys[1].time ? 0 : 1;
-  EXPECT_NEAR(kSample.Evaluate(x), bezierSegment(keys[seg], keys[seg + 1], x), 1e-6) << x;
+  EXPECT_NEAR(cSample.Evaluate(x), bezierSegment(keys[seg], keys[seg + 1], x), 1e-6) << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimationCurve, CurveBetweenKeys,
@@ -52,7 +52,7 @@ void PrintTo(const ClampCase& c, std::ostream* os) { *os << "at " << test_suppor
 class CurveOutsideKeys : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(CurveOutsideKeys, HoldsTheEndValuesAndHitsKeysExactly) {
-  EXPECT_EQ(kSample.Evaluate(GetParam().x), GetParam().expected) << GetParam().x;
+  EXPECT_EQ(cSample.Evaluate(GetParam().x), GetParam().expected) << GetParam().x;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -98,7 +98,7 @@ TEST_P(DocumentTable, YieldsTheRowsOfTheCase) {
   }
 }
 
-const std::string kBillionLaughs = R"(<?xml version="1.0"?>
+const std::string cBillionLaughs = R"(<?xml version="1.0"?>
 <!DOCTYPE Workbook [
  <!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">
  <!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">
@@ -114,7 +114,7 @@ const std::string kBillionLaughs = R"(<?xml version="1.0"?>
 <Cell><Data>&g;</Data></Cell><Cell><Data>&g;</Data></Cell><Cell><Data>&g;</Data></Cell></Row>
 </Table></Worksheet></Workbook>)";
 
-const std::string kExternalEntity = R"(<?xml version="1.0"?>
+const std::string cExternalEntity = R"(<?xml version="1.0"?>
 <!DOCTYPE Workbook [ <!ENTITY secret SYSTEM "file:///etc/passwd"> ]>
 <Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"
  xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet><Table>
@@ -122,7 +122,7 @@ const std::string kExternalEntity = R"(<?xml version="1.0"?>
 <Cell><Data>k</Data></Cell><Cell><Data>s</Data></Cell><Cell><Data>t</Data></Cell></Row>
 </Table></Worksheet></Workbook>)";
 
-const std::string kExternalDtd = R"(<?xml version="1.0"?>
+const std::string cExternalDtd = R"(<?xml version="1.0"?>
 <!DOCTYPE Workbook SYSTEM "http://127.0.0.1:9/spreadsheet.dtd">
 <Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"
  xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet><Table>)" +
@@ -193,14 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{
             "NotWellFormedIsRefused", workbook(fullRow("1", "x")).substr(0, 200), false, {}, 0},
         ReadCase{"UndeclaredEntityIsRefused", workbook(row({"1", "&nope;"})), false, {}, 0},
-        ReadCase{"BillionLaughsIsRefused", kBillionLaughs, false, {}, 0},
-        ReadCase{"ExternalEntityIsRefused", kExternalEntity, false, {}, 0},
-        ReadCase{"ExternalDtdIsRefusedWithoutFetching", kExternalDtd, false, {}, 0}),
+        ReadCase{"BillionLaughsIsRefused", cBillionLaughs, false, {}, 0},
+        ReadCase{"ExternalEntityIsRefused", cExternalEntity, false, {}, 0},
+        ReadCase{"ExternalDtdIsRefusedWithoutFetching", cExternalDtd, false, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTable, BillionLaughsIsRefusedAtOnce) {
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(table().ReadDocument(kBillionLaughs));
+  EXPECT_FALSE(table().ReadDocument(cBillionLaughs));
   // Expanded, the document would be 72 × 20^6 bytes (several gigabytes) per cell.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
@@ -212,7 +212,7 @@ TEST_F(TextTable, ShortRowsAndRefusalsSayWhatWentWrongInOneLineEach) {
   EXPECT_NE(log.lines[0].find("id 7"), std::string::npos) << log.lines[0];
   EXPECT_NE(log.lines[1].find("id 9"), std::string::npos) << log.lines[1];
   log.lines.clear();
-  table().ReadDocument(kBillionLaughs);
+  table().ReadDocument(cBillionLaughs);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("document type"), std::string::npos) << log.lines[0];
 }

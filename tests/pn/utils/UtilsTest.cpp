@@ -235,17 +235,17 @@ TEST_P(UtilsGetUnixTimeUtc, WholeSecondsTruncatedTowardZero) {
   EXPECT_EQ(Utils::GetUnixTime(GetParam().when), GetParam().seconds);
 }
 
-constexpr auto kUtc = DateTimeKind::Utc;
+constexpr auto cUtc = DateTimeKind::Utc;
 
 INSTANTIATE_TEST_SUITE_P(
     Utils, UtilsGetUnixTimeUtc,
-    ::testing::Values(UnixCase{DateTime(1970, 1, 1, 0, 0, 1, 0, kUtc), 1},
-                      UnixCase{DateTime(1970, 1, 1, 0, 0, 0, 0, kUtc), 0},
-                      UnixCase{DateTime(1970, 1, 1, 0, 0, 1, 999, kUtc), 1},
-                      UnixCase{DateTime(1969, 12, 31, 23, 59, 59, 500, kUtc), 0},
-                      UnixCase{DateTime(1969, 12, 31, 23, 59, 58, 500, kUtc), -1},
-                      UnixCase{DateTime(2018, 1, 1, 0, 0, 0, 0, kUtc), 1514764800},
-                      UnixCase{DateTime(2038, 1, 19, 3, 14, 8, 0, kUtc), 2147483648LL}),
+    ::testing::Values(UnixCase{DateTime(1970, 1, 1, 0, 0, 1, 0, cUtc), 1},
+                      UnixCase{DateTime(1970, 1, 1, 0, 0, 0, 0, cUtc), 0},
+                      UnixCase{DateTime(1970, 1, 1, 0, 0, 1, 999, cUtc), 1},
+                      UnixCase{DateTime(1969, 12, 31, 23, 59, 59, 500, cUtc), 0},
+                      UnixCase{DateTime(1969, 12, 31, 23, 59, 58, 500, cUtc), -1},
+                      UnixCase{DateTime(2018, 1, 1, 0, 0, 0, 0, cUtc), 1514764800},
+                      UnixCase{DateTime(2038, 1, 19, 3, 14, 8, 0, cUtc), 2147483648LL}),
     test_support::PrintedName());
 
 TEST(Utils, GetUnixTimeTakesUnmarkedTimesAsLocal) {
@@ -260,9 +260,9 @@ TEST(Utils, GetUnixTimeFollowsDaylightSaving) {
   ScopedTimeZone tz("EST5EDT,M3.2.0,M11.1.0");
   // Summer: UTC-4; winter: UTC-5.
   EXPECT_EQ(Utils::GetUnixTime(DateTime(2018, 7, 1, 12, 0, 0)),
-            Utils::GetUnixTime(DateTime(2018, 7, 1, 16, 0, 0, 0, kUtc)));
+            Utils::GetUnixTime(DateTime(2018, 7, 1, 16, 0, 0, 0, cUtc)));
   EXPECT_EQ(Utils::GetUnixTime(DateTime(2018, 1, 1, 12, 0, 0)),
-            Utils::GetUnixTime(DateTime(2018, 1, 1, 17, 0, 0, 0, kUtc)));
+            Utils::GetUnixTime(DateTime(2018, 1, 1, 17, 0, 0, 0, cUtc)));
 }
 
 TEST(Utils, NowAndUtcNowAreTheSameInstant) {

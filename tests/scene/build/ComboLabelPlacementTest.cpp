@@ -13,7 +13,7 @@
 
 #include "effects/ComboEffectManager.h"
 #include "effects/ComboParticleController.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "effects/LevelUpEffectController.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"

@@ -13,7 +13,7 @@
 
 #include "app/StateReport.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Screen.h"
+#include "engine/display/Screen.h"
 #include "engine/render/DrawList.h"
 #include "engine/time/FixedStepClock.h"
 #include "engine/time/Time.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/LayoutController.h"
+#include "engine/scene/LayoutController.h"
 
 #include <algorithm>
 #include <vector>
