@@ -12,6 +12,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PointerGesture.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -72,16 +73,9 @@ struct GameWorld {
     MainFieldController::Instance()->SetSaveData("9,6,10,,,,,,,");
     StockFieldController::Instance()->SetSaveData("3,4,6,8,9,10,12,14,15,16,18,20,21,22,24,");
     Frames(2);
-    using T = engine::InputEvent::Type;
-    const engine::Vec2 from = Point("stock"), to = Point("cell", 1, 0);
-    world->QueueInput({.type = T::PointerDown, .position = from});
-    Frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      world->QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
+    engine::PointerGesture::Drag(Point("stock"), Point("cell", 1, 0), 6).Run(*world, [this] {
       Frames(1);
-    }
-    world->QueueInput({.type = T::PointerUp, .position = to});
-    Frames(1);
+    });
   }
 
   std::unique_ptr<engine::Prefs> prefs;

@@ -24,13 +24,14 @@ GameRun runGame(const TestTempDir& dir, const std::string& script,
 TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
   TestTempDir dir;
   // Each drop on its hint's cell once the hint is up: the tutorial explains the
-  // first division for 3 s, and the chain for 10.4 s before play goes on.
+  // first division for 6 s, and the chain, the keep slot and the end for 20.8 s
+  // before play goes on.
   const GameRun run = runGame(dir,
                               "frames 1\nstate\nwait 0.5\n"
                               "drag stock cell 1 1\nwait 1\n"
-                              "drag stock cell 1 2\nwait 4\n"
+                              "drag stock cell 1 2\nwait 7\n"
                               "drag stock cell 1 2\nwait 1\n"
-                              "drag stock cell 1 0\nwait 11\n"
+                              "drag stock cell 1 0\nwait 22\n"
                               "state\nquit\n");
   ASSERT_EQ(run.code, 0) << run.errors;
   ASSERT_EQ(run.states.size(), 2u) << run.errors;

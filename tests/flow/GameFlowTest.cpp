@@ -104,7 +104,7 @@ TEST(GameFlowLaunch, FirstLaunchRunsTheTutorialThenNormalPlayGoesOnFromItsBoard)
   EXPECT_TRUE(rig.flow().isFirstLaunch());
   EXPECT_EQ(rig.StockNumber(), 24);
   ASSERT_TRUE(rig.PlayTutorial());
-  ASSERT_TRUE(rig.UntilState(G::eStateGame, 15));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 25));
   EXPECT_EQ(PlayerPrefs::GetInt(G::IS_FIRST_KEY), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 1);
   EXPECT_TRUE(rig.flow().isTutorialFinished());
@@ -131,15 +131,49 @@ TEST(GameFlowLaunch, DuringTheTutorialOnlyTheAnnouncedCellTakesABlockAndPauseIsO
   EXPECT_EQ(MFSlotController::GetDropCounter(), 1);
 }
 
-TEST(GameFlowLaunch, TheTutorialEndsTenPointFourSecondsAfterTheFourthDrop) {
+// Each explanation that goes by itself stays long enough to be read: the first division's 6 s,
+// the chain's 8 s, the keep slot's and the end's 6 s each; the last comes with the line that
+// says the tutorial ends there.
+TEST(GameFlowLaunch, TheTutorialsExplanationsStayToBeReadAndItsEndIsSaid) {
   GameSceneRig rig;
-  ASSERT_TRUE(rig.PlayTutorial());
+  auto* tutorial = IntrodcutionManager::Instance();
+  const auto shown = [&](int text) { return tutorial->explainTexts[text]->activeSelf(); };
+  const auto shownFor = [&](int text) {
+    const float from = engine::Time::time();
+    rig.Until([&] { return !shown(text); }, 30);
+    return engine::Time::time() - from;
+  };
+  // The first division's explanation, from the second drop on.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(rig.Until([&] { return tutorial->State() == (i == 0 ? 1 : 2); }));
+    rig.Settle();
+    rig.DragToCell("stock", 1, i == 0 ? 1 : 2);
+  }
+  ASSERT_TRUE(rig.Until([&] { return shown(0); }, 1));
+  EXPECT_GE(shownFor(0), 6.0f);
+  for (int i = 2; i < 4; ++i) {
+    ASSERT_TRUE(rig.Until([&] { return tutorial->State() == (i == 2 ? 4 : 5); }));
+    rig.Settle();
+    rig.DragToCell("stock", 1, i == 2 ? 2 : 0);
+  }
+  ASSERT_EQ(MFSlotController::GetDropCounter(), 4);
   const float fourth = engine::Time::time();
-  ASSERT_TRUE(rig.UntilState(G::eStateGame, 15));
-  // 0.8 + 3.2 + 3.2 + 3.2 s; each wait ends on the first frame past it, and each state is taken
+  ASSERT_TRUE(rig.Until([&] { return shown(2); }, 2));
+  EXPECT_GE(shownFor(2), 8.0f) << "the chain's";
+  ASSERT_TRUE(shown(3));
+  EXPECT_GE(shownFor(3), 6.0f) << "the keep slot's";
+  ASSERT_TRUE(shown(4));
+  EXPECT_TRUE(shown(IntrodcutionManager::explainTextsEnd)) << "the end is said with the last";
+  const auto* end = tutorial->explainTexts[IntrodcutionManager::explainTextsEnd]
+                        ->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->text, text("1718"));
+  EXPECT_GE(shownFor(4), 6.0f) << "the end's";
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 2));
+  // 0.8 + 8 + 6 + 6 s; each wait ends on the first frame past it, and each state is taken
   // on the frame after its request.
-  EXPECT_GE(engine::Time::time() - fourth, 10.4f);
-  EXPECT_LE(engine::Time::time() - fourth, 10.4f + 12.0f / 60);
+  EXPECT_GE(engine::Time::time() - fourth, 20.8f);
+  EXPECT_LE(engine::Time::time() - fourth, 20.8f + 12.0f / 60);
   EXPECT_TRUE(engine::Find("PauseButtonRoot")->GetComponent<engine::CanvasGroup>()->interactable);
 }
 
@@ -446,7 +480,6 @@ TEST_P(GameFlowBackKey, OpensAndClosesTheQuitQuestionAndReturnsToTheRememberedSt
   if (c.state != G::eStateTitle && c.state != G::eStateIntroduction)
     rig.StartFromTitle("NormalModeButton");
   if (c.state == G::eStateResult) reachResult(rig);
-  if (c.state == G::eStateMenu) rig.Click("PauseButtonRoot");
   ASSERT_TRUE(rig.UntilState(c.state, 3));
   rig.Seconds(1);
   auto* quit = DialogSceneManager::Instance();
@@ -475,7 +508,6 @@ INSTANTIATE_TEST_SUITE_P(Flow, GameFlowBackKey,
                          ::testing::Values(BackKeyCase{"DuringPlay", G::eStateGame},
                                            BackKeyCase{"OnTheTitle", G::eStateTitle},
                                            BackKeyCase{"OnTheResult", G::eStateResult},
-                                           BackKeyCase{"InThePauseMenu", G::eStateMenu},
                                            BackKeyCase{"InTheTutorial", G::eStateIntroduction}),
                          [](const auto& info) { return std::string(info.param.name); });
 

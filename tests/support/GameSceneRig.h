@@ -134,11 +134,7 @@ class GameSceneRig {
   bool Click(const std::string& name) {
     const auto at = engine::DebugHooks::ScreenCentreOf(name);
     if (!at) return false;
-    using T = engine::InputEvent::Type;
-    engine_->QueueInput({.type = T::PointerDown, .position = *at});
-    Frame();
-    engine_->QueueInput({.type = T::PointerUp, .position = *at});
-    Frame();
+    pointer_().Click(*at);
     return true;
   }
   // Escape pressed and released.

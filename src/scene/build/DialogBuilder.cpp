@@ -16,6 +16,7 @@
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "scene/keyboard/KeyPanel.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
 
@@ -98,6 +99,8 @@ void buildCommonDialog(engine::Transform* canvas) {
   dialog->noButton = no->gameObject();
   dialog->xButton = close->gameObject();
   dialog->loadingObj = spinner(p.window, cButtonY);
+  // A question's Escape is the back key's, as on a phone.
+  AddKeyPanel(p.root);
 }
 
 void buildTimedDialog(engine::Transform* canvas) {
@@ -127,6 +130,7 @@ void buildTimedDialog(engine::Transform* canvas) {
   kit::OnClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
+  AddKeyPanel(p.root);
 }
 
 void buildQuitDialog(engine::Transform* canvas) {
@@ -147,6 +151,8 @@ void buildQuitDialog(engine::Transform* canvas) {
       kit::Label("QuitKeysHint", p.window->transform(), {0, buttonY - cButtonHeight / 2 - 52},
                  {cMessageBox.x, 56}, "$$1903", 34, th::cInkSoft);
   hint->wrap = false;
+  // Escape closes the question again: the back key's own rule (GameSceneManager).
+  AddKeyPanel(p.root);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "scene/keyboard/KeyboardPlayController.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
+#include "scene/play/RulesCard.h"
 #include "scene/play/SaveNoticeController.h"
 #include "services/AnalyticsStarter.h"
 #include "services/AttributionStarter.h"
@@ -298,6 +299,7 @@ Screens buildScreens(GameObject* canvas) {
   const ResultRefs result = BuildResult(canvas);
   GameObject* title = BuildTitle(canvas);
   BuildSettings(canvas);
+  BuildRulesCard(canvas);
   return {title, result};
 }
 
@@ -349,10 +351,13 @@ void BuildGameScene(engine::Engine& engine) {
   TimeBarController* timeBar = buildPlay(canvas, game, levelText);
   const Screens screens = buildScreens(canvas);
   buildSoundSwitch(canvas);
-  // Above the screens: the keyboard's rings, the outside services' and the ranking's
-  // panels, the driver's hooks and the save notice, the dialogs over everything, and the
-  // version label and developer overlays along the bottom edge.
-  BuildKeyboardPlay(canvas);
+  // Above the screens: the outside services' and the ranking's panels, the driver's hooks and
+  // the save notice, the dialogs over everything, and the version label and developer overlays
+  // along the bottom edge. The keyboard plays in the game's layer, under the screens, so the
+  // keys reach the board after the panels open over it.
+  BuildKeyboardPlay(canvas, game, [] {
+    if (auto* rules = RulesCard::Instance()) rules->Show();
+  });
   BuildServicePanels({screens.title, screens.result.panel});
   BuildRankingScreens(ranking);
   canvas->AddComponent<GameDriverHooks>();

@@ -11,6 +11,7 @@
 #include "board/rules/MoveSimulator.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PointerGesture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "flow/GameSceneManager.h"
@@ -124,11 +125,7 @@ bool GameBot::click_(const std::string& name) {
   if (!waitFor_([&] { return button() && button()->IsInteractable(); })) return false;
   const auto at = engine::DebugHooks::ScreenCentreOf(name);
   if (!at) return false;
-  using T = engine::InputEvent::Type;
-  engine_.QueueInput({.type = T::PointerDown, .position = *at});
-  frame_();
-  engine_.QueueInput({.type = T::PointerUp, .position = *at});
-  frame_();
+  engine::PointerGesture::Click(*at).Run(engine_, [this] { frame_(); });
   return true;
 }
 
@@ -248,17 +245,7 @@ void GameBot::drag_(engine::Vec2 from, engine::Vec2 to) {
         return hit && hit->GetComponentInParent<BlockController>();
       },
       cMaxSettleFrames);
-  using T = engine::InputEvent::Type;
-  engine_.QueueInput({.type = T::PointerDown, .position = from});
-  frame_();
-  constexpr int cSteps = 6;
-  for (int i = 1; i <= cSteps; ++i) {
-    const float t = static_cast<float>(i) / cSteps;
-    engine_.QueueInput({.type = T::PointerMove, .position = from + (to - from) * t});
-    frame_();
-  }
-  engine_.QueueInput({.type = T::PointerUp, .position = to});
-  frame_();
+  engine::PointerGesture::Drag(from, to, cDragMoves).Run(engine_, [this] { frame_(); });
 }
 
 std::vector<GameBot::GameReport> GameBot::Play(int games, bool time_limit) {

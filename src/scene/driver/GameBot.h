@@ -38,6 +38,8 @@ class GameBot {
   };
 
   static constexpr int cMaxMovesPerGame = 2000;
+  // Pointer moves of one of the bot's drags, one a frame.
+  static constexpr int cDragMoves = 6;
   static constexpr int cMaxSettleFrames = 60 * 30;
   // Frames to wait for a screen (a title, a result, a countdown) before giving up.
   static constexpr int cMaxScreenFrames = 60 * 60;

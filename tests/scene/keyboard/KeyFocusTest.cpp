@@ -93,19 +93,13 @@ TEST_F(KeyFocus, EnterOnThePauseButtonOpensTheMenuRingedOnResumeWhereArrowsAndTa
     bool shift;
     const char* ringed;
   } steps[] = {
-      {KeyCode::Down, false, "MenuRestartButton"},
-      {KeyCode::Down, false, "MenuSettingsButton"},
+      {KeyCode::Down, false, "MenuRestartButton"},  {KeyCode::Down, false, "MenuSettingsButton"},
       {KeyCode::Down, false, "MenuSettingsButton"},  // nothing further down: it stays
-      {KeyCode::Up, false, "MenuRestartButton"},
-      {KeyCode::Up, false, "MenuResumeButton"},
-      {KeyCode::Tab, false, "MenuRestartButton"},
-      {KeyCode::Tab, false, "MenuSettingsButton"},
-      {KeyCode::Tab, false, "SoundButton"},  // past the last, round to the first: top right
-      {KeyCode::Tab, false, "MenuResumeButton"},
-      {KeyCode::Tab, true, "SoundButton"},
+      {KeyCode::Up, false, "MenuRestartButton"},    {KeyCode::Up, false, "MenuResumeButton"},
+      {KeyCode::Tab, false, "MenuRestartButton"},   {KeyCode::Tab, false, "MenuSettingsButton"},
+      {KeyCode::Tab, false, "MenuResumeButton"},   // past the last, round to the first
       {KeyCode::Tab, true, "MenuSettingsButton"},  // before the first, round to the last
-      {KeyCode::Up, false, "MenuRestartButton"},
-      {KeyCode::Up, false, "MenuResumeButton"},
+      {KeyCode::Up, false, "MenuRestartButton"},    {KeyCode::Up, false, "MenuResumeButton"},
   };
   for (const auto& s : steps) {
     rig.Key(s.key, s.shift);
