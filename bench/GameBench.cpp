@@ -105,8 +105,9 @@ void BM_GameFrameDuringChain(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameDuringChain)->Unit(benchmark::kMillisecond);
 
-// The same frames with the keyboard's two controllers switched off, which
-// look for what the keys can reach on every frame: what the rest of the game costs.
+// The same frames with the keyboard's two controllers switched off: what the rest of the game
+// costs, and so what the keyboard adds to a frame (a look at the panels' switches and at the
+// pointer; what the keys reach is worked out only when a key comes or a panel changes).
 void BM_GameFrameDuringChainNoKeys(benchmark::State& state) {
   GameWorld game;
   auto* focus = engine::Scene::Current()->FindObjectOfType<scene::KeyFocusController>();
