@@ -63,4 +63,29 @@ TEST(GamePlayE2E, BotPlaysWholeGamesFromTheTutorialOnAndReportsEach) {
   EXPECT_GT(nlohmann::json::parse(lines[2])["framesPerSecond"].get<double>(), 0);
 }
 
+TEST(GamePlayE2E, ABotOnTheKeysReportsWhereTheRingWasAfterEveryMove) {
+  TestTempDir dir;
+  e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
+                                          "--bot", "1", "--bot-keys", "--seed", "5"});
+  ASSERT_TRUE(child.started());
+  std::vector<nlohmann::json> moves, games;
+  while (auto line = child.ReadLine(std::chrono::seconds(60))) {
+    auto j = nlohmann::json::parse(*line);
+    (j.contains("move") ? moves : games).push_back(std::move(j));
+  }
+  ASSERT_EQ(child.Wait(), 0) << child.errors();
+  ASSERT_EQ(games.size(), 2u) << "the game and the summary";
+  EXPECT_EQ(games[0]["ringMisplaced"], 0);
+  ASSERT_GE(moves.size(), games[0]["moves"].get<size_t>()) << "a line after every move";
+  for (const auto& m : moves) {
+    EXPECT_EQ(m["game"], 1);
+    EXPECT_TRUE(m["focus"].is_null()) << m.dump();
+    EXPECT_EQ(m["cursorShown"], true) << m.dump();
+    if (m["to"].is_array()) {
+      EXPECT_EQ(m["cursor"], m["to"]) << m.dump();
+    }
+    EXPECT_EQ(m["onBoard"], true) << m.dump();
+  }
+}
+
 }  // namespace

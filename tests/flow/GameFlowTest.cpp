@@ -623,6 +623,60 @@ TEST_F(GameFlowDustbin, AThrownKeepBlockLeavesTheKeepSlotEmptyAndTheStockAsItWas
   EXPECT_EQ(rig().stock().GetSaveData(), stock);
 }
 
+// The back key in the very frame a request is applied (the yes's release and Escape in one
+// frame): the flow takes the request in that frame's step, then the key, and the quit question
+// returns to where the request was leading, so play goes on with it applied.
+void pressWithTheBackKey(GameSceneRig& rig, const char* button) {
+  const auto at = engine::DebugHooks::ScreenCentreOf(button);
+  ASSERT_TRUE(at) << button;
+  using T = engine::InputEvent::Type;
+  rig.engine().QueueInput({.type = T::PointerDown, .position = *at});
+  rig.Frame();
+  rig.engine().QueueInput({.type = T::PointerUp, .position = *at});
+  rig.engine().QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Escape});
+  rig.Frame();
+  rig.engine().QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Escape});
+  rig.Frame();
+}
+
+TEST_F(GameFlowDustbin, ABackKeyInTheFrameTheThrowAwayIsAppliedLosesNothing) {
+  rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
+  rig().Seconds(1);
+  pressWithTheBackKey(rig(), "DialogYesButton");
+  EXPECT_EQ(rig().flow().State(), G::eStateConfirmQuit);
+  EXPECT_FALSE(BlockController::blockInDustbin) << "the throw was applied in that frame";
+  rig().Seconds(1);
+  rig().BackKey();
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3)) << "and play goes on after the question";
+  rig().Settle();
+  EXPECT_EQ(rig().StockNumber(), 5) << "the next block came";
+  EXPECT_EQ(DustbinFieldController::Instance()->NextDustbinEnableCount(), 87);
+  // The flow runs its play state again: the score label follows the board.
+  rig().board().SetScore(250);
+  rig().Frames(2);
+  EXPECT_EQ(engine::Find("ScoreText")->GetComponent<engine::Text>()->text, "250");
+}
+
+TEST(GameFlowBackSteps, ABackKeyInTheFrameTheBackStepsAreAppliedLosesNothing) {
+  GameSceneRig rig(true);
+  storeHistory(10, 20);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  rig.Seconds(1);
+  pressWithTheBackKey(rig, "TimedYesButton");
+  EXPECT_EQ(rig.flow().State(), G::eStateConfirmQuit);
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 1) << "the steps went back in that frame";
+  rig.Seconds(1);
+  rig.BackKey();
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3)) << "and play goes on after the question";
+  rig.Settle();
+  EXPECT_EQ(rig.board().GetSaveData(), std::to_string(2 + 10 % 7) + ",,,,,,,,,") << "step 10";
+  rig.board().SetScore(250);
+  rig.Frames(2);
+  EXPECT_EQ(engine::Find("ScoreText")->GetComponent<engine::Text>()->text, "250");
+  EXPECT_EQ(rig.flow().GetCurrentScore(), 250);
+}
+
 TEST(GameFlowDustbinQuestion, JapaneseAndEveryOtherLanguage) {
   EXPECT_EQ(DFSlotController::BuildQuestion(48, "ja"),
             "\"48\"を捨てますか?\n(動画広告が始まります。)");

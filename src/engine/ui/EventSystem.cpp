@@ -76,18 +76,27 @@ void EventSystem::key_(Scene& scene, KeyCode key) {
                           held_[static_cast<size_t>(KeyCode::Control)]};
   // The selected field types, repeats and all.
   if (selected_) {
-    bool taken = false;
-    send<ITextInputHandler>(selected_.Get(),
-                            [&](ITextInputHandler& h) { taken = h.OnKeyDown(data) || taken; });
-    if (taken) return;
+    // Copied first: a handler may change the object's components.
+    std::vector<Ref<Component>> fields;
+    for (const auto& c : selected_->components())
+      if (c->As<ITextInputHandler>() && c->isActiveAndEnabled()) fields.emplace_back(c.get());
+    for (const Ref<Component>& c : fields)
+      if (c && c->As<ITextInputHandler>()->OnKeyDown(data)) {
+        lastKeyTaker_ = c;
+        return;
+      }
   }
   if (repeat || key == KeyCode::Unknown || key == KeyCode::Shift || key == KeyCode::Control) return;
+  lastKeyTaker_ = nullptr;
   // Held as references: the handler that takes the key may close what the others sit on.
   std::vector<Ref<Component>> route;
   for (Component* c : KeyRoute(scene)) route.emplace_back(c);
   for (const Ref<Component>& c : route) {
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (c->As<IKeyHandler>()->OnKeyDown(data)) return;
+    if (c->As<IKeyHandler>()->OnKeyDown(data)) {
+      lastKeyTaker_ = c;
+      return;
+    }
   }
 }
 

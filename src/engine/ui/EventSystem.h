@@ -74,6 +74,9 @@ class EventSystem {
   // afresh), up to the first that blocks keys below; then those on active
   // objects under no canvas, in scene order.
   std::vector<Component*> KeyRoute(Scene& scene) const;
+  // What took the last key offered (the selected field's handler or one on the route), or
+  // nullptr when nothing did or it is gone.
+  Component* lastKeyTaker() const { return lastKeyTaker_.Get(); }
 
  private:
   void key_(Scene& scene, KeyCode key);
@@ -91,6 +94,7 @@ class EventSystem {
   std::vector<Ref<GameObject>> hovered_;  // the hit object and its ancestors, deepest first
   Ref<GameObject> selected_;
   std::uint64_t outsidePresses_ = 0;
+  Ref<Component> lastKeyTaker_;
   // Keys down now, as the frames' events went (a key down again is a repeat).
   std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{};
 };

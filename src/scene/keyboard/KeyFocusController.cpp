@@ -10,6 +10,7 @@
 #include "engine/core/PointerGesture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -167,9 +168,9 @@ bool KeyFocusController::panelsChanged_() {
 // The panels changed: where the keys go now, and where the ring goes.
 void KeyFocusController::placeAfterChange_() {
   KeyPanel* top = TopPanel();
-  // The ring was on a button: the player is on the buttons, and what opened or closed meanwhile
-  // is ringed at once.
-  const bool ringIt = ringOnReady_ || (shown_ && focused_);
+  // A key pressed a button or closed a panel just now: the player is on the buttons, and what
+  // comes of it is ringed at once. What comes otherwise waits for a key.
+  const bool ringIt = ringOnReady_ || engine::Time::frameCount() <= ringChangesUntil_;
   if (!top) {
     // Over the board: its keys, unless the ring stays on one of the game's own buttons.
     if (scope_ || !focused_ || !contains(PressableButtons(), focused_.Get())) focused_ = nullptr;
@@ -248,6 +249,7 @@ void KeyFocusController::hide_() {
   shown_ = false;
   focused_ = nullptr;
   ringOnReady_ = false;
+  ringChangesUntil_ = -1;
   showRing_();
 }
 
@@ -303,9 +305,14 @@ void KeyFocusController::moveToward_(const std::vector<engine::Button*>& buttons
   if (best) focused_ = best;
 }
 
+void KeyFocusController::RingWhatComesNext() { ringChangesUntil_ = engine::Time::frameCount(); }
+
 void KeyFocusController::press_() {
   if (!focused_) return;
   clicking_ = true;
+  // The press goes down in the next frame and up in the one after: what it opens or closes
+  // then is what the player asked for.
+  ringChangesUntil_ = engine::Time::frameCount() + 2;
   StartCoroutine(click_(engine::DebugHooks::ScreenCentreOf(*focused_->gameObject())));
 }
 

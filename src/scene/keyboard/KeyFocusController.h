@@ -12,12 +12,12 @@
 // press of the mouse or a finger, and while a text field takes the typing.
 // What the keys can reach is worked out when a key comes or a panel changes
 // (opens, comes in, goes): each frame only the panels' switches are looked at.
-// When the panels change while the ring is on a button (a button pressed from
-// the keyboard opened a panel, or closed one), the ring goes to the default
-// button of the panel the keys go to now once it has come in; a panel that
-// comes by itself while the keys play on the board (a result, an offer, a
-// question) waits for a key before it shows the ring, so a key meant for the
-// board never presses one of its buttons.
+// When a button pressed from the keyboard opens or closes a panel, or Escape
+// closes one, the ring goes to the default button of the panel the keys go to
+// then, once it has come in; a panel that comes otherwise (by itself, as a
+// result, an offer or a question does, or from the mouse) waits for a key
+// before it shows the ring, so a key meant for the board never presses one of
+// its buttons.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,8 @@ class KeyFocusController : public engine::Component {
   bool NavigateGame(const engine::KeyEventData& e);
   // The board takes the keys again: a ring on one of the game's buttons goes.
   void GiveBackToBoard();
+  // A key is closing a panel in this frame (its Escape): what is uncovered is ringed at once.
+  void RingWhatComesNext();
 
   void Awake() override;
   void Start() override;
@@ -91,6 +93,7 @@ class KeyFocusController : public engine::Component {
   bool placed_ = true;        // the ring is where it put itself, not where the player moved it
   bool clicking_ = false;     // a press of ours is going through the event system
   bool ringOnReady_ = false;  // ring the panel the keys go to once it has come in
+  std::int64_t ringChangesUntil_ = -1;  // panels changing up to this frame came from a key
   bool hadFocus_ = false;     // a button was ringed at the last look
   engine::DebugHooks::Registration hook_;  // "focus" in the state report
 };

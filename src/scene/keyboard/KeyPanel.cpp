@@ -32,6 +32,7 @@ bool KeyPanel::IsReady() const {
 bool KeyPanel::OnKeyDown(const engine::KeyEventData& e) {
   if (e.key == KeyCode::Escape && e.plain()) {
     if (!onBack) return false;
+    if (focus) focus->RingWhatComesNext();
     const std::function<void()> back = onBack;  // it may close this panel
     back();
     return true;
