@@ -65,6 +65,19 @@ GameObject* block(GameObject* parent, const std::string& name, Vec2 pos, float s
   return b;
 }
 
+// The arrow of the rule's picture, pointing right: three bars, the shaft and the two halves
+// of its head.
+void ruleArrow(GameObject* parent, Vec2 pos) {
+  GameObject* arrow = Node("RuleArrow", parent, pos, {120, 80});
+  kit::Picture(Node("Shaft", arrow, {-8, 0}, {84, 16}), th::cInkSoft, 8);
+  for (const float turn : {40.0f, -40.0f}) {
+    GameObject* half =
+        Node(turn > 0 ? "HeadUp" : "HeadDown", arrow, {26, turn > 0 ? 15.0f : -15.0f}, {52, 16});
+    half->transform()->SetLocalRotationZ(-turn);
+    kit::Picture(half, th::cInkSoft, 8);
+  }
+}
+
 // A slide-in panel over the whole screen: its content is `content`, which rises
 // from `drop` units below its place as the panel fades in.
 PN::Scene::SlideInSceneObjController* slideIn(GameObject* panel, GameObject* content, float drop) {
@@ -132,15 +145,7 @@ GameObject* BuildTitle(GameObject* canvas) {
   kit::Picture(Node("RuleCard", rule, {0, 0}, {860, 250}), th::cPanel, 60);
   block(rule, "RuleA", {-290, 0}, 170, 24);
   block(rule, "RuleB", {-90, 0}, 170, 4);
-  // An arrow of three bars: the shaft and the two halves of its head.
-  GameObject* arrow = Node("RuleArrow", rule, {90, 0}, {120, 80});
-  kit::Picture(Node("Shaft", arrow, {-8, 0}, {84, 16}), th::cInkSoft, 8);
-  for (const float turn : {40.0f, -40.0f}) {
-    GameObject* half =
-        Node(turn > 0 ? "HeadUp" : "HeadDown", arrow, {26, turn > 0 ? 15.0f : -15.0f}, {52, 16});
-    half->transform()->SetLocalRotationZ(-turn);
-    kit::Picture(half, th::cInkSoft, 8);
-  }
+  ruleArrow(rule, {90, 0});
   block(rule, "RuleC", {280, 0}, 170, 6);
 
   modeButton(content, "NormalModeButton", -220, "$$1102", "$$1103", th::cAccent, th::cInk, [] {
@@ -434,10 +439,10 @@ void BuildRulesCard(GameObject* canvas) {
   kit::Label("HowToPlayTitle", window, {0, 770}, {900, 110}, "$$1108", 80, th::cInk, Weight::Bold);
   // The rule in one picture, as on the title: 24 beside 4 becomes 6.
   GameObject* rule = Node("HowToPlayRule", window, {0, 580}, {700, 180});
-  block(rule, "RuleA", {-230, 0}, 140, 24);
-  block(rule, "RuleB", {-60, 0}, 140, 4);
-  kit::Picture(Node("RuleArrow", rule, {80, 0}, {80, 14}), th::cInkSoft, 7);
-  block(rule, "RuleC", {230, 0}, 140, 6);
+  block(rule, "RuleA", {-235, 0}, 140, 24);
+  block(rule, "RuleB", {-70, 0}, 140, 4);
+  ruleArrow(rule, {85, 0});
+  block(rule, "RuleC", {235, 0}, 140, 6);
   const struct {
     const char* name;
     const char* text;
