@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
+#include <ostream>
 #include <system_error>
 
 #include <SDL.h>
@@ -9,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/MixerLibrary.h"
+#include "engine/audio/SoundOutputProbe.h"
 #include "engine/core/BackgroundQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -16,6 +19,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
@@ -27,7 +31,11 @@
 
 namespace app {
 
-Application::Application(const Options& options)
+namespace fs = std::filesystem;
+
+Application::Application(const Options& options) : Application(options, std::cerr) {}
+
+Application::Application(const Options& options, std::ostream& err)
     : options_(options),
       // SDL keeps its error text per thread and frees it only for threads it
       // made; the worker gives it back before it ends, or a leak checker sees
@@ -35,6 +43,7 @@ Application::Application(const Options& options)
       background_(std::make_unique<engine::BackgroundQueue>([] { SDL_TLSCleanup(); })),
       previousLanguage_(engine::Text::defaultLanguage),
       previousLogEnabled_(engine::Log::Enabled()) {
+  err_ = &err;
   if (options_.log) engine::Log::SetEnabled(true);
   engine::Time::Reset();
   engine::Input::Reset();
@@ -46,30 +55,40 @@ Application::Application(const Options& options)
     auto desktop = std::make_unique<engine::DesktopPlatform>();
     desktop->BeginReadingMotionPreference(*background_);
     platform_ = std::move(desktop);
-    if (options_.dataDir) platform_->SetPersistentDataPath(*options_.dataDir);
   }
+  std::string unsaved;
+  const std::optional<fs::path> store = chooseDataFolder_(err, unsaved);
   if (options_.network) platform_->SetNetworkReachableOverride(*options_.network);
   if (options_.language) platform_->SetSystemLanguageOverride(*options_.language);
   engine::Platform::Install(platform_.get());
-  dataDir_ = platform_->PersistentDataPath();
 
   // Opening the file can take a few milliseconds (a new file is synced to
   // disk, an old one checked); a window opens meanwhile.
-  const std::filesystem::path prefsFile = dataDir_ / cPrefsFileName;
-  if (options_.headless) {
+  if (!store) {
+    prefs_ = engine::Prefs::Unsaved(unsaved);
+    engine::PlayerPrefs::Install(prefs_.get());
+  } else if (options_.headless) {
+    const fs::path prefsFile = *store;
     // Headless runs retry a store that cannot be opened on the frames' own clock, so a run
     // gives the same lines every time.
     engine::Prefs::Options fixedSteps;
     fixedSteps.now = [] {
-      return engine::Prefs::TimePoint(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
+      return engine::Prefs::TimePoint(
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+              std::chrono::duration<double>(engine::Time::realtimeAsDouble())));
     };
     prefs_ = engine::Prefs::Open(prefsFile, std::move(fixedSteps));
+    prefs_->KeepLock(lock_);
     engine::PlayerPrefs::Install(prefs_.get());
+    reportNotSaving_();
   } else {
     // The sound output needs SDL_mixer, which takes a few milliseconds to load.
     background_->Post([] { engine::MixerLibrary::Get(); });
-    openingPrefs_ = background_->Post([prefsFile] { return engine::Prefs::Open(prefsFile); });
+    openingPrefs_ = background_->Post([prefsFile = *store, lock = lock_] {
+      auto prefs = engine::Prefs::Open(prefsFile);
+      prefs->KeepLock(lock);
+      return prefs;
+    });
   }
 
   settings_ =
@@ -94,6 +113,10 @@ Application::Application(const Options& options)
 
 void Application::BeginOpeningAudio() {
   if (audio_ || openingAudio_.valid()) return;
+  // A machine with nothing to play on does not start SDL's audio (and its
+  // hot-plug thread): the game plays silently.
+  // Start() then installs the silent device.
+  if (!engine::SoundOutputProbe::MayExist(engine::SoundOutputProbe::FromEnvironment())) return;
   // Holding SDL's audio system for the whole run spares a machine with no
   // sound card SDL's slow tear-down (~100 ms) when the output fails to open.
   holdsSdlAudio_ = true;
@@ -108,10 +131,77 @@ void Application::installAudio_(std::unique_ptr<engine::AudioDevice> device) {
   engine::Audio::Install(audio_.get());
 }
 
+std::optional<fs::path> Application::chooseDataFolder_(std::ostream& err, std::string& unsaved) {
+  if (!options_.headless && options_.dataDir) {
+    platform_->SetPersistentDataPath(*options_.dataDir);
+  } else if (!options_.headless) {
+    std::string note;
+    if (auto dir = engine::Platform::DefaultPersistentDataPath(&note)) {
+      platform_->SetPersistentDataPath(*dir);
+      if (!note.empty()) err << "quolix: " << note << std::endl;
+    } else {
+      // Nowhere that lasts: a folder of the run's own for its pictures, and no store.
+      scratch_ = std::make_unique<engine::TempFolder>("quolix-unsaved-");
+      platform_->SetPersistentDataPath(scratch_->path());
+      dataDir_ = platform_->PersistentDataPath();
+      unsaved =
+          "there is no home folder to save in (HOME is not set, nor XDG_DATA_HOME, and "
+          "the user database names none)";
+      err << "quolix: HOME is not set and no home folder is known, so nothing is saved this "
+             "run; set HOME, or give --data-dir"
+          << std::endl;
+      return std::nullopt;
+    }
+  }
+  dataDir_ = platform_->PersistentDataPath();
+  engine::StoreLock lock =
+      engine::StoreLock::Take(dataDir_, options_.headless ? "headless" : "window");
+  if (lock.HeldBy()) {
+    heldBy_ = *lock.HeldBy();
+    heldFolder_ = dataDir_;
+    const std::string who = "another copy of the game (process " + std::to_string(heldBy_->pid) +
+                            ") uses " + dataDir_.string();
+    if (!options_.headless) {
+      unsaved = who;
+      return std::nullopt;
+    }
+    // A headless run aimed at a folder a game holds plays on a copy of its store, in a folder
+    // of its own: it reads the held folder and never writes there.
+    auto own = std::make_unique<engine::HeadlessPlatform>();
+    const fs::path ownDir = own->PersistentDataPath();
+    for (const char* suffix : {"", "-wal"}) {
+      fs::path from = dataDir_ / cPrefsFileName, to = ownDir / cPrefsFileName;
+      from += suffix;
+      to += suffix;
+      std::error_code ec;
+      if (fs::is_regular_file(from, ec)) fs::copy_file(from, to, ec);
+    }
+    err << "quolix: " << who
+        << "; this run plays on a copy of its store in a folder of its own and writes nothing "
+           "there"
+        << std::endl;
+    platform_ = std::move(own);
+    dataDir_ = ownDir;
+    lock = engine::StoreLock::Take(dataDir_, "headless");
+  }
+  if (!lock.Held() && !lock.Problem().empty())
+    engine::Log::Warning("Application: " + lock.Problem() +
+                         "; nothing keeps another copy of the game off this folder");
+  lock_ = std::make_shared<engine::StoreLock>(std::move(lock));
+  return dataDir_ / cPrefsFileName;
+}
+
+void Application::reportNotSaving_() {
+  if (!prefs_ || !prefs_->NotSaving() || prefs_->File().empty()) return;
+  *err_ << "quolix: " << prefs_->File().string() << ": " << prefs_->NotSavingReason()
+        << "; the file is left as it is, and this session is not saved" << std::endl;
+}
+
 void Application::awaitPrefs_() {
   if (!openingPrefs_.valid()) return;
   prefs_ = openingPrefs_.get();
   engine::PlayerPrefs::Install(prefs_.get());
+  reportNotSaving_();
 }
 
 engine::Prefs& Application::prefs() {
@@ -160,6 +250,18 @@ void Application::Start(SceneBuilder build, int width, int height) {
     // The frame's writes go to the disk on the store's writer thread.
     prefs_->CommitInBackground();
   });
+  // Asked only when everything else is still, before the game sleeps: the
+  // writes handed to the writer thread are on disk first, and writes that
+  // could not be made (a locked or full disk) keep frames coming at the pace
+  // of the store's retries, so they are tried again and the player is told.
+  // The sound device parks its thread once nothing has played for a while.
+  engine_->dueServices.push_back([this] { return audio_->NextDue(); });
+  engine_->dueServices.push_back([this] {
+    prefs_->WaitForBackgroundCommits();
+    prefs_->CommitInBackground();
+    return prefs_->HasPendingWrites() ? engine::Due::After(cPrefsRetrySeconds)
+                                      : engine::Due::Never();
+  });
   engine::Scene::BuildScope scope(engine_->scene());
   if (build) build(*engine_);
 }
@@ -180,7 +282,11 @@ void Application::Shutdown() {
   shutDown_ = true;
   awaitPrefs_();
   if (engine_) engine_->Quit();  // the quit notice, then the frame-end services
-  prefs_->Commit();
+  // The last changes are the player's too: when they cannot be written, say so.
+  if (!prefs_->Commit() && prefs_->HasPendingWrites() && !prefs_->NotSaving())
+    *err_ << "quolix: the last changes could not be saved to " << prefs_->File().string() << " ("
+          << (prefs_->LastError().empty() ? "it cannot be opened" : prefs_->LastError()) << ")"
+          << std::endl;
 }
 
 }  // namespace app

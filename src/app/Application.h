@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
+#include "engine/prefs/StoreLock.h"
 #include "engine/settings/Settings.h"
 
 namespace engine {
@@ -18,6 +21,7 @@ class BackgroundQueue;
 class Engine;
 class Platform;
 class Prefs;
+class TempFolder;
 }  // namespace engine
 
 namespace app {
@@ -29,12 +33,24 @@ class Application {
  public:
   // The preference file inside the data folder.
   static constexpr const char* cPrefsFileName = "prefs.sqlite3";
+  // While writes cannot reach the disk, a still game wakes this often (game
+  // seconds) so the store's retries run: its first wait.
+  static constexpr double cPrefsRetrySeconds = 0.25;
   // Written to stderr when a windowed run finds no sound output.
-  static constexpr const char* cNoSoundLine = "quolix: no sound output found; playing without sound";
+  static constexpr const char* cNoSoundLine =
+      "quolix: no sound output found; playing without sound";
 
   // Windowed runs open the preference file and load SDL_mixer on the
   // background queue, alongside the window; Start() and prefs() wait for them.
+  //
+  // One game at a time per data folder (StoreLock). When another copy holds the folder, a
+  // windowed run opens no store (DataFolderHeldBy() tells the front end, which stops before
+  // its window opens); a headless run plays on a copy of the store in a folder of its own,
+  // writes nothing to the held folder and says so on `err`. Without a home folder (no HOME
+  // nor XDG_DATA_HOME, none in the user database) a windowed run saves nothing and says so;
+  // with HOME unset it says where it saves.
   explicit Application(const Options& options);
+  Application(const Options& options, std::ostream& err);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -75,15 +91,28 @@ class Application {
   // The worker thread for start-up jobs that overlap the main thread.
   engine::BackgroundQueue& background() { return *background_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The data folder asked for, when another copy of the game holds it: who holds it.
+  const std::optional<engine::StoreLock::Holder>& DataFolderHeldBy() const { return heldBy_; }
+  const std::filesystem::path& HeldFolder() const { return heldFolder_; }
 
  private:
   void installAudio_(std::unique_ptr<engine::AudioDevice> device);
   void awaitPrefs_();
+  // Chooses the data folder and takes its lock; the store's file, or nullopt when this run
+  // opens none (`unsaved` then says why).
+  std::optional<std::filesystem::path> chooseDataFolder_(std::ostream& err, std::string& unsaved);
+  // Says on the error stream, once the store is open, that this session is not saved.
+  void reportNotSaving_();
 
   Options options_;
   std::unique_ptr<engine::BackgroundQueue> background_;
   std::unique_ptr<engine::Platform> platform_;
   std::filesystem::path dataDir_;
+  std::unique_ptr<engine::TempFolder> scratch_;  // a data folder of the run's own, if needed
+  std::shared_ptr<engine::StoreLock> lock_;
+  std::optional<engine::StoreLock::Holder> heldBy_;
+  std::filesystem::path heldFolder_;
+  std::ostream* err_ = nullptr;
   std::unique_ptr<engine::Prefs> prefs_;
   std::future<std::unique_ptr<engine::Prefs>> openingPrefs_;
   engine::Settings settings_;

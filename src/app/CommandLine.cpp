@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/ScriptParser.h"
 #include "ranking/HttpClient.h"
 
 #ifndef QUOLIX_VERSION
@@ -21,6 +23,9 @@ bool parseInt(std::string_view s, T& out) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc{} && end == s.data() + s.size();
 }
+
+// A value as an error message quotes it: control characters written out, long ones cut.
+std::string shown(const std::string& value) { return ScriptParser::Printable(value, 80); }
 
 }  // namespace
 
@@ -45,28 +50,31 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   cli.set_version_flag("--version", std::string("quolix ") + QUOLIX_VERSION);
 
   std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName,
-      backend, mode;
-  int bot = 0;
+      backend, mode, bot;
 
   auto* headless = cli.add_flag("--headless", options.headless,
                                 "Run with no window: fixed 1/60 s frames, input from a script");
   auto* dataDirOpt =
       cli.add_option("--data-dir", dataDir, "Folder for preferences and screenshots");
-  auto* seedOpt =
-      cli.add_option("--seed", seed, "Seed for reproducible number draws")
-          ->check(CLI::Validator(
-              [](std::string& s) -> std::string {
-                std::uint64_t v;
-                return parseInt(s, v) ? "" : "expected a whole number 0 or more, got " + s;
-              },
-              "N"));
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed for reproducible number draws")
+                      ->check(CLI::Validator(
+                          [](std::string& s) -> std::string {
+                            std::uint64_t v;
+                            return parseInt(s, v)
+                                       ? ""
+                                       : "expected a whole number from 0 to " +
+                                             std::to_string(UINT64_MAX) + ", got " + shown(s);
+                          },
+                          "N"));
   auto* langOpt = cli.add_option("--lang", language, "Language of the texts")
                       ->check(CLI::IsMember({"ja", "en", "ko", "zh-Hans", "zh-Hant"}));
   auto* clockOpt =
       cli.add_option("--clock", clock, "Start the local clock at \"YYYY-MM-DD HH:MM:SS\"")
           ->check(CLI::Validator(
               [](std::string& s) -> std::string {
-                return engine::Clock::Parse(s) ? "" : "expected \"YYYY-MM-DD HH:MM:SS\", got " + s;
+                return engine::Clock::Parse(s)
+                           ? ""
+                           : "expected \"YYYY-MM-DD HH:MM:SS\", got " + shown(s);
               },
               "DATETIME"));
   auto* networkOpt = cli.add_option("--network", network, "Pretend the network is on or off")
@@ -80,26 +88,36 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (settings.json)")
                           ->check(CLI::ExistingFile);
   auto* backendOpt =
-      cli.add_option("--backend", backend, "Ranking backend URL (over the settings' backendServerUrl)")
+      cli.add_option("--backend", backend,
+                     "Ranking backend URL (over the settings' backendServerUrl)")
           ->check(CLI::Validator(
               [](std::string& s) -> std::string {
                 std::string why;
-                return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + s;
+                return HttpClient::IsAllowedUrl(s, &why) ? "" : why + ": " + shown(s);
               },
               "URL"));
   cli.add_flag("--log", options.log, "Write diagnostics to standard error");
   auto* sceneOpt = cli.add_option("--scene", sceneName, "Scene to build (default: the first)")
                        ->check(CLI::IsMember(scene_names));
-  auto* sizeOpt = cli.add_option("--size", size, "Headless screen size in pixels (default 540x960)")
-                      ->check(CLI::Validator(
-                          [](std::string& s) -> std::string {
-                            int w, h;
-                            return ParseSize(s, w, h) ? "" : "expected WxH (16..8192), got " + s;
-                          },
-                          "WxH"))
-                      ->needs(headless);
+  auto* sizeOpt =
+      cli.add_option("--size", size, "Headless screen size in pixels (default 540x960)")
+          ->check(CLI::Validator(
+              [](std::string& s) -> std::string {
+                int w, h;
+                return ParseSize(s, w, h) ? "" : "expected WxH (16..8192), got " + shown(s);
+              },
+              "WxH"))
+          ->needs(headless);
   auto* botOpt = cli.add_option("--bot", bot, "Let a bot play N whole games and report them")
-                     ->check(CLI::PositiveNumber)
+                     ->check(CLI::Validator(
+                         [](std::string& s) -> std::string {
+                           int games = 0;
+                           return parseInt(s, games) && games >= 1 && games <= cMaxBotGames
+                                      ? ""
+                                      : "expected a whole number of games from 1 to " +
+                                            std::to_string(cMaxBotGames) + ", got " + shown(s);
+                         },
+                         "N"))
                      ->needs(headless);
   auto* modeOpt = cli.add_option("--mode", mode, "The bot's games: normal (default) or timeLimit")
                       ->check(CLI::IsMember({"normal", "timeLimit"}))
@@ -130,7 +148,11 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   if (*settingsOpt) options.settings = std::filesystem::path(settings);
   if (*backendOpt) options.backendUrl = backend;
   if (*sizeOpt) ParseSize(size, options.width, options.height);
-  if (*botOpt) options.bot = bot;
+  if (*botOpt) {
+    int games = 0;
+    parseInt(bot, games);
+    options.bot = games;
+  }
   if (*modeOpt) options.botTimeLimit = mode == "timeLimit";
   if (*sceneOpt) options.scene = sceneName;
   return std::nullopt;

@@ -14,6 +14,8 @@ namespace app {
 class CommandLine {
  public:
   static constexpr int cUsageError = 2;
+  // Most games one --bot run may play.
+  static constexpr int cMaxBotGames = 1'000'000;
 
   // Fills `options` from argv. Returns nullopt when the game should run, or
   // the exit code when it should not (0 after --help or --version, 2 for a

@@ -1,7 +1,9 @@
 #include "app/HeadlessDriver.h"
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "app/Application.h"
@@ -91,6 +93,13 @@ int HeadlessDriver::click_(const ScriptCommand& c, std::string& error) {
 }
 
 int HeadlessDriver::screenshot_(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error =
+        "cannot write the screenshot " + file.string() + ": there is no folder " + folder.string();
+    return cExitFailed;
+  }
   if (!capture_ ||
       !capture_(app_.engine().scene(), engine::Screen::width(), engine::Screen::height(), file)) {
     error = "could not write the screenshot " + file.string();
@@ -150,7 +159,11 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
       // What a state line reports is on the disk: a program that ends the game after reading
       // it (even with SIGKILL) finds the same at the next launch.
       app_.prefs().WaitForBackgroundCommits();
-      out << StateReport::Build(engine.scene()).dump() << '\n';
+      // Texts that are not UTF-8 (a name read from an edited store) show as U+FFFD rather
+      // than end the run.
+      out << StateReport::Build(engine.scene())
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+          << '\n';
       out.flush();
       return cExitOk;
     case ScriptCommand::Kind::Screenshot:
@@ -170,11 +183,13 @@ bool HeadlessDriver::ReadLine(std::istream& in, std::string& line, bool& too_lon
   for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
     any = true;
     if (c == '\n') return true;
-    if (line.size() < cMaxLineBytes) {
-      line.push_back(static_cast<char>(c));
-    } else {
-      too_long = true;  // the rest of the line is read past, never kept
+    if (line.size() == cMaxLineBytes) {
+      // One byte past the limit is enough to refuse the line: nothing more of it is read,
+      // so a line that never ends (a device, an endless pipe) stops the run at once.
+      too_long = true;
+      return true;
     }
+    line.push_back(static_cast<char>(c));
   }
   return any;
 }

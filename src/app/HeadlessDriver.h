@@ -3,15 +3,16 @@
 // real event system; answers "state" with one JSON line.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "app/ScriptCommand.h"
 #include "engine/math/Vector.h"
+#include "engine/time/FixedStepClock.h"
 
 namespace engine {
 class Scene;
@@ -23,7 +24,8 @@ class Application;
 
 class HeadlessDriver {
  public:
-  static constexpr double cFrameSeconds = 1.0 / 60.0;
+  // One frame: the window's step (engine::FixedStepClock), so both run the same game.
+  static constexpr double cFrameSeconds = engine::FixedStepClock::cStepSeconds;
   // Pointer moves of one scripted drag, one per frame.
   static constexpr int cDragMoves = 10;
 
@@ -54,8 +56,9 @@ class HeadlessDriver {
   // set when it cannot be done.
   int Execute(const ScriptCommand& command, std::ostream& out, std::string& error);
 
-  // Reads one line (without its newline) of at most cMaxLineBytes, reading past the rest of a
-  // longer one with `too_long` set, so no line costs more memory than that. False at the end.
+  // Reads one line (without its newline) of at most cMaxLineBytes. A longer one is given up
+  // as soon as it passes the limit, with `too_long` set and the rest of it left unread, so no
+  // line costs more memory or time than that. False at the end.
   static bool ReadLine(std::istream& in, std::string& line, bool& too_long);
 
   // Frames run so far by this driver.

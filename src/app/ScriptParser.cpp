@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
+#include "engine/text/Utf8.h"
 
 namespace app {
 
@@ -101,27 +102,20 @@ std::string ScriptParser::Printable(std::string_view text, std::size_t max_chars
       ++i;
       continue;
     }
-    // A well-formed UTF-8 sequence of 2 to 4 bytes, shortest form, no surrogates.
-    const int length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc2 ? 2 : 0;
-    unsigned code = length == 4 ? b & 0x07u : length == 3 ? b & 0x0fu : b & 0x1fu;
-    bool ok = length > 0 && b <= 0xf4 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      ok = (c & 0xc0) == 0x80;
-      code = (code << 6) | (c & 0x3fu);
-    }
-    ok = ok && !(length == 3 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) &&
-         !(length == 4 && (code < 0x10000 || code > 0x10ffff));
-    if (!ok) {
+    const std::size_t length = engine::Utf8::SequenceLength(text, i);
+    if (length == 0) {
       show(hex("\\x", b, 2), 4);
       ++i;
-    } else if (code >= 0x80 && code <= 0x9f) {
-      show(hex("\\u", code, 4), 6);  // C1 controls, such as the one-byte CSI
-      i += static_cast<std::size_t>(length);
-    } else {
-      show(std::string(text.substr(i, static_cast<std::size_t>(length))), 1);
-      i += static_cast<std::size_t>(length);
+      continue;
     }
+    std::size_t next = i;
+    const char32_t code = engine::Utf8::Next(text, next);
+    if (code >= 0x80 && code <= 0x9f) {
+      show(hex("\\u", static_cast<unsigned>(code), 4), 6);  // C1 controls, such as the one-byte CSI
+    } else {
+      show(std::string(text.substr(i, length)), 1);
+    }
+    i = next;
   }
   std::string out;
   if (width <= max_chars) {

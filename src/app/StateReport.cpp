@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -84,6 +86,22 @@ nlohmann::json StateReport::Build(engine::Scene& scene) {
                           {"imageExisted", s.imageExists}});
       state["shared"] = std::move(shared);
     }
+
+  // Which typeface each language's text is drawn in on this machine ("none": boxes).
+  state["fonts"] = {
+      {"ja", engine::FontLibrary::InstalledFamily(engine::FontFace::Japanese)},
+      {"en", engine::FontLibrary::InstalledFamily(engine::FontFace::Latin)},
+      {"ko", engine::FontLibrary::InstalledFamily(engine::FontFace::Korean)},
+      {"zh-Hans", engine::FontLibrary::InstalledFamily(engine::FontFace::SimplifiedChinese)},
+      {"zh-Hant", engine::FontLibrary::InstalledFamily(engine::FontFace::TraditionalChinese)}};
+
+  // When the game next needs a frame, and what needs it now: a still screen
+  // shows null (only input wakes it) or the seconds to its next timer.
+  if (engine::Engine* engine = engine::Engine::Current(); engine && &engine->scene() == &scene) {
+    const engine::Due due = engine->NextDue();
+    state["nextFrameDue"] = due.IsNever() ? nlohmann::json(nullptr) : nlohmann::json(due.seconds());
+    state["busy"] = engine->Busy();
+  }
 
   engine::DebugHooks::WriteState(state);
   return state;

@@ -21,7 +21,9 @@ class StateReport {
   // interactable and not covered at their centre, in draw order), "texts"
   // (the canvases' visible texts in draw order, as drawn), on the headless
   // platform "shared" (every share call: "text", "link", "imagePath",
-  // "imageExisted"), then the providers' fields.
+  // "imageExisted"), "fonts" (the family each language's text is drawn in: "ja", "en", "ko",
+  // "zh-Hans", "zh-Hant", each "none" when no installed font has its characters), then the
+  // providers' fields.
   static nlohmann::json Build(engine::Scene& scene);
 };
 

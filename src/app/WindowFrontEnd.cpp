@@ -1,6 +1,9 @@
 #include "app/WindowFrontEnd.h"
 
+#include "app/SecondLaunch.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -243,7 +246,7 @@ void WindowFrontEnd::refreshSizes_() {
 }
 
 void WindowFrontEnd::handle_(SDL_Event& event) {
-  if (input_.Translate(event, events_)) hadInput_ = true;
+  input_.Translate(event, events_);
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -346,16 +349,13 @@ void WindowFrontEnd::updateBackground_() {
   if (away == inBackground_ || !app_.started()) return;
   inBackground_ = away;
   if (away) {
-    awaySince_ = clock_();
     app_.Pause(true);
   } else {
-    // The time away passes in real time only: the first frame back advances
-    // the game by the time since the window returned, not since it left.
-    const double now = clock_();
-    away_ += now - awaySince_;
-    last_ = now;
+    // The time away passes in real time only: the first step back is due at
+    // once and the game goes on from where it stopped.
+    away_ += steps_.Restart(clock_());
+    slept_ = Slept::No;
     redraw_ = true;
-    stillFrames_ = 0;
     app_.Pause(false);
   }
 }
@@ -411,7 +411,9 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   app_.platform().SetClipboardWriter(
       [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   engine::Engine& engine = app_.engine();
+  // Only the last step of a batch is drawn: the ones before it are never seen.
   engine.onDraw = [this, &engine] {
+    if (!drawStep_) return;
     if (redraw_ || renderer_->Changed(engine.scene())) {
       renderer_->Draw(engine.scene());
       drawn_ = true;
@@ -422,46 +424,107 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     clock_ = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
   }
-  last_ = clock_();
-  stillFrames_ = 0;
+  // The first step is due at once.
+  steps_ = engine::FixedStepClock(clock_() - cStepSeconds);
+  slept_ = Slept::No;
+  due_ = engine::Due::Now();
+}
+
+void WindowFrontEnd::runSteps_(int count) {
+  engine::Engine& engine = app_.engine();
+  bool presented = false;
+  for (int i = 0; i < count && !quit_; ++i) {
+    const bool last = i == count - 1;
+    // Input that came since the last step is delivered at this batch's last
+    // step, after the steps whose time passed before it came.
+    if (last) {
+      for (auto& e : events_) engine.QueueInput(std::move(e));
+      events_.clear();
+    }
+    drawStep_ = last;
+    drawn_ = false;
+    app_.Frame(cStepSeconds, cStepSeconds + away_);
+    away_ = 0;
+    ++stepsRun_;
+    if (app_.QuitRequested()) quit_ = true;
+    // A screenshot taken in an earlier step drew that step: shown, it is the newest picture.
+    if (drawn_ && !last) presented = true;
+  }
+  drawStep_ = false;
+  updateTextInput_();
+  changed_ = drawn_ || presented;
+  if (drawn_) present_();  // waits for vsync where the renderer has it
+  due_ = engine.NextDue();
 }
 
 bool WindowFrontEnd::Step() {
   if (quit_) return false;
-  engine::Engine& engine = app_.engine();
-  hadInput_ = false;
   SDL_Event event;
-  if ((inBackground_ || stillFrames_ >= cIdleAfterFrames) &&
-      SDL_WaitEventTimeout(&event, cIdleWaitMs))
-    handle_(event);
   while (SDL_PollEvent(&event)) handle_(event);
   if (quit_) return false;
-  // In the background no frame runs: the game waits, paused, for the window.
-  if (inBackground_) return true;
-  for (auto& e : events_) engine.QueueInput(std::move(e));
-  events_.clear();
-
-  const double now = clock_();
-  const double elapsed = now - last_;  // seconds
-  last_ = now;
-  drawn_ = false;
-  app_.Frame(elapsed, elapsed + away_);
-  away_ = 0;
-  updateTextInput_();
-  if (app_.QuitRequested()) quit_ = true;
-
-  if (drawn_) {
-    present_();  // waits for vsync where the renderer has it
-    stillFrames_ = 0;
-  } else {
-    stillFrames_ = hadInput_ ? 0 : stillFrames_ + 1;
+  if (SecondLaunch::TakeRaiseRequest() && window_) {
+    // Another launch on this data folder asked for this window instead of opening its own.
+    engine::Log::Info("Window: a second launch asked for this window; it comes forward");
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
   }
-  // Without a vsync wait (nothing presented, or a software renderer) keep
-  // to the frame rate by hand; idle frames wait for events instead.
-  const double spent = clock_() - now;
-  if (stillFrames_ < cIdleAfterFrames && spent < cFrameSeconds)
-    SDL_Delay(static_cast<Uint32>((cFrameSeconds - spent) * 1000.0));
+  // In the background no step runs: the game waits, paused, for the window.
+  if (inBackground_) return true;
+  const double now = clock_();
+  // Asleep with nothing due, the time that passed is no game time; asleep
+  // towards a timer, it is, and its steps run now (a still game's steps are
+  // cheap), up to the timer.
+  if (slept_ == Slept::Idle) away_ += steps_.Restart(now);
+  const int limit =
+      slept_ == Slept::TowardsDue
+          ? static_cast<int>(std::max<long>(engine::FixedStepClock::cMaxCatchUpSteps, sleptSteps_))
+          : engine::FixedStepClock::cMaxCatchUpSteps;
+  slept_ = Slept::No;
+  const double droppedBefore = steps_.dropped();
+  const int count = steps_.Advance(now, limit);
+  // Time beyond the catch-up limit is real time, but no game time.
+  away_ += std::max(steps_.dropped() - droppedBefore, 0.0);
+  if (count > 0) runSteps_(count);
   return !quit_;
+}
+
+void WindowFrontEnd::Wait() {
+  if (quit_) return;
+  SDL_Event event;
+  sleptIdle_ = false;
+  if (inBackground_) {
+    // Away, nothing runs until the window comes back (or the game is closed).
+    if (SDL_WaitEvent(&event)) handle_(event);
+    return;
+  }
+  const double now = clock_();
+  // Still: the last picture changed nothing and no step is due. One step more
+  // after the last change lets hover and layout settle on what moved last.
+  const bool still = !changed_ && !redraw_ && events_.empty() && !due_.IsNow();
+  const long dueSteps =
+      still && !due_.IsNever() ? engine::FixedStepClock::StepsFor(due_.seconds()) : 0;
+  if (still && due_.IsNever()) {
+    // Nothing moves and nothing is due: sleep until input (or a wake from
+    // another thread); the time asleep is no game time.
+    slept_ = Slept::Idle;
+    sleptIdle_ = true;
+    if (SDL_WaitEvent(&event)) handle_(event);
+    return;
+  }
+  if (still && dueSteps > 1) {
+    // Towards the next timer; input wakes the game earlier.
+    slept_ = Slept::TowardsDue;
+    sleptSteps_ = std::min(dueSteps, cMaxSleepSteps);
+    const double wait = steps_.SecondsUntil(now, static_cast<int>(sleptSteps_));
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000.0)))) handle_(event);
+    return;
+  }
+  // Running: until the next step is due (a present may already have waited
+  // for vsync). Input that comes meanwhile waits for that step anyway.
+  // Rounded up: a step is handed out a little early, so the wake finds it due
+  // and no wait of 0 ms spins.
+  const double wait = steps_.SecondsUntil(now);
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));
 }
 
 void WindowFrontEnd::End() {
@@ -471,8 +534,7 @@ void WindowFrontEnd::End() {
 
 int WindowFrontEnd::Run(SceneBuilder build) {
   Begin(build);
-  while (Step()) {
-  }
+  while (Step()) Wait();
   End();
   return 0;
 }

@@ -1,8 +1,11 @@
 // The windowed front end: an SDL2 window (portrait, resizable, HiDPI), input
-// translated into engine events, frames paced by vsync, drawing presented
-// only when the picture changed, an idle wait that lets a still game sleep,
-// and the pause of a window sent to the background (minimised or hidden):
-// the pause hooks run, frames stop and the time away is no game time.
+// translated into engine events, the game's logic run on fixed 1/60 s steps
+// as headless (engine::FixedStepClock: a slow frame runs several, a fast
+// display none between two), drawing presented only when the picture
+// changed, paced by vsync or by waiting for the next step, a still game
+// asleep until input or its next timer, and the pause of a window sent to
+// the background (minimised or hidden): the pause hooks run, steps stop and
+// the time away is no game time.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +20,8 @@
 
 #include "app/Application.h"
 #include "app/SdlInput.h"
+#include "engine/time/Due.h"
+#include "engine/time/FixedStepClock.h"
 
 namespace engine {
 class Renderer;
@@ -31,12 +36,11 @@ class WindowFrontEnd {
   // window with its menu entry and icon. SDL_VIDEO_X11_WMCLASS or
   // SDL_VIDEO_WAYLAND_WMCLASS set in the environment are kept.
   static constexpr const char* cWindowClass = "com.pelno.quolix";
-  // Still frames in a row after which the loop waits for events.
-  static constexpr int cIdleAfterFrames = 3;
-  // Longest idle wait, so timers and routines still run (milliseconds).
-  static constexpr int cIdleWaitMs = 100;
-  // Frame pacing when nothing was presented (no vsync wait), in seconds.
-  static constexpr double cFrameSeconds = 1.0 / 60.0;
+  // One step of the game's logic, in seconds: the headless driver's frame.
+  static constexpr double cStepSeconds = engine::FixedStepClock::cStepSeconds;
+  // Most steps a still game sleeps towards a timer before it wakes to run
+  // them (10 s of game time), so no waking runs an unbounded batch.
+  static constexpr long cMaxSleepSteps = 600;
   // Share of the usable display height the window takes at start.
   static constexpr float cDisplayShare = 0.9f;
 
@@ -56,19 +60,32 @@ class WindowFrontEnd {
   // Builds the scene and runs frames until the window closes or the game
   // quits; the preferences are committed at the end. Returns the exit code.
   int Run(SceneBuilder build);
-  // Run in its parts: Begin builds the scene, each Step takes the pending
-  // window events and runs one frame (false once the window closed or the
-  // game quit), End sends the quit notice and commits the preferences.
+  // Run in its parts: Begin builds the scene; each Step takes the pending
+  // window events and runs the steps of game logic the clock has made due
+  // (none, one, or several after a slow frame; at most
+  // FixedStepClock::cMaxCatchUpSteps unless it slept towards a timer), input
+  // delivered at the last of them, then draws and presents if the picture
+  // changed (false once the window closed or the game quit); Wait sleeps
+  // until the next step is due, or, while the game is still, until input
+  // comes or its next timer is due; End sends the quit notice and commits
+  // the preferences.
   void Begin(SceneBuilder build);
   bool Step();
+  void Wait();
   void End();
 
   SDL_Window* window() const { return window_; }
   // Whether the window is away (minimised or hidden) and the game paused.
   bool InBackground() const { return inBackground_; }
-  // The clock frames are timed with, in seconds (tests give their own; the
+  // The clock steps are timed with, in seconds (tests give their own; the
   // default is SDL's performance counter). Set it before Begin().
   void SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
+  // Steps of game logic run so far.
+  long StepsRun() const { return stepsRun_; }
+  // Whether the last Wait slept with nothing due (until input), and when the
+  // game next needed a step after the last Step (see engine::Engine::NextDue).
+  bool SleptIdle() const { return sleptIdle_; }
+  engine::Due NextDue() const { return due_; }
 
   // The initial window size in points for a usable display area: 9:16,
   // `cDisplayShare` of the height, narrowed to fit the width.
@@ -103,6 +120,10 @@ class WindowFrontEnd {
   void updateTextInput_();
   void present_();
   bool capture_(const std::string& path);
+  // Runs `count` steps, the queued input delivered at the last; draws the last.
+  void runSteps_(int count);
+  // How the last Wait slept: not at all, towards a timer, or until input.
+  enum class Slept { No, TowardsDue, Idle };
   // Enters or leaves the background pause once the reasons for it change.
   void updateBackground_();
 
@@ -117,19 +138,23 @@ class WindowFrontEnd {
   std::string failure_ = "cannot open a window";
   bool quit_ = false;
   bool redraw_ = true;     // exposed or resized: draw even if unchanged
-  bool drawn_ = false;     // drawn in this frame, to be presented
-  bool hadInput_ = false;  // input arrived since the last frame
+  bool drawn_ = false;     // drawn in this step, to be presented
+  bool drawStep_ = false;  // the step being run is the last of its batch: it draws
+  bool changed_ = true;    // the last batch drew a new picture
   bool presentedOnce_ = false;
   bool textInputOn_ = false;
   std::function<double()> clock_;  // seconds
-  double last_ = 0;                // clock at the last frame, seconds
-  double away_ = 0;  // real seconds spent in the background, not yet given to a frame
-  double awaySince_ = 0;           // clock when the background pause began, seconds
+  engine::FixedStepClock steps_;
+  long stepsRun_ = 0;
+  engine::Due due_ = engine::Due::Now();  // when the game next needs a step
+  Slept slept_ = Slept::No;
+  long sleptSteps_ = 0;  // steps the last sleep towards a timer was for
+  bool sleptIdle_ = false;
+  double away_ = 0;  // real seconds that were no game time, not yet given to a step
   // Why the game is in the background: the window minimised, hidden (unmapped),
   // or the system sending the whole application away (SDL's app events).
   bool minimised_ = false, hidden_ = false, appAway_ = false;
   bool inBackground_ = false;
-  int stillFrames_ = 0;   // frames in a row that drew nothing new
   SDL_Rect normalRect_{};  // the last place and size neither maximised nor full screen
   SDL_Rect textInputRect_{};
 };

@@ -33,8 +33,8 @@ std::vector<unsigned long> NetWmIconData(std::span<const int> sizes) {
     data.push_back(static_cast<unsigned long>(s->w));
     data.push_back(static_cast<unsigned long>(s->h));
     for (int y = 0; y < s->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) +
-                                                               y * s->pitch);
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const Uint8*>(s->pixels) + y * s->pitch);
       for (int x = 0; x < s->w; ++x) data.push_back(row[x]);  // ARGB8888: 0xAARRGGBB
     }
     SDL_FreeSurface(s);

@@ -18,8 +18,7 @@ bool SetNetWmIcon(SDL_Window* window, const std::vector<unsigned long>& data) {
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return false;
   using InternAtom = Atom (*)(Display*, const char*, Bool);
-  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*,
-                                 int);
+  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
   using Flush = int (*)(Display*);
   auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
   auto change = reinterpret_cast<ChangeProperty>(dlsym(x11, "XChangeProperty"));

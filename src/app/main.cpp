@@ -13,6 +13,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/SecondLaunch.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
@@ -109,9 +110,13 @@ int runBot(app::Application& application, int games) {
 }
 
 int run(const app::Options& options) {
+  // A window hears a second launch's request to come forward from before it holds its folder.
+  if (!options.headless) app::SecondLaunch::ListenForRaise();
   app::Application application(options);
   if (options.bot) return runBot(application, *options.bot);
   if (options.headless) return runHeadless(application);
+  if (const auto& holder = application.DataFolderHeldBy())
+    return app::SecondLaunch::Answer(*holder, application.HeldFolder(), std::cerr);
   app::WindowFrontEnd window(application);
   if (!window.Open()) {
     std::cerr << "quolix: " << window.failure()

@@ -127,6 +127,21 @@ void BlockController::divide_() {
   }));
 }
 
+engine::Due BlockController::UpdateDue() const {
+  using engine::Due;
+  if (nextState != currState || requestDragable != isDragable) return Due::Now();
+  switch (currState) {
+    case cState_Dividing:
+      return Due::After(cDivideWaitSec - stateTimer);
+    case cState_Disappear:
+    case cState_GoToDustbin:
+    case cState_BackFromDustbin:
+      return Due::Now();
+    default:
+      return Due::Never();
+  }
+}
+
 void BlockController::updateDividing_() {
   if (number == 1) {
     if (faceImage) faceImage->SetEnabled(false);

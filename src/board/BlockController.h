@@ -64,6 +64,9 @@ class BlockController : public engine::Component,
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A frame for a state or draggability asked for, while it moves to or from
+  // the dustbin; a division waits out cDivideWaitSec; at rest, nothing.
+  engine::Due UpdateDue() const override;
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;

@@ -18,9 +18,18 @@ void DustbinFieldController::Awake() {
   ResetParams();
 }
 
+engine::Due DustbinFieldController::UpdateDue() const {
+  return nextState != state || state == cStateAppear || state == cStateDisappear
+             ? engine::Due::Now()
+             : engine::Due::Never();
+}
+
+bool DustbinFieldController::HasEnoughDrops() const {
+  return MFSlotController::GetDropCounter() >= nextDustbinEnableCount;
+}
+
 bool DustbinFieldController::IsAppearable() const {
-  return MFSlotController::GetDropCounter() >= nextDustbinEnableCount &&
-         engine::Platform::Current().IsNetworkReachable();
+  return HasEnoughDrops() && engine::Platform::Current().IsNetworkReachable();
 }
 
 void DustbinFieldController::Disappear() {

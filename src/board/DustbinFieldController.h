@@ -24,6 +24,8 @@ class DustbinFieldController : public PN::Scene::SingletonBehaviour<DustbinField
 
   // The drop counter has reached the threshold and some connection exists.
   bool IsAppearable() const;
+  // Enough blocks placed for it to appear (it also needs a network).
+  bool HasEnoughDrops() const;
   void Appear() { nextState = cStateAppear; }
   void Disappear();
   void ChangeToNextDustbinCount();
@@ -40,6 +42,8 @@ class DustbinFieldController : public PN::Scene::SingletonBehaviour<DustbinField
 
   void Awake() override;
   void Update() override;
+  // Frames while it slides.
+  engine::Due UpdateDue() const override;
 
  private:
   // Moves the panel's x toward `target` by the share `rate`; true once it is there.

@@ -246,6 +246,22 @@ void MainFieldController::Update() {
   }
 }
 
+engine::Due MainFieldController::UpdateDue() const {
+  using engine::Due;
+  if (nextState != state) return Due::Now();
+  switch (state) {
+    case eStateIdle:
+      if (isCheckRequested) return Due::Now();
+      if (!IsFull()) return Due::Never();
+      return Due::After(SlotController::lastDroppedTime + cGameEndWaitSec -
+                        engine::Time::timeAsDouble());
+    case eStateDividing:
+      return Due::Now();
+    default:
+      return Due::Never();
+  }
+}
+
 void MainFieldController::updateIdle_() {
   if (isCheckRequested) {
     if (check_()) {

@@ -83,6 +83,9 @@ class MainFieldController : public PN::Scene::SingletonBehaviour<MainFieldContro
 
   void Awake() override;
   void Update() override;
+  // A frame for a state to enter, a check asked for, each frame of a division
+  // chain; a full board waits out cGameEndWaitSec; else nothing until a drop.
+  engine::Due UpdateDue() const override;
 
  private:
   bool check_();

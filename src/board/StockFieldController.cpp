@@ -171,6 +171,17 @@ void StockFieldController::Update() {
   }
 }
 
+engine::Due StockFieldController::UpdateDue() const {
+  using engine::Due;
+  if (nextState == cStateChangeToNext || currState == cStateChangeToNext) return Due::Now();
+  if (BlockController::blockBeginDragged && engine::Input::TouchCount() == 0) return Due::Now();
+  if (supply_.IsReserveLevelUpEffect()) {
+    const auto* board = MainFieldController::Instance();
+    if (board && board->IsStableIdle()) return Due::Now();
+  }
+  return Due::Never();
+}
+
 void StockFieldController::updateChangeToNext_() {
   if (slot_ && slot_->block()) {
     // The slot was filled during the slide (the kept block was dropped on it): the previews go

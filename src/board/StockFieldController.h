@@ -67,6 +67,9 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A frame while the next block slides in, while the watchdog counts a drag
+  // nobody holds, and when a reserved level-up effect can start.
+  engine::Due UpdateDue() const override;
 
  private:
   void findSlot_();

@@ -34,6 +34,11 @@ void CountDownSceneManager::StartGame() {
   });
 }
 
+engine::Due CountDownSceneManager::UpdateDue() const {
+  return text && textAnimation && textAnimation->IsPlaying() ? engine::Due::Now()
+                                                             : engine::Due::Never();
+}
+
 void CountDownSceneManager::Update() {
   if (text && textAnimation && textAnimation->IsPlaying())
     text->text = DigitAt(textAnimation->Progress());

@@ -31,4 +31,6 @@ class CountDownSceneManager : public PN::Scene::SingletonBehaviour<CountDownScen
 
   void Start() override;
   void Update() override;
+  // Frames while the digits count down.
+  engine::Due UpdateDue() const override;
 };

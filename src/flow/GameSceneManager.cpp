@@ -161,6 +161,14 @@ void GameSceneManager::Awake() {
   if (PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE, 0) != 1) {
     isReadResumeData = false;
     if (resume) resume->Clear();
+  } else if (PlayerPrefs::RecoveredWithLosses() && !ResumeManager::NewestStepIsWhole()) {
+    // Read back out of a damaged store, the saved game lost a part: a board without its stock
+    // or its score is no game to resume. The best scores and the rest stay.
+    engine::Log::Warning(
+        "GameSceneManager: the saved game lost part of its last step with the damaged store; "
+        "it is not resumed");
+    isReadResumeData = false;
+    if (resume) resume->Clear();
   }
   if (version > 0 && version != cAppVersion) SetIsTutorialFinished(true);
   if (!isTutorialFinished() && resume) resume->Clear();
@@ -269,6 +277,48 @@ void GameSceneManager::enterState_() {
     if (auto* resume = ResumeManager::Instance()) resume->Clear();
     ++gamesFinished_;
   }
+}
+
+engine::Due GameSceneManager::UpdateDue() const {
+  using engine::Due;
+  if (nextState != state || (quitQuestionOpen_ && state != eStateConfirmQuit)) return Due::Now();
+  if (backKeyDown_ || quitAsked_) return Due::Now();  // taken at the next frame step
+  const auto idle = [](const auto& panel) { return !panel || panel->IsStateIdle(); };
+  switch (state) {
+    case eStateIntroduction: {
+      const auto* tutorial = IntrodcutionManager::InstanceOrNull();
+      return (tutorial && !tutorial->IsFinished() && !bestScoreBehind_()) ? Due::Never()
+                                                                          : Due::Now();
+    }
+    case eStateGame: {
+      if (bestScoreBehind_()) return Due::Now();
+      if (isTimeLimit_) return timeBar && timeBar->IsFinished() ? Due::Now() : Due::Never();
+      const auto* dustbin = DustbinFieldController::InstanceOrNull();
+      if (!dustbin) return Due::Never();
+      if (dustbin->IsAppearable() != dustbin->isAppearing()) return Due::Now();
+      const bool waitsForNetwork = !dustbin->isAppearing() && dustbin->HasEnoughDrops();
+      return waitsForNetwork ? Due::After(cNetworkCheckSec) : Due::Never();
+    }
+    case eStateMenuFadeOut:
+      return idle(menuPanel_) ? Due::Now() : Due::Never();
+    case eStateDustbinMenuFadeOut:
+      return idle(dustbinMenuPanel_) ? Due::Now() : Due::Never();
+    case eStateResultFadeOut:
+      return idle(resultPanel_) ? Due::Now() : Due::Never();
+    case eStateThrowAwayAccepted:
+    case eStateBackStepAccepted:
+      return isRequestReward ? Due::Now() : Due::Never();
+    default:
+      // The other states act on entering, on the back key (input) or on calls from the panels.
+      return Due::Never();
+  }
+}
+
+bool GameSceneManager::bestScoreBehind_() const {
+  const auto* board = MainFieldController::InstanceOrNull();
+  if (board && board->Score() != currScore) return true;
+  if (scoreText_ && scoreText_->text != std::to_string(currScore)) return true;
+  return PlayerPrefs::GetInt(PrefKeys::WEEK_BEST_WEEK_KEY) < CalcWeekId();
 }
 
 void GameSceneManager::updateLaunch_() {

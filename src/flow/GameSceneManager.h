@@ -158,6 +158,8 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager>,
   // --- scores ----------------------------------------------------------------------------------
   // The current week id: whole weeks since Monday 1 January 2018, local time.
   int CalcWeekId() const;
+  // Whether updateBestScore_ has something to change.
+  bool bestScoreBehind_() const;
   int GetCurrentScore() const { return currScore; }
   int BestScore() const { return bestScore; }
   void SetBestScore(int score) { bestScore = score; }
@@ -179,6 +181,12 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager>,
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A frame when a state is to be entered, or when what the current state
+  // waits for has come (the tutorial's end, a panel at rest, the dustbin's
+  // turn, the time bar's end, a new score or week); while blocks enough for
+  // the dustbin wait for a network, a look every cNetworkCheckSec.
+  engine::Due UpdateDue() const override;
+  static constexpr double cNetworkCheckSec = 2.0;
 
  private:
   void enterState_();
@@ -215,8 +223,8 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager>,
   int state = -1;
   int nextState = 0;
   int stateCounter = 0;
-  float stateTimer = 0;  // seconds
-  int prevStateForDialog = eStateGame;  // the state the quit question returns to
+  float stateTimer = 0;                   // seconds
+  int prevStateForDialog = eStateGame;    // the state the quit question returns to
   bool quitQuestionOpen_ = false;         // from the back key until the question has slid out
   bool backKeyDown_ = false;              // the back key went down since the last frame step
   bool quitAsked_ = false;                // Ctrl+Q since the last frame step

@@ -57,6 +57,34 @@ void IntrodcutionManager::afterDrop_(int count, int text, int next) {
   nextState = next;
 }
 
+engine::Due IntrodcutionManager::UpdateDue() const {
+  using engine::Due;
+  if (nextState != state) return Due::Now();
+  const auto dropped = [](int count) {
+    return MFSlotController::GetDropCounter() >= count ? Due::Now() : Due::Never();
+  };
+  switch (state) {
+    case cStateDrop1:
+      return dropped(1);
+    case cStateDrop2:
+      return dropped(2);
+    case cStateDrop3:
+      return dropped(3);
+    case cStateDrop4:
+      return dropped(4);
+    case cStateDivideWait1:
+      return Due::After(cDivideWait1Sec - stateTimer);
+    case cStateDivideWait2:
+      return Due::After(cDivideWait2Sec - stateTimer);
+    case cStateDivideWait3:
+    case cStateExplanationKeep:
+    case cStateExplanationEnd:
+      return Due::After(cExplanationSec - stateTimer);
+    default:
+      return Due::Never();
+  }
+}
+
 void IntrodcutionManager::Update() {
   stateTimer += engine::Time::DeltaTime();
   ++stateCounter;

@@ -64,6 +64,9 @@ class IntrodcutionManager : public PN::Scene::SingletonBehaviour<IntrodcutionMan
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A frame for a state to enter, for a drop it waits for once made, and at
+  // the end of each timed explanation.
+  engine::Due UpdateDue() const override;
 
  private:
   void enter_();

@@ -20,8 +20,8 @@ int readAtLeast(ResumeManager::EField field, int slot, int min, int fallback) {
   const std::string key = ResumeManager::Key(field, slot);
   const int value = PlayerPrefs::GetInt(key, fallback);
   if (value >= min) return value;
-  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) +
-                       ", read as " + std::to_string(fallback));
+  engine::Log::Warning("ResumeManager: " + key + " holds " + std::to_string(value) + ", read as " +
+                       std::to_string(fallback));
   return fallback;
 }
 
@@ -80,6 +80,14 @@ int ResumeManager::StoredStepIndex() {
   return 0;
 }
 
+bool ResumeManager::NewestStepIsWhole() {
+  if (!PlayerPrefs::HasKey(cCurrStepIndexKey)) return false;
+  const int slot = SlotOf(StoredStepIndex());
+  for (int field = 0; field < eNumFields; ++field)
+    if (!PlayerPrefs::HasKey(Key(static_cast<EField>(field), slot))) return false;
+  return true;
+}
+
 ResumeManager::StepRecord ResumeManager::takeFromGame_() {
   StepRecord r;
   if (auto* board = MainFieldController::InstanceOrNull()) {
@@ -116,6 +124,14 @@ void ResumeManager::applyToGame_(const StepRecord& r) {
 void ResumeManager::Start() {
   record = StepRecord::Cleared();
   currStepIndex = 0;
+}
+
+engine::Due ResumeManager::UpdateDue() const {
+  if (!isRequestUpdate) return engine::Due::Never();
+  const auto* board = MainFieldController::InstanceOrNull();
+  const auto* stock = StockFieldController::InstanceOrNull();
+  return board && stock && board->IsStableIdle() && stock->IsStable() ? engine::Due::Now()
+                                                                      : engine::Due::Never();
 }
 
 void ResumeManager::Update() {

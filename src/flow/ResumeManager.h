@@ -57,6 +57,9 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   static void StoreSlot(int slot, const StepRecord& record);
   // The stored index of the newest step; outside 0..cMaxStepIndex it reads as 0 (one log line).
   static int StoredStepIndex();
+  // Whether the preferences hold the newest step whole: its index and all seven keys of its
+  // slot. (A store read back out of a damaged file may have lost some of them.)
+  static bool NewestStepIsWhole();
 
   // Write the current state as the next step once the board and the stock have settled.
   void RequestUpdate() { isRequestUpdate = true; }
@@ -87,6 +90,8 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
 
   void Start() override;
   void Update() override;
+  // A frame once a step asked for can be saved: the board and the stock at rest.
+  engine::Due UpdateDue() const override;
 
  private:
   // The live game as a record.

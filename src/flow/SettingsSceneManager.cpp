@@ -32,7 +32,8 @@ std::string percent(float volume) {
 // A volume moved by whole steps, kept in 0 to 1 and on the steps' grid, so
 // that ten presses from full reach exactly nothing.
 float stepped(float volume, int steps) {
-  const float grid = std::round(volume / SettingsSceneManager::cVolumeStep) + static_cast<float>(steps);
+  const float grid =
+      std::round(volume / SettingsSceneManager::cVolumeStep) + static_cast<float>(steps);
   return std::clamp(grid * SettingsSceneManager::cVolumeStep, 0.0f, 1.0f);
 }
 
@@ -126,6 +127,20 @@ void SettingsSceneManager::SetLanguage(std::string_view language) {
   language_ = std::string(language);
   applyLanguage_(language_);
   PN::Translate::TranslateManager::Instance().RefreshTexts();
+}
+
+engine::Due SettingsSceneManager::UpdateDue() const {
+  if (!open_ && (!sceneObj || sceneObj->IsStateIdle())) return engine::Due::Never();
+  if (auto* sound = PN::Audio::SoundManager::Instance()) {
+    if (seVolumeText && seVolumeText->text != percent(sound->Volume().se))
+      return engine::Due::Now();
+    if (bgmVolumeText && bgmVolumeText->text != percent(sound->Volume().bgm))
+      return engine::Due::Now();
+  }
+  for (const Option& o : options)
+    if (o.face && o.chosen && !(o.face->color == (o.chosen() ? chosenColor : plainColor)))
+      return engine::Due::Now();
+  return engine::Due::Never();
 }
 
 void SettingsSceneManager::Update() {

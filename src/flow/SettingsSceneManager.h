@@ -71,6 +71,8 @@ class SettingsSceneManager : public PN::Scene::SingletonBehaviour<SettingsSceneM
   void Start() override;
   // Shows the current choices and volumes.
   void Update() override;
+  // A frame while what the open panel shows is behind the settings.
+  engine::Due UpdateDue() const override;
 
  private:
   static void applyLanguage_(std::string_view language);

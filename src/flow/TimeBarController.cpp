@@ -56,6 +56,15 @@ void TimeBarController::updateSleep_() {
   }
 }
 
+engine::Due TimeBarController::UpdateDue() const {
+  using engine::Due;
+  if (nextState != currState || currState == EState::idle) return Due::Now();
+  if (currState == EState::sleep &&
+      (timer != duration || (blinkAnimator && blinkAnimator->IsPlaying())))
+    return Due::Now();
+  return Due::Never();
+}
+
 void TimeBarController::Update() {
   ++stateCounter;
   stateTimer += engine::Time::DeltaTime();

@@ -40,13 +40,16 @@ class TimeBarController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Every frame while the clock runs; reset, once the bar shows full and
+  // still; paused or finished, nothing.
+  engine::Due UpdateDue() const override;
 
  private:
   void show_();
   void updateIdle_();
   void updateSleep_();
 
-  float timer = 180.0f;  // seconds left
+  float timer = 180.0f;     // seconds left
   float defaultLength = 0;  // the bar's full width, taken at creation
   float fullBarX = 0;       // the full bar's local x; the shrinking bar keeps its left end
   EState currState = EState::sleep;

@@ -213,6 +213,11 @@ void RankingSceneManager::Update() {
   }
 }
 
+engine::Due RankingSceneManager::UpdateDue() const {
+  if (nextState != currState || (backend_ && backend_->InFlight() > 0)) return engine::Due::Now();
+  return engine::Due::Never();
+}
+
 void RankingSceneManager::updateSend() {
   if (stateCounter != 0) return;
   Log::Info("updateSend");

@@ -88,6 +88,9 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   static void setPrevRankingReceiveTime(bool is_time_limit, const std::string& date_time);
   static std::string getHighScoreQueryKey(bool is_time_limit);
 
+  // Each state acts as it is entered; meanwhile only the backend's requests
+  // need frames (they advance in its Poll).
+  engine::Due UpdateDue() const override;
   int CurrState() const { return currState; }
   int NextState() const { return nextState; }
   const std::vector<RankingData>& RankingDatas() const { return rankingDatas; }

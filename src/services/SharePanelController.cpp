@@ -49,6 +49,23 @@ void SharePanelController::Update() {
   if (shown_) fitWindow_();
 }
 
+float SharePanelController::fittedScale_() const {
+  if (!slide || !window) return -1;
+  const auto* area = slide->gameObject()->GetComponent<engine::RectTransform>();
+  const auto* box = window->GetComponent<engine::RectTransform>();
+  if (!area || !box) return -1;
+  const engine::Vec2 room = area->Size(), need = box->Size();
+  if (need.x <= 0 || need.y <= 0) return -1;
+  return std::min({1.0f, room.x / need.x, room.y / need.y});
+}
+
+engine::Due SharePanelController::UpdateDue() const {
+  if (!shown_) return engine::Due::Never();
+  const float scale = fittedScale_();
+  return scale < 0 || window->transform()->localScale().x == scale ? engine::Due::Never()
+                                                                   : engine::Due::Now();
+}
+
 void SharePanelController::fitWindow_() {
   if (!slide || !window) return;
   const auto* area = slide->gameObject()->GetComponent<engine::RectTransform>();

@@ -59,11 +59,15 @@ class SharePanelController : public engine::Component, public engine::Platform::
   // Hides the panel.
   void Start() override;
   void Update() override;
+  // A frame only while the shown window is not yet scaled to its room.
+  engine::Due UpdateDue() const override;
   void OnDestroy() override;
 
  private:
   void say_(const char* text_id);
   void fitWindow_();
+  // The scale that fits the window in its room; -1 when there is nothing to fit.
+  float fittedScale_() const;
 
   engine::Platform::ShareContent content_;
   engine::Platform* registeredWith_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,6 +114,13 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhy) {
       {{"--headless", "--size", "540by960"}, "WxH"},
       {{"--headless", "--seed", "-3"}, "--seed"},
       {{"--headless", "--seed", "many"}, "--seed"},
+      {{"--headless", "--seed", "99999999999999999999999"}, "from 0 to 18446744073709551615"},
+      {{"--headless", "--bot", "0"}, "--bot: expected a whole number of games from 1 to 1000000"},
+      {{"--headless", "--bot", "-2"}, "from 1 to 1000000, got -2"},
+      {{"--headless", "--bot", "1000001"}, "from 1 to 1000000"},
+      {{"--headless", "--bot", "99999999999999999999"}, "from 1 to 1000000"},
+      {{"--headless", "--bot", "ten"}, "got ten"},
+      {{"--headless", "--bot", "\x1b[2J"}, "got \\x1b[2J"},
       {{"--headless", "--script", "/nonexistent/script.txt"}, "--script"},
       {{"--headless", "--assets", "/nonexistent/assets"}, "--assets"},
       {{"--script", "-"}, "--headless"},  // driver options need the driver
@@ -128,6 +137,14 @@ TEST(CommandLine, UsageErrorsExitWithTwoAndSayWhy) {
     ASSERT_TRUE(p.exit.has_value()) << joined;
     EXPECT_EQ(*p.exit, CommandLine::cUsageError) << joined;
     EXPECT_NE(p.err.find(c.mention), std::string::npos) << joined << "\n" << p.err;
+    // Plain words: no terminal control from the value, no figure longer than the longest
+    // value an option takes.
+    EXPECT_EQ(p.err.find('\x1b'), std::string::npos) << joined;
+    int digits = 0, longest = 0;
+    for (char ch : p.err)
+      longest =
+          std::max(longest, digits = std::isdigit(static_cast<unsigned char>(ch)) ? digits + 1 : 0);
+    EXPECT_LE(longest, 23) << joined << "\n" << p.err;
   }
 }
 

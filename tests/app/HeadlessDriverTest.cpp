@@ -252,6 +252,15 @@ TEST_F(HeadlessDriverTest, StateProvidersAddTheirFields) {
   EXPECT_EQ(r.states[0]["score"], 40);
 }
 
+TEST_F(HeadlessDriverTest, ATextThatIsNotUtf8ShowsInTheStateLineInsteadOfEndingTheRun) {
+  auto provider = engine::DebugHooks::AddStateProvider(
+      [](nlohmann::json& s) { s["name"] = std::string("Ada\xC3\x28\xFF"); });
+  const RunResult r = run("frames 1\nstate\nframes 1\nstate\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 2u);
+  EXPECT_EQ(r.states[0]["name"], "Ada\xEF\xBF\xBD(\xEF\xBF\xBD");
+}
+
 TEST_F(HeadlessDriverTest, DragGoesThroughTheEventSystemOverSeveralFrames) {
   const RunResult r = run("drag Piece Hole\n");
   ASSERT_EQ(r.code, HeadlessDriver::cExitOk) << r.err;
@@ -411,17 +420,26 @@ TEST_F(HeadlessDriverTest, BadLinesAreEchoedAsTextAndOverlongLinesAreRefused) {
   }
 }
 
-TEST(HeadlessDriverLines, AnOverlongLineIsReadPastWithoutKeepingIt) {
-  std::istringstream in(std::string(1 << 22, 'x') + "\nstate\n");
+TEST(HeadlessDriverLines, AnOverlongLineIsRefusedAsSoonAsItPassesTheLimitNewlineOrNot) {
+  for (const bool endsInANewline : {true, false}) {
+    SCOPED_TRACE(endsInANewline ? "with a newline" : "with none");
+    std::istringstream in(std::string(1 << 22, 'x') + (endsInANewline ? "\nstate\n" : ""));
+    std::string line;
+    bool tooLong = false;
+    ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(line.size(), HeadlessDriver::cMaxLineBytes);
+    EXPECT_EQ(static_cast<std::size_t>(in.tellg()), HeadlessDriver::cMaxLineBytes + 1)
+        << "not one byte is read after the one that passed the limit";
+  }
+  std::istringstream within(std::string(HeadlessDriver::cMaxLineBytes, 'x') + "\nstate\n");
   std::string line;
-  bool tooLong = false;
-  ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
-  EXPECT_TRUE(tooLong);
-  EXPECT_EQ(line.size(), HeadlessDriver::cMaxLineBytes);
-  ASSERT_TRUE(HeadlessDriver::ReadLine(in, line, tooLong));
-  EXPECT_FALSE(tooLong);
+  bool tooLong = true;
+  ASSERT_TRUE(HeadlessDriver::ReadLine(within, line, tooLong));
+  EXPECT_FALSE(tooLong) << "a line of exactly the limit is taken";
+  ASSERT_TRUE(HeadlessDriver::ReadLine(within, line, tooLong));
   EXPECT_EQ(line, "state");
-  EXPECT_FALSE(HeadlessDriver::ReadLine(in, line, tooLong));
+  EXPECT_FALSE(HeadlessDriver::ReadLine(within, line, tooLong));
 }
 
 TEST_F(HeadlessDriverTest, ScreenshotsOfTheScriptAndOfTheGameAreCaptured) {

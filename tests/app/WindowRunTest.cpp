@@ -51,8 +51,14 @@ class WindowRun : public ::testing::Test {
     app_.emplace(o);
     window_.emplace(*app_);
     ASSERT_TRUE(window_->Open()) << SDL_GetError();
+    window_->SetClock([this] { return now_; });
     window_->Begin(scene::BuildGameScene);
-    for (int i = 0; i < 3; ++i) window_->Step();
+    for (int i = 0; i < 3; ++i) step();
+  }
+  // One step's time passes on the window's clock, and the window takes it.
+  bool step() {
+    now_ += WindowFrontEnd::cStepSeconds;
+    return window_->Step();
   }
   void close() {
     if (window_) window_->End();
@@ -73,7 +79,7 @@ class WindowRun : public ::testing::Test {
     e.key.keysym.sym = SDLK_F11;
     e.key.keysym.scancode = SDL_SCANCODE_F11;
     SDL_PushEvent(&e);
-    window_->Step();
+    step();
   }
   bool fullScreen() {
     return (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
@@ -85,6 +91,7 @@ class WindowRun : public ::testing::Test {
   ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
   std::optional<Application> app_;
   std::optional<WindowFrontEnd> window_;
+  double now_ = 0;  // the window's clock, seconds
 };
 
 // The desktop pairs a window with its menu entry by the window's class: it is
@@ -112,7 +119,7 @@ TEST_F(WindowRun, TheWindowClassIsTheDesktopEntrysUnlessThePlayerSetsOne) {
 TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce) {
   // The title fades away from the first launch's game first.
   for (int i = 0; i < 600 && !TitleSceneManager::Instance()->sceneObj->IsFinishSlideOut(); ++i)
-    window_->Step();
+    step();
   struct Size {
     int w, h;
   };
@@ -120,7 +127,7 @@ TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce)
                        Size{300, 900}, Size{180, 320}, Size{540, 960}}) {
     const std::string label = std::to_string(s.w) + "x" + std::to_string(s.h);
     SDL_SetWindowSize(window(), s.w, s.h);
-    window_->Step();  // the frame right after the resize event
+    step();  // the frame right after the resize event
     ASSERT_EQ(engine::Screen::width(), s.w) << label;
     ASSERT_EQ(engine::Screen::height(), s.h) << label;
     EXPECT_EQ(game_test::ObjectsOutside(s.w, s.h), std::vector<std::string>{}) << label;
@@ -158,7 +165,7 @@ TEST_F(WindowRun, EveryWindowShapeShowsTheHeaderTheBoardAndBothSlotsWholeAtOnce)
 
 TEST_F(WindowRun, F11SwitchesFullScreenOnAndOffAndTheGameFollows) {
   SDL_SetWindowSize(window(), 400, 700);
-  window_->Step();
+  step();
   pressF11();
   EXPECT_TRUE(fullScreen());
   EXPECT_EQ(engine::Screen::width(), 1024);
@@ -175,7 +182,7 @@ TEST_F(WindowRun, F11SwitchesFullScreenOnAndOffAndTheGameFollows) {
 TEST_F(WindowRun, ASecondRunOpensWhereAndAsLargeAsTheFirstWasLeft) {
   SDL_SetWindowPosition(window(), 120, 40);
   SDL_SetWindowSize(window(), 420, 700);
-  window_->Step();
+  step();
   pressF11();  // left full screen: the normal place and size are what count
   ASSERT_TRUE(fullScreen());
   close();
@@ -209,7 +216,7 @@ TEST_F(WindowRun, ClosingTheWindowMidMoveKeepsTheLastSettledStepForTheNextLaunch
     open();
     Application& app = *app_;
     auto steps = [&](int n) {
-      for (int i = 0; i < n; ++i) ASSERT_TRUE(window_->Step());
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(step());
     };
     auto drag = [&](engine::Vec2 from, engine::Vec2 to) {
       using T = engine::InputEvent::Type;
@@ -238,7 +245,7 @@ TEST_F(WindowRun, ClosingTheWindowMidMoveKeepsTheLastSettledStepForTheNextLaunch
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_FALSE(window_->Step()) << "the window closes";
+    EXPECT_FALSE(step()) << "the window closes";
     close();
   }
 

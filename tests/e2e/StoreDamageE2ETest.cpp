@@ -124,12 +124,33 @@ std::string describe(const fs::path& path) {
   return "missing";
 }
 
-// Every name in the folder with what it holds.
+// Every name in the folder with what it holds, but the lock the game keeps there while it
+// runs.
 std::map<std::string, std::string> folderContents(const fs::path& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(dir))
-    out[e.path().filename().string()] = describe(e.path());
+    if (e.path().filename() != "quolix.lock")
+      out[e.path().filename().string()] = describe(e.path());
   return out;
+}
+
+// How many rows of the store a fresh process reads with their original values, and how many
+// with any other value.
+struct Rows {
+  int same = 0, other = 0;
+};
+Rows rowsOf(const fs::path& file, const std::string& tag = "A") {
+  Rows rows;
+  auto prefs = engine::Prefs::Open(file);
+  for (int i = 0; i < cRows; ++i) {
+    if (!prefs->HasKey(rowKey(i))) continue;
+    if (prefs->GetString(rowKey(i)) == tag + std::to_string(i)) {
+      ++rows.same;
+    } else {
+      ++rows.other;
+    }
+  }
+  return rows;
 }
 
 // The rows of the store as a fresh process reads them (-1 when it cannot be read).
@@ -188,10 +209,12 @@ GameRun runGame(const fs::path& data, const fs::path& scratch, bool without_root
 
 enum class EExpect {
   eFreshStore,  // nothing worth keeping was there: the game makes a fresh store
-  eStoreKept,   // the store and every log beside it moved aside byte for byte
+  eStoreKept,   // the store and every log beside it moved aside byte for byte; what could be
+                // read of it is in the fresh store, never a wrong value
   eLogKept,     // the store's rows all survive; the logs beside it moved aside byte for byte
   eStoreUsed,   // a healthy store (with its own log or index): its rows survive, nothing moved
   eUntouched,   // the store cannot be written now: every byte stays as it was
+  eUnsaved,     // what the store holds cannot be read: every byte stays, the session is unsaved
 };
 
 struct DamageRow {
@@ -200,6 +223,7 @@ struct DamageRow {
   EExpect expect;
   bool withoutRootPowers = false;
   bool locked = false;
+  int recoveredAtLeast = 0;  // rows read back out of a kept store
 };
 
 void healthy(const fs::path& dir) { makeStore(dir / cStore, cRows); }
@@ -222,7 +246,7 @@ const std::vector<DamageRow> kRows = {
          for (std::size_t i = page; i < page + 4096; ++i) bytes[i] = static_cast<char>(rng());
        writeBytes(d / cStore, bytes);
      },
-     EExpect::eStoreKept},
+     EExpect::eStoreKept, false, false, 50},  // the leaves between the destroyed pages
     {"another application's database",
      [](const fs::path& d) { sqlite3_close(otherApplication(d / cStore)); }, EExpect::eStoreKept},
     {"foreign log from another application's database",
@@ -285,7 +309,7 @@ const std::vector<DamageRow> kRows = {
        fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
      },
      EExpect::eUntouched, true},
-    {"locked by another process", healthy, EExpect::eUntouched, false, true},
+    {"locked by another process", healthy, EExpect::eUnsaved, false, true},
 };
 
 bool isAside(const std::string& name) {
@@ -336,7 +360,9 @@ TEST(StoreDamageE2E, EveryRowStartsTheGameKeepsWhatItMovesAndLeavesHealthyDataAl
       case EExpect::eStoreKept:
         for (const auto& [name, what] : before) EXPECT_TRUE(keptByteForByte(name)) << name;
         EXPECT_EQ(aside.size(), before.size());
-        EXPECT_EQ(survivingRows(data / cStore), 0) << "a fresh, usable store";
+        EXPECT_GE(survivingRows(data / cStore), 0) << "a fresh, usable store";
+        EXPECT_EQ(rowsOf(data / cStore).other, 0) << "what was read out of it is what it held";
+        EXPECT_GE(rowsOf(data / cStore).same, row.recoveredAtLeast);
         EXPECT_NE(run.err.find("was damaged"), std::string::npos) << run.err;
         break;
       case EExpect::eLogKept:
@@ -355,6 +381,10 @@ TEST(StoreDamageE2E, EveryRowStartsTheGameKeepsWhatItMovesAndLeavesHealthyDataAl
       case EExpect::eUntouched:
         EXPECT_EQ(after, before) << "the store was changed";
         EXPECT_NE(run.err.find("cannot open"), std::string::npos) << run.err;
+        break;
+      case EExpect::eUnsaved:
+        EXPECT_EQ(after, before) << "the store was changed";
+        EXPECT_NE(run.err.find("this session is not saved"), std::string::npos) << run.err;
         break;
     }
   }

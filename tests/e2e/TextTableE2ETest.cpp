@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestTempDir.h"
 #include "e2e/ChildProcess.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -38,12 +38,23 @@ struct Played {
   std::string errors;
 };
 
-Played play(const TestTempDir& dir, const std::filesystem::path& assets) {
+Played play(const TestTempDir& dir, const std::filesystem::path& assets,
+            std::vector<std::string> extra = {}) {
   const auto script = dir / "script.txt";
   std::ofstream(script) << "frames 2\nstate\nkey escape\nframes 40\nstate\n";
-  e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--lang", "en", "--seed", "1", "--data-dir",
-                                          (dir / "data").string(), "--assets", assets.string(),
-                                          "--script", script.string()});
+  std::vector<std::string> args = {"--headless",
+                                   "--lang",
+                                   "en",
+                                   "--seed",
+                                   "1",
+                                   "--data-dir",
+                                   (dir / "data").string(),
+                                   "--assets",
+                                   assets.string(),
+                                   "--script",
+                                   script.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  e2e::ChildProcess child(QUOLIX_BINARY, args);
   Played r;
   if (!child.started()) return r;
   while (auto line = child.ReadLine()) r.states.push_back(nlohmann::json::parse(*line));
@@ -87,6 +98,48 @@ TEST(TextTableE2E, UnreadableTableStillStartsWithEveryLabelShowingItsId) {
   EXPECT_TRUE(has(r.states[1], "[50000]"));
   EXPECT_EQ(r.states[1]["buttons"], nlohmann::json({"QuitYesButton", "QuitNoButton"}))
       << "the question can still be answered";
+}
+
+// Every line of `log` that starts with `prefix`.
+std::vector<std::string> linesWith(const std::string& log, const std::string& part) {
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    if (line.find(part) != std::string::npos) found.push_back(line);
+    start = end + 1;
+  }
+  return found;
+}
+
+TEST(TextTableE2E, ARefusedTableSaysSoInOneLineAndNoIdIsReportedOnTopOfIt) {
+  struct Case {
+    const char* name;
+    std::string table;
+    const char* says;
+  };
+  const std::string valid =
+      "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+      "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet "
+      "ss:Name=\"T\"><Table>\n" +
+      row("1201", "POINTS") + "</Table></Worksheet></Workbook>\n";
+  const Case cases[] = {
+      {"not well-formed", "<Workbook><Row>not closed", "refused"},
+      {"larger than 4 MB", valid + std::string(5 * 1024 * 1024, ' '), "larger than 4 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTempDir dir;
+    const Played r = play(dir, assetsWith(dir, c.table), {"--log"});
+    ASSERT_EQ(r.code, 0) << r.errors;
+    ASSERT_EQ(r.states.size(), 2u) << r.errors;
+    EXPECT_TRUE(has(r.states[0], "[1201]"));
+    const std::vector<std::string> table = linesWith(r.errors, "Text table");
+    ASSERT_EQ(table.size(), 1u) << r.errors;
+    EXPECT_NE(table[0].find(c.says), std::string::npos) << table[0];
+  }
 }
 
 TEST(TextTableE2E, NoticeGalleryOpensEachNoticeInTurn) {

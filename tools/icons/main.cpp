@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   scene::BuildGameIcon(icon);
   for (const int size : cSizes) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    std::filesystem::create_directories(out / folder / "apps");  // pictures make no folders
     if (!engine::SaveScreenshot(icon, size, size, out / folder / "apps" / (name + ".png"),
                                 cTransparent))
       return 1;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/audio/SoundOutputProbe.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ bool Audio::IsInstalled() { return gInstalled != nullptr; }
 
 std::unique_ptr<AudioDevice> Audio::OpenDevice(bool headless, std::string_view driver) {
   if (!headless) {
+    // With no device or server to play on, SDL's audio is not started at all.
+    if (driver.empty() && !SoundOutputProbe::MayExist(SoundOutputProbe::FromEnvironment())) {
+      Log::Warning("Audio: no sound device or sound server, continuing silently");
+      return std::make_unique<SilentAudioDevice>();
+    }
     if (auto mixer = MixerAudioDevice::Open(driver)) return mixer;
     Log::Warning("Audio: no sound output, continuing silently");
   }

@@ -18,7 +18,9 @@ class Audio {
   static bool IsInstalled();
 
   // The device an application run should use: the silent one when `headless`, otherwise the
-  // SDL2_mixer output, falling back to the silent device (with a log line) when it cannot open.
+  // SDL2_mixer output, falling back to the silent device (with a log line) when it cannot open,
+  // or at once, without starting SDL's audio, when the machine has no sound device or server
+  // (SoundOutputProbe) and no driver is named.
   // `driver` names an SDL audio driver, empty for SDL's choice.
   static std::unique_ptr<AudioDevice> OpenDevice(bool headless, std::string_view driver = {});
 };

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/time/Due.h"
+
 namespace engine {
 
 class AudioChannel;
@@ -36,6 +38,8 @@ class AudioDevice {
 
   // Called once per frame with the game time that passed, in seconds.
   virtual void Advance(double seconds) = 0;
+  // When the device next needs Advance to run, as a still game sleeps.
+  virtual Due NextDue() const { return Due::Never(); }
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ MixerAudioChannel::~MixerAudioChannel() {
 
 void MixerAudioChannel::start(const AudioClip& clip, bool loop) {
   if (!pool_->open || !clip.Chunk()) return;  // a clip without samples plays nothing
+  if (pool_->wake) pool_->wake();
   if (mixer().PlayChannel(index_, clip.Chunk(), loop ? -1 : 0) < 0)
     Log::Warning("Audio: cannot play " + clip.Name() + ": " + Mix_GetError());
 }

@@ -1,6 +1,7 @@
 // A channel of the SDL2_mixer device: one numbered mixer channel, released when the handle dies.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace engine {
 struct MixerChannelPool {
   bool open = true;
   std::vector<bool> taken;  // by mixer channel number
+  // Lets the parked sound thread go before a clip starts (MixerOutputPark).
+  std::function<void()> wake;
 };
 
 class MixerAudioChannel : public AudioChannel {

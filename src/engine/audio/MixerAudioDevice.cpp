@@ -81,9 +81,29 @@ MixerAudioDevice::MixerAudioDevice(int frequency, int channels, int bytes_per_sa
       bytesPerSample_(bytes_per_sample) {
   const int count = mixer().AllocateChannels(cEffectChannels + cMusicChannels);
   pool_->taken.assign(static_cast<std::size_t>(count), false);
+  pool_->wake = [this] {
+    park_.Wake();
+    lastSound_ = clock_;
+  };
+}
+
+void MixerAudioDevice::Advance(double seconds) {
+  if (seconds > 0) clock_ += seconds;
+  if (park_.parked()) return;
+  if (mixer().Playing(-1) > 0)
+    lastSound_ = clock_;
+  else if (clock_ - lastSound_ >= cParkAfterSeconds)
+    park_.Park();
+}
+
+Due MixerAudioDevice::NextDue() const {
+  if (park_.parked() || !park_.HasDevice()) return Due::Never();
+  return Due::After(lastSound_ + cParkAfterSeconds - clock_);
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
+  park_.Wake();  // a parked thread would keep the device from closing
+  pool_->wake = nullptr;
   mixer().HaltChannel(-1);
   pool_->open = false;
   mixer().CloseAudio();

@@ -1,5 +1,10 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/core/Screen.h"
 #include "engine/render/Gui.h"
 #include "engine/time/Time.h"
@@ -54,6 +59,38 @@ void Engine::Frame(double frame_seconds, double real_seconds) {
   for (auto& service : onEndOfFrame) service();
   scene_->DestroyPhase();
   for (auto& service : onFrameEnd) service();
+}
+
+Due Engine::NextDue() {
+  if (!pending_.empty()) return Due::Now();
+  Due due = scene_->NextDue();
+  for (auto& service : dueServices) {
+    if (due.IsNow()) break;
+    due = due.Earliest(service());
+  }
+  return due;
+}
+
+namespace {
+std::string typeName(const Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
+}
+}  // namespace
+
+std::vector<std::string> Engine::Busy() {
+  std::vector<std::string> out;
+  if (!pending_.empty()) out.push_back("input");
+  std::vector<const Component*> busy;
+  scene_->NextDue(&busy);
+  for (const Component* c : busy) out.push_back(c->gameObject()->name() + ":" + typeName(*c));
+  for (auto& service : dueServices)
+    if (service().IsNow()) out.push_back("service");
+  return out;
 }
 
 void Engine::Quit() {

@@ -2,15 +2,19 @@
 // input → pointer and key dispatch → Update (creation order) → routines →
 // layout → OnGUI → draw → end-of-frame routines → end-of-frame services
 // (screenshots) → destroy queue → frame-end services (preference commit).
-// Front ends (window, headless driver, tests) feed input and call Frame().
+// Front ends (window, headless driver, tests) feed input and call Frame(),
+// and ask NextDue() after it: when the game next needs a frame, so a still
+// game can sleep until input comes or its first timer is due.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Due.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -27,7 +31,11 @@ class Engine {
   Scene& scene() { return *scene_; }
   EventSystem& eventSystem() { return events_; }
 
+  // Input from outside the game (a player, a script, a replay) for the next
+  // frame: the one way such input enters the engine.
   void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
+  // The outside input the frame that ran last delivered.
+  const std::vector<InputEvent>& DeliveredInput() const { return frameEvents_; }
   // Runs one frame that advances game time by frame_seconds (capped at 1/3 s).
   void Frame(double frame_seconds, double real_seconds);
   // Screen size in pixels; canvases are refitted at the next frame.
@@ -37,6 +45,16 @@ class Engine {
   std::function<void()> onDraw;                     // after layout and OnGUI
   std::vector<std::function<void()>> onEndOfFrame;  // after end-of-frame routines
   std::vector<std::function<void()>> onFrameEnd;    // after the destroy queue
+
+  // When the next frame is due, as of the frame that just ran: now while input
+  // waits to be delivered, else the soonest of the scene (Scene::NextDue) and
+  // of the services with timers of their own (dueServices, asked only when the
+  // scene is still).
+  Due NextDue();
+  // What needs the next frame, for diagnostics: "Object:Type" of each busy
+  // component, "input" for undelivered input, "service" for a service.
+  std::vector<std::string> Busy();
+  std::vector<std::function<Due()>> dueServices;
 
   // Pause/resume and quit notifications to every component.
   void Pause(bool paused) { scene_->BroadcastPause(paused); }

@@ -25,7 +25,9 @@ std::string_view env(const char* name) {
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform() { SetPersistentDataPath(DefaultPersistentDataPath()); }
+DesktopPlatform::DesktopPlatform() {
+  if (auto dir = DefaultPersistentDataPath()) SetPersistentDataPath(*dir);
+}
 
 std::optional<std::string> DesktopPlatform::UrlToOpen(std::string_view url,
                                                       std::string_view store_web_host) {

@@ -1,5 +1,8 @@
 #include "engine/platform/Platform.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -200,7 +204,16 @@ std::string Platform::LanguageFromEnvironment(std::string_view lc_all, std::stri
 // --- data folder ------------------------------------------------------------------------------
 
 std::string Platform::PersistentDataPath() {
-  if (dataPath_.empty()) dataPath_ = DefaultPersistentDataPath();
+  if (dataPath_.empty()) {
+    if (auto dir = DefaultPersistentDataPath()) {
+      dataPath_ = *dir;
+    } else {
+      fallbackFolder_ = std::make_shared<TempFolder>("quolix-data-");
+      dataPath_ = fallbackFolder_->path();
+      Log::Warning("Platform: no home folder; files go to " + dataPath_.string() +
+                   ", removed at exit");
+    }
+  }
   if (!dataPathReady_) {
     std::error_code ec;
     std::filesystem::create_directories(dataPath_, ec);
@@ -229,10 +242,25 @@ std::optional<std::filesystem::path> Platform::DefaultPersistentDataPathFrom(
   return std::nullopt;
 }
 
-std::filesystem::path Platform::DefaultPersistentDataPath() {
-  if (auto dir = DefaultPersistentDataPathFrom(env("XDG_DATA_HOME"), env("HOME"))) return *dir;
-  std::error_code ec;
-  return std::filesystem::current_path(ec) / "quolix-data";
+std::optional<std::filesystem::path> Platform::DefaultPersistentDataPath(std::string* note) {
+  if (auto dir = DefaultPersistentDataPathFrom(env("XDG_DATA_HOME"), env("HOME"))) return dir;
+  // No usable HOME: the user database's home folder, where one is there.
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/') {
+    std::error_code ec;
+    const std::filesystem::path home(found->pw_dir);
+    if (home != "/" && std::filesystem::is_directory(home, ec)) {
+      const std::filesystem::path dir = home / ".local" / "share" / "quolix";
+      if (note)
+        *note = "HOME is not set; the game saves in " + dir.string() + " (the home folder of " +
+                found->pw_name + ")";
+      return dir;
+    }
+  }
+  return std::nullopt;
 }
 
 // --- links ------------------------------------------------------------------------------------

@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class TempFolder;
 
 class Platform {
  public:
@@ -110,14 +113,19 @@ class Platform {
   void Quit() { quitRequested_ = true; }
   bool IsQuitRequested() const { return quitRequested_; }
 
-  // The folder for files that last between launches, created on first use.
+  // The folder for files that last between launches, created on first use. With none set and
+  // none to be found (DefaultPersistentDataPath), a temporary folder of the process's own,
+  // removed at exit: never a folder that depends on where the game was started.
   std::string PersistentDataPath();
   void SetPersistentDataPath(std::filesystem::path dir);
   // $XDG_DATA_HOME/quolix, else ~/.local/share/quolix, from given values (empty for unset).
   static std::optional<std::filesystem::path> DefaultPersistentDataPathFrom(
       std::string_view xdg_data_home, std::string_view home);
-  // The same from the environment; the current folder's "quolix-data" when neither is usable.
-  static std::filesystem::path DefaultPersistentDataPath();
+  // The same from the environment; when neither names an absolute folder, the home folder
+  // the user database gives this user (`note` then says so, for the player); nullopt when
+  // there is none of these.
+  static std::optional<std::filesystem::path> DefaultPersistentDataPath(
+      std::string* note = nullptr);
 
   // An http or https URL with a host and no spaces or control characters.
   static bool IsWebUrl(std::string_view url);
@@ -150,6 +158,7 @@ class Platform {
   std::optional<bool> reducedMotionOverride_;
   std::filesystem::path dataPath_;
   bool dataPathReady_ = false;
+  std::shared_ptr<TempFolder> fallbackFolder_;  // the data folder when there is no other
   bool quitRequested_ = false;
   ShareSheet* shareSheet_ = nullptr;
   std::function<bool(const std::string&)> clipboardWriter_;

@@ -65,6 +65,16 @@ void PlayerPrefs::Save() {
 
 bool PlayerPrefs::TakeCannotSaveNotice() { return gPrefs && gPrefs->TakeCannotSaveNotice(); }
 
+bool PlayerPrefs::TakeNotSavingNotice() { return gPrefs && gPrefs->TakeNotSavingNotice(); }
+
+bool PlayerPrefs::TakeDamageNotice() { return gPrefs && gPrefs->TakeDamageNotice(); }
+
+bool PlayerPrefs::NoticeWaiting() { return gPrefs && gPrefs->NoticeWaiting(); }
+
+bool PlayerPrefs::RecoveredWithLosses() {
+  return gPrefs && gPrefs->RecoveredFromDamage() && !gPrefs->RecoveredFromDamage()->complete;
+}
+
 PlayerPrefs::Batch::Batch() {
   if (gPrefs) batch_.emplace(*gPrefs);
 }

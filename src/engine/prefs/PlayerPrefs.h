@@ -34,6 +34,17 @@ class PlayerPrefs {
   // True once, when the store has failed to reach the disk for a while: the player is told
   // that the game cannot save (see Prefs::TakeCannotSaveNotice).
   static bool TakeCannotSaveNotice();
+  // True once, when the session will never be saved (see Prefs::NotSaving): the player is
+  // told that this session's progress stays unsaved.
+  static bool TakeNotSavingNotice();
+  // True once, when the store was found damaged at start and kept aside (see
+  // Prefs::TakeDamageNotice): the player is told what became of it.
+  static bool TakeDamageNotice();
+  // Whether one of these notices is due and not taken yet (a still screen then needs a frame).
+  static bool NoticeWaiting();
+  // Whether the store was taken out of a damaged one at start and some of it could not be
+  // read: what belongs together (a saved game's step) may have lost a part.
+  static bool RecoveredWithLosses();
 
   // Keeps the writes made while it lives in one transaction, even if someone calls Save()
   // meanwhile (a saved step's keys). A no-op with no store installed.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <random>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/StoreInspection.h"
@@ -25,6 +27,19 @@ enum EType : int { eTypeInt = 0, eTypeFloat = 1, eTypeString = 2 };
 
 // Time another process may hold the write lock before a commit gives up for now.
 constexpr int cBusyTimeoutMs = 100;
+// The failure code of a commit that found its file deleted or replaced (not one of SQLite's).
+constexpr int cMoved = -1;
+
+// How a session that is not saved says so, after why.
+constexpr const char* cNotSavedTail = "the file is left as it is, and this session is not saved";
+
+// Whether a failed commit is one that waiting will not mend: the player is told at once.
+bool failsForGood(int code) {
+  const int primary = code & 0xff;
+  return code == cMoved || primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+         primary == SQLITE_READONLY || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+         primary == SQLITE_CANTOPEN;
+}
 
 struct Connection {
   sqlite3* db = nullptr;
@@ -74,7 +89,8 @@ std::string newStoreId() {
 // Makes the tables and the identity row; fills `error` on failure.
 bool createTables(sqlite3* db, std::string* error) {
   if (!exec(db, StoreInspection::cCreatePrefs, error) ||
-      !exec(db, StoreInspection::cCreateMeta, error))
+      !exec(db, StoreInspection::cCreateMeta, error) ||
+      !exec(db, StoreInspection::cCreateMirror, error))
     return false;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db,
@@ -86,9 +102,26 @@ bool createTables(sqlite3* db, std::string* error) {
   }
   const std::string id = newStoreId();
   sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-  const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
   if (!ok) *error = sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
+  if (!ok) return false;
+  // The mirror holds what the table holds: made new when it differs in any row (a store of a
+  // build before it, or one another program changed).
+  bool differs = false;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT 1 FROM (SELECT * FROM prefs EXCEPT SELECT * FROM prefs_mirror) "
+                         "UNION ALL SELECT 1 FROM (SELECT * FROM prefs_mirror EXCEPT SELECT * "
+                         "FROM prefs) LIMIT 1",
+                         -1, &stmt, nullptr) == SQLITE_OK)
+    differs = sqlite3_step(stmt) == SQLITE_ROW;
+  sqlite3_finalize(stmt);
+  if (differs) {
+    ok = exec(db, "BEGIN IMMEDIATE", error) && exec(db, "DELETE FROM prefs_mirror", error) &&
+         exec(db, "INSERT INTO prefs_mirror SELECT key, type, value FROM prefs", error) &&
+         exec(db, StoreInspection::cBumpSeq, error) && exec(db, "COMMIT", error);
+    if (!ok && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+  }
   return ok;
 }
 
@@ -103,6 +136,7 @@ sqlite3* openForWriting(const fs::path& file, std::string* error) {
   }
   sqlite3_extended_result_codes(conn.db, 1);
   sqlite3_busy_timeout(conn.db, cBusyTimeoutMs);
+  StoreInspection::Harden(conn.db);
   // SQLite falls back to reading when the file may not be written.
   if (sqlite3_db_readonly(conn.db, "main") == 1) {
     *error = "the file may not be written";
@@ -132,8 +166,8 @@ sqlite3* openForWriting(const fs::path& file, std::string* error) {
 }
 
 // Reads every row into `values`; false when the table cannot be read.
-bool loadRows(sqlite3* db, std::map<std::string, std::variant<int, float, std::string>,
-                                    std::less<>>& values,
+bool loadRows(sqlite3* db,
+              std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values,
               int& skipped) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
@@ -189,6 +223,20 @@ bool taken(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// Whether something may stand at `path` that holds the player's data: anything but nothing
+// and an empty file, and also a path whose state cannot be told (a folder that may not be
+// read).
+bool mayHoldData(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    return true;
+  if (!fs::exists(status)) return false;
+  if (!fs::is_regular_file(status)) return true;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return ec || size > 0;
+}
+
 // "a, b and c" of the files' names.
 std::string listNames(const std::vector<fs::path>& files) {
   std::string out;
@@ -214,14 +262,41 @@ bool sameValue(const std::variant<int, float, std::string>& a,
 
 std::unique_ptr<Prefs> Prefs::Open(const fs::path& file, Options options) {
   std::unique_ptr<Prefs> prefs(new Prefs(nullptr, file, std::move(options)));
-  if (!prefs->tryOpen_() && !openHere(file)) {
-    // Until the file opens, reads come from what a copy of it holds, where one can be read.
+  if (prefs->tryOpen_() || prefs->NotSaving()) return prefs;
+  if (openHere(file)) {
+    Log::Warning("Prefs: cannot open " + file.string() + " (" + prefs->openFailure_ +
+                 "); changes are kept and saved once it opens");
+    return prefs;
+  }
+  // Until the file opens, reads come from what a copy of it holds.
+  bool read = false;
+  if (StoreInspection::Inspect(file).verdict == Verdict::eDamaged) {
+    // A damaged file that cannot be moved aside now: the session starts from what can still
+    // be read of it, as the fresh store will once the file can be moved.
+    prefs->values_ = StoreRecovery::Recover(file).rows;
+    read = true;
+  } else {
     StoreInspection::ReadCopy(file, [&](sqlite3* db) {
       int skipped = 0;
-      loadRows(db, prefs->values_, skipped);
+      read = loadRows(db, prefs->values_, skipped);
     });
-    prefs->noteFailure_(prefs->now_());
   }
+  if (!read && mayHoldData(file)) {
+    // What is there cannot be read: writing over it later, from a session that began as if
+    // it were empty, would replace the player's data with that session's.
+    prefs->values_.clear();
+    prefs->stopSaving_("what it holds cannot be read now (" + prefs->openFailure_ + ")");
+    return prefs;
+  }
+  Log::Warning("Prefs: cannot open " + file.string() + " (" + prefs->openFailure_ +
+               "); changes are kept and saved once it opens");
+  prefs->noteFailure_(prefs->now_());
+  return prefs;
+}
+
+std::unique_ptr<Prefs> Prefs::Unsaved(std::string why) {
+  std::unique_ptr<Prefs> prefs(new Prefs(nullptr, {}, {}));
+  prefs->notSavingWhy_ = std::move(why);
   return prefs;
 }
 
@@ -244,14 +319,7 @@ Prefs::Prefs(sqlite3* db, fs::path file, Options options)
 Prefs::~Prefs() {
   stopWriter_();
   commit_(true);
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(erase_);
-  if (db_) sqlite3_close_v2(db_);
-  if (db_ && !file_.empty()) {
-    std::lock_guard lock(gOpenFilesMutex);
-    if (auto it = gOpenFiles.find(registeredAs_); it != gOpenFiles.end() && ownsRegistration_)
-      gOpenFiles.erase(it);
-  }
+  closeFile_();
 }
 
 Prefs::TimePoint Prefs::now_() const {
@@ -274,7 +342,8 @@ bool Prefs::moveAside_(const std::vector<fs::path>& from, const std::string& tag
     return to;
   };
   std::vector<fs::path> to = targetsFor("");
-  for (int n = 2; std::any_of(to.begin(), to.end(), taken); ++n) to = targetsFor("-" + std::to_string(n));
+  for (int n = 2; std::any_of(to.begin(), to.end(), taken); ++n)
+    to = targetsFor("-" + std::to_string(n));
 
   std::vector<fs::path> moved;
   for (std::size_t i = 0; i < from.size(); ++i) {
@@ -294,13 +363,28 @@ bool Prefs::moveAside_(const std::vector<fs::path>& from, const std::string& tag
 bool Prefs::tryOpen_() {
   std::error_code ec;
   std::string reason;
+  openFailure_.clear();
+  // A folder deleted under the game took its lock with it: the fresh folder is ours only if
+  // no other copy of the game took it meanwhile.
+  if (StoreLock* lock = lock_.get();
+      lock && lock->Held() && !lock->StillGuards() && !lock->Retake() && lock->HeldBy()) {
+    stopSaving_("another copy of the game (process " + std::to_string(lock->HeldBy()->pid) +
+                ") now uses " + lock->Folder().string());
+    return false;
+  }
+  if (vanished_ && (taken(file_) || !StoreInspection::ExistingCompanions(file_).empty())) {
+    // Someone put a file where ours was deleted: it is theirs, not ours to write over.
+    stopSaving_("it was deleted while the game ran, and another file took its place");
+    return false;
+  }
+  std::optional<StoreRecovery::Result> recovered;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   if (ec) {
     reason = "cannot create " + file_.parent_path().string() + ": " + ec.message();
   } else {
-    const StoreInspection::Result judged =
-        openHere(file_) ? StoreInspection::Result{Verdict::eInUse, {}}
-                        : StoreInspection::Inspect(file_);
+    const StoreInspection::Result judged = openHere(file_)
+                                               ? StoreInspection::Result{Verdict::eInUse, {}}
+                                               : StoreInspection::Inspect(file_);
     const std::vector<fs::path> logs = StoreInspection::ExistingCompanions(file_);
     const std::string tag = "." + std::string("corrupt-") + timestamp();
     switch (judged.verdict) {
@@ -315,10 +399,19 @@ bool Prefs::tryOpen_() {
           reason = "damaged (" + judged.reason + ") and it cannot be moved aside";
           break;
         }
-        Log::Warning("Prefs: " + file_.string() + " was damaged (" + judged.reason +
-                     "); kept as " + movedAsideTo_->string() +
-                     (logs.empty() ? "" : " with " + listNames(logs)) +
-                     ", starting a fresh store");
+        std::string outcome = ", starting a fresh store";
+        if (judged.verdict == Verdict::eDamaged) {
+          recovered = StoreRecovery::Recover(*movedAsideTo_);
+          recovered_ = Recovered{*movedAsideTo_, recovered->rows.size(), recovered->complete};
+          outcome = recovered->rows.empty()
+                        ? "; nothing of the store could be read out of it, starting a fresh store"
+                        : "; " + std::to_string(recovered->rows.size()) +
+                              " entries read out of it into a fresh store" +
+                              (recovered->complete ? "" : " (the rest could not be read)");
+        }
+        Log::Warning("Prefs: " + file_.string() + " was damaged (" + judged.reason + "); kept as " +
+                     movedAsideTo_->string() + (logs.empty() ? "" : " with " + listNames(logs)) +
+                     outcome);
         break;
       }
       case Verdict::eForeignLog:
@@ -327,11 +420,11 @@ bool Prefs::tryOpen_() {
           reason = "a log that is not its own lies beside it and cannot be moved aside";
           break;
         }
-        Log::Warning("Prefs: " + listNames(logs) + " beside " + file_.string() +
-                     " did not belong to it (" + judged.reason + "); kept aside as " +
-                     listNames({keptAside_.end() - static_cast<long>(logs.size()),
-                                keptAside_.end()}) +
-                     ", not replayed");
+        Log::Warning(
+            "Prefs: " + listNames(logs) + " beside " + file_.string() + " did not belong to it (" +
+            judged.reason + "); kept aside as " +
+            listNames({keptAside_.end() - static_cast<long>(logs.size()), keptAside_.end()}) +
+            ", not replayed");
         break;
       case Verdict::eAbsent:
       case Verdict::eHealthy:
@@ -349,13 +442,21 @@ bool Prefs::tryOpen_() {
   if (reason.empty()) {
     db_ = openForWriting(file_, &reason);
     int skipped = 0;
-    if (db_ && (!prepare_() || !loadRows(db_, loaded, skipped))) {
+    bool ready = db_ && prepare_();
+    if (ready && recovered && !recovered->rows.empty()) {
+      // The rows read out of the kept store go into the fresh file at once, under whatever
+      // the session wrote since.
+      Writes rows;
+      for (auto& [key, value] : recovered->rows)
+        if (!pendingDeleteAll_ && !pending_.count(key)) rows.entries.emplace(key, value);
+      std::string error;
+      int code = 0;
+      if (!write_(rows, &error, &code))
+        for (auto& [key, value] : rows.entries) pending_.emplace(key, value);
+    }
+    if (db_ && (!ready || !loadRows(db_, loaded, skipped))) {
       reason = std::string("cannot read it: ") + sqlite3_errmsg(db_);
-      sqlite3_finalize(upsert_);
-      sqlite3_finalize(erase_);
-      upsert_ = erase_ = nullptr;
-      sqlite3_close_v2(db_);
-      db_ = nullptr;
+      closeFile_();
     }
     if (db_ && skipped > 0) {
       Log::Warning("Prefs: ignored " + std::to_string(skipped) + " damaged entries in " +
@@ -363,10 +464,7 @@ bool Prefs::tryOpen_() {
     }
   }
   if (!db_) {
-    if (!failingSince_) {
-      Log::Warning("Prefs: cannot open " + file_.string() + " (" + reason +
-                   "); changes are kept and saved once it opens");
-    }
+    openFailure_ = reason;
     return false;
   }
 
@@ -386,17 +484,49 @@ bool Prefs::tryOpen_() {
     ownsRegistration_ = gOpenFiles.insert(registeredAs_).second;
   }
   if (failingSince_) Log::Info("Prefs: " + file_.string() + " is open; saving again");
+  vanished_ = false;
   return true;
 }
 
+void Prefs::closeFile_() {
+  for (sqlite3_stmt** stmt : {&upsert_, &erase_, &upsertMirror_, &eraseMirror_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  std::lock_guard lock(gOpenFilesMutex);
+  if (auto it = gOpenFiles.find(registeredAs_); it != gOpenFiles.end() && ownsRegistration_)
+    gOpenFiles.erase(it);
+  ownsRegistration_ = false;
+}
+
+void Prefs::stopSaving_(std::string why) {
+  if (NotSaving()) return;
+  notSavingWhy_ = std::move(why);
+  Log::Warning("Prefs: " + file_.string() + ": " + notSavingWhy_ + "; " + cNotSavedTail);
+  closeFile_();
+  pending_.clear();
+  pendingDeleteAll_ = false;
+}
+
 bool Prefs::prepare_() {
-  return sqlite3_prepare_v3(db_,
-                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-                            "value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                            &erase_, nullptr) == SQLITE_OK;
+  auto prepare = [&](const std::string& sql, sqlite3_stmt** stmt) {
+    return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) ==
+           SQLITE_OK;
+  };
+  for (const auto& [table, upsert, erase] :
+       {std::tuple{"prefs", &upsert_, &erase_},
+        std::tuple{"prefs_mirror", &upsertMirror_, &eraseMirror_}}) {
+    const std::string name(table);
+    if (!prepare("INSERT INTO " + name +
+                     "(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+                     "type = excluded.type, value = excluded.value",
+                 upsert) ||
+        !prepare("DELETE FROM " + name + " WHERE key = ?1", erase))
+      return false;
+  }
+  return true;
 }
 
 // --- reading and writing ------------------------------------------------------------------
@@ -460,6 +590,23 @@ bool Prefs::HasPendingWrites() const { return pendingDeleteAll_ || !pending_.emp
 Prefs::Batch::Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
 Prefs::Batch::~Batch() { --prefs_.batchDepth_; }
 
+bool Prefs::NoticeWaiting() const {
+  return (cannotSave_ && !noticeTaken_) || (NotSaving() && !notSavingNoticeTaken_) ||
+         (recovered_ && !damageNoticeTaken_);
+}
+
+bool Prefs::TakeDamageNotice() {
+  if (!recovered_ || damageNoticeTaken_) return false;
+  damageNoticeTaken_ = true;
+  return true;
+}
+
+bool Prefs::TakeNotSavingNotice() {
+  if (!NotSaving() || notSavingNoticeTaken_) return false;
+  notSavingNoticeTaken_ = true;
+  return true;
+}
+
 bool Prefs::TakeCannotSaveNotice() {
   if (!cannotSave_ || noticeTaken_) return false;
   noticeTaken_ = true;
@@ -493,6 +640,11 @@ bool Prefs::commit_(bool force) {
   if (batchDepth_ > 0 && !force) return false;
   WaitForBackgroundCommits();
   takeBackFailed_();
+  if (NotSaving()) {
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    return false;
+  }
   const bool onDisk = !file_.empty();
   if (onDisk && !db_) {
     const TimePoint now = now_();
@@ -524,59 +676,104 @@ bool Prefs::commit_(bool force) {
   }
 
   std::string error;
+  int code = 0;
   Writes writes{std::move(pending_), pendingDeleteAll_};
   pending_.clear();
-  const bool ok = write_(writes, &error);
+  const bool ok = write_(writes, &error, &code);
   if (!ok) {
     pending_ = std::move(writes.entries);
-    if (!commitFailing_) {
-      Log::Warning("Prefs: commit to " + (onDisk ? file_.string() : std::string("memory")) +
-                   " failed (" + error + "); will retry");
+    if (onDisk) {
+      commitFailed_(code, error);
+    } else {
+      if (!commitFailing_) Log::Warning("Prefs: commit to memory failed (" + error + ")");
+      commitFailing_ = true;
     }
-    commitFailing_ = true;
-    if (onDisk) noteFailure_(now_());
     return false;
   }
   if (commitFailing_) Log::Info("Prefs: commits to " + file_.string() + " work again");
   commitFailing_ = false;
   failingSince_.reset();
+  lastError_.clear();
+  // Saving works again: a later stretch of failures tells the player again.
+  cannotSave_ = false;
+  noticeTaken_ = false;
   pending_.clear();
   pendingDeleteAll_ = false;
   return true;
 }
 
-bool Prefs::write_(const Writes& writes, std::string* error) {
+void Prefs::commitFailed_(int code, const std::string& error) {
+  lastError_ = error;
+  if (!commitFailing_)
+    Log::Warning("Prefs: commit to " + file_.string() + " failed (" + error + "); will retry");
+  commitFailing_ = true;
+  const TimePoint now = now_();
+  noteFailure_(now);
+  if (failsForGood(code) && !cannotSave_) {
+    // Waiting will not mend it: the player hears at once, and the retries go on.
+    cannotSave_ = true;
+    noticeTaken_ = false;
+  }
+  if (code == cMoved) {
+    // The file (or its folder) was deleted or replaced: what is written to the old one is lost
+    // with it. A fresh file takes everything the session holds once it can be made.
+    WaitForBackgroundCommits();
+    closeFile_();
+    vanished_ = true;
+    for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
+    pendingDeleteAll_ = false;
+    nextTry_ = now + cFirstRetry;
+    retryWait_ = cFirstRetry;
+  }
+}
+
+bool Prefs::write_(const Writes& writes, std::string* error, int* code) {
+  // A commit into a file that was deleted or replaced would reach nobody: SQLite tells
+  // (its unix files compare the name's inode with the open one's).
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+    *error = "the file was deleted or replaced while the game ran";
+    *code = cMoved;
+    return false;
+  }
   bool ok = exec(db_, "BEGIN IMMEDIATE", error);
-  if (ok && writes.deleteAll) ok = exec(db_, "DELETE FROM prefs", error);
+  if (ok && writes.deleteAll)
+    ok = exec(db_, "DELETE FROM prefs", error) && exec(db_, "DELETE FROM prefs_mirror", error);
   for (auto it = writes.entries.begin(); ok && it != writes.entries.end(); ++it) {
     const std::string& key = it->first;
-    sqlite3_stmt* stmt = it->second ? upsert_ : erase_;
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (it->second) {
-      const Value& value = *it->second;
-      if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(stmt, 2, eTypeInt);
-        sqlite3_bind_int(stmt, 3, *i);
-      } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_int(stmt, 2, eTypeFloat);
-        sqlite3_bind_double(stmt, 3, *f);
-      } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_int(stmt, 2, eTypeString);
-        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    // Every write twice: into the table, then into its mirror.
+    for (sqlite3_stmt* stmt :
+         it->second ? std::array{upsert_, upsertMirror_} : std::array{erase_, eraseMirror_}) {
+      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (it->second) {
+        const Value& value = *it->second;
+        if (const int* i = std::get_if<int>(&value)) {
+          sqlite3_bind_int(stmt, 2, eTypeInt);
+          sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+          sqlite3_bind_int(stmt, 2, eTypeFloat);
+          sqlite3_bind_double(stmt, 3, *f);
+        } else {
+          const std::string& s = std::get<std::string>(value);
+          sqlite3_bind_int(stmt, 2, eTypeString);
+          sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
       }
+      if (ok && sqlite3_step(stmt) != SQLITE_DONE) {
+        ok = false;
+        *error = sqlite3_errmsg(db_);
+      }
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-      ok = false;
-      *error = sqlite3_errmsg(db_);
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
   }
   // Every transaction carries the store's identity row, so a log can be told to be ours.
   if (ok) ok = exec(db_, StoreInspection::cBumpSeq, error);
   if (ok) ok = exec(db_, "COMMIT", error);
-  if (!ok && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+  if (!ok) {
+    *code = sqlite3_extended_errcode(db_);
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+  }
   return ok;
 }
 
@@ -622,20 +819,22 @@ void Prefs::writerLoop_() {
     if (jobs_.empty()) return;  // stopping with nothing left
     Writes job = std::move(jobs_.front());
     jobs_.pop_front();
-    if (failed_) {
+    if (failedWrites_) {
       // A failed commit waits to be taken back; later ones join it, so the order holds.
-      mergeWrites(*failed_, std::move(job));
+      mergeWrites(*failedWrites_, std::move(job));
       continue;
     }
     writerBusy_ = true;
     lock.unlock();
     std::string error;
-    const bool ok = write_(job, &error);
+    int code = 0;
+    const bool ok = write_(job, &error, &code);
     lock.lock();
     writerBusy_ = false;
     if (!ok) {
-      failed_ = std::move(job);
+      failedWrites_ = std::move(job);
       failedError_ = error;
+      failedCode_ = code;
     }
   }
 }
@@ -648,10 +847,12 @@ void Prefs::WaitForBackgroundCommits() {
 void Prefs::takeBackFailed_() {
   std::optional<Writes> back;
   std::string error;
+  int code = 0;
   {
     std::lock_guard lock(writerMutex_);
-    back.swap(failed_);
+    back.swap(failedWrites_);
     error.swap(failedError_);
+    code = failedCode_;
   }
   if (!back) return;
   // What was written since goes over the writes that failed.
@@ -659,10 +860,7 @@ void Prefs::takeBackFailed_() {
   mergeWrites(*back, std::move(since));
   pending_ = std::move(back->entries);
   pendingDeleteAll_ = back->deleteAll;
-  if (!commitFailing_)
-    Log::Warning("Prefs: commit to " + file_.string() + " failed (" + error + "); will retry");
-  commitFailing_ = true;
-  noteFailure_(now_());
+  commitFailed_(code, error);
 }
 
 void Prefs::stopWriter_() {

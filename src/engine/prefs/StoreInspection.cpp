@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "engine/platform/TempFolder.h"
@@ -96,7 +98,7 @@ LogShape shapeOfLog(const fs::path& wal) {
     in.seekg(static_cast<std::streamoff>(at));
     if (!in.read(reinterpret_cast<char*>(frame), sizeof frame)) break;
     if (std::memcmp(frame + 8, header + 16, 8) != 0) break;  // salts of another generation
-    if (bigEndian32(frame + 4) != 0) {                        // a commit frame
+    if (bigEndian32(frame + 4) != 0) {                       // a commit frame
       if (shape.commits++ == 0) shape.firstCommitEnd = at + frameSize;
     }
   }
@@ -159,6 +161,7 @@ std::string withCopy(const fs::path& file, ECopy what, std::uintmax_t wal_bytes,
     sqlite3_close_v2(db);
     return reason;
   }
+  StoreInspection::Harden(db);
   // A copy thrown away after the look: nothing of it needs to reach the disk.
   sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   use(db);
@@ -166,10 +169,11 @@ std::string withCopy(const fs::path& file, ECopy what, std::uintmax_t wal_bytes,
   return {};
 }
 
-StoreInspection::Health examineCopy(const fs::path& file, ECopy what, std::uintmax_t wal_bytes = 0) {
+StoreInspection::Health examineCopy(const fs::path& file, ECopy what,
+                                    std::uintmax_t wal_bytes = 0) {
   StoreInspection::Health health;
-  const std::string failed = withCopy(file, what, wal_bytes,
-                                      [&](sqlite3* db) { health = StoreInspection::Examine(db); });
+  const std::string failed =
+      withCopy(file, what, wal_bytes, [&](sqlite3* db) { health = StoreInspection::Examine(db); });
   if (!failed.empty()) {
     health.examined = false;
     health.reason = failed;
@@ -233,6 +237,43 @@ std::vector<fs::path> StoreInspection::ExistingCompanions(const fs::path& file) 
   return found;
 }
 
+namespace {
+
+// The text SQLite keeps for a table we make: the statement as written, less "IF NOT EXISTS".
+std::string storedText(std::string_view create) {
+  std::string text(create);
+  const std::string_view cIfNotExists = "IF NOT EXISTS ";
+  if (const auto at = text.find(cIfNotExists); at != std::string::npos)
+    text.erase(at, cIfNotExists.size());
+  return text;
+}
+
+}  // namespace
+
+bool StoreInspection::IsOwnObject(std::string_view type, std::string_view name,
+                                  std::string_view table, const std::optional<std::string>& sql) {
+  if (type == "table" && name == "prefs" && table == "prefs")
+    return sql && *sql == storedText(cCreatePrefs);
+  if (type == "table" && name == "store_meta" && table == "store_meta")
+    return sql && *sql == storedText(cCreateMeta);
+  if (type == "table" && name == "prefs_mirror" && table == "prefs_mirror")
+    return sql && *sql == storedText(cCreateMirror);
+  // The indexes SQLite makes itself for the keys.
+  return type == "index" && !sql &&
+         ((name == "sqlite_autoindex_prefs_1" && table == "prefs") ||
+          (name == "sqlite_autoindex_prefs_mirror_1" && table == "prefs_mirror"));
+}
+
+void StoreInspection::Harden(sqlite3* db) {
+  // Nothing in the file's schema runs with more than it needs (no functions with side effects
+  // in views, triggers or defaults), and the schema cannot be written through SQL.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // The store has no triggers or views of its own: any that were planted never run.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
 StoreInspection::Health StoreInspection::Examine(sqlite3* db) {
   Health health;
   sqlite3_extended_result_codes(db, 1);
@@ -248,8 +289,20 @@ StoreInspection::Health StoreInspection::Examine(sqlite3* db) {
 
   std::vector<std::string> objects;
   std::vector<std::string> columns;
-  rc = eachRow(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'",
-               [&](sqlite3_stmt* s) { objects.push_back(columnText(s, 0)); });
+  std::string stranger;  // the first object of the schema that is not the store's own
+  rc = eachRow(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", [&](sqlite3_stmt* s) {
+    const std::string type = columnText(s, 0), name = columnText(s, 1);
+    if (!IsOwnObject(type, name, columnText(s, 2),
+                     sqlite3_column_type(s, 3) == SQLITE_NULL
+                         ? std::nullopt
+                         : std::optional<std::string>(columnText(s, 3)))) {
+      const bool vowel =
+          !type.empty() && std::string_view("aeiou").find(type.front()) != std::string_view::npos;
+      if (stranger.empty()) stranger = (vowel ? "an " : "a ") + type + " '" + name + "'";
+      return;
+    }
+    if (!name.starts_with("sqlite_")) objects.push_back(name);
+  });
   if (rc == SQLITE_OK)
     rc = eachRow(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
                  [&](sqlite3_stmt* s) { columns.push_back(columnText(s, 0)); });
@@ -271,21 +324,24 @@ StoreInspection::Health StoreInspection::Examine(sqlite3* db) {
     });
     health.hasMeta = rc == SQLITE_OK && rows == 1 && !health.storeId.empty();
   }
+  // The mirror is only ever a copy: a store with no prefs table is no store whatever else it has.
+  std::erase(objects, std::string("prefs_mirror"));
   if (!columns.empty()) {
     std::size_t digest = 0;
-    rc = eachRow(db, "SELECT key, type, quote(value) FROM prefs ORDER BY key",
-                 [&](sqlite3_stmt* s) {
-                   for (int c = 0; c < 3; ++c) {
-                     digest = digest * 1000003u ^ std::hash<std::string>{}(columnText(s, c));
-                   }
-                 });
+    rc =
+        eachRow(db, "SELECT key, type, quote(value) FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
+          for (int c = 0; c < 3; ++c) {
+            digest = digest * 1000003u ^ std::hash<std::string>{}(columnText(s, c));
+          }
+        });
     if (rc == SQLITE_OK) health.rowsDigest = digest;
   }
 
   if (!intact) {
     health.reason = "integrity check failed";
-  } else if (columns.empty() && !objects.empty() &&
-             !(objects.size() == 1 && hasMetaTable)) {
+  } else if (!stranger.empty()) {
+    health.reason = "it holds " + stranger + " that is not the store's own";
+  } else if (columns.empty() && !objects.empty() && !(objects.size() == 1 && hasMetaTable)) {
     health.reason = "not a preference store";
   } else if (!columns.empty() && columns != std::vector<std::string>{"key", "type", "value"}) {
     health.reason = "unexpected table layout";
@@ -328,9 +384,8 @@ StoreInspection::Result StoreInspection::Inspect(const fs::path& file) {
   }
   if (conflictingLock(file, F_RDLCK, cPendingByte, cSharedFirst + cSharedSize - cPendingByte))
     return {EVerdict::eLocked, "another process holds it locked"};
-  const bool inUse =
-      conflictingLock(file, F_WRLCK, cSharedFirst, cSharedSize) ||
-      conflictingLock(Companion(file, "-shm"), F_WRLCK, cShmDeadManSwitch, 1);
+  const bool inUse = conflictingLock(file, F_WRLCK, cSharedFirst, cSharedSize) ||
+                     conflictingLock(Companion(file, "-shm"), F_WRLCK, cShmDeadManSwitch, 1);
 
   const std::uintmax_t size = sizeOf(file);
   if (size == 0) {
@@ -339,7 +394,7 @@ StoreInspection::Result StoreInspection::Inspect(const fs::path& file) {
                    : Result{EVerdict::eHealthy, {}};
   }
   const std::optional<std::string> head = readHead(file, sizeof cSqliteMagic);
-  if (!head) return {EVerdict::eLocked, "it cannot be read"};
+  if (!head) return {EVerdict::eLocked, std::string("it cannot be read: ") + std::strerror(errno)};
   if (*head != std::string(cSqliteMagic, sizeof cSqliteMagic) || size < 512)
     return {EVerdict::eDamaged, size < 512 ? "too short for a database" : "not a database"};
   if (size > cMaxStoreBytes) return {EVerdict::eDamaged, "far too large for a preference store"};

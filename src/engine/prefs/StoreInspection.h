@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -16,15 +18,15 @@ namespace engine {
 class StoreInspection {
  public:
   enum class EVerdict {
-    eAbsent,           // no file and no logs: a fresh store may be made
-    eHealthy,          // a store of ours (or an empty file); a log beside it continues it
-    eForeignLog,       // the file is healthy, but the log beside it belongs to something else
-    eStrayLogs,        // logs with no database to belong to (the file missing or empty)
-    eDamaged,          // the file is not a healthy store of ours
-    eNotAFile,         // a directory, FIFO, socket or device stands in its place
-    eLocked,           // another process holds the file exclusively: nothing can be judged now
-    eInUse,            // another process has it open: its log is live and is left to SQLite
-    eUnjudged,         // it could not be examined (no room for the copies): left to SQLite
+    eAbsent,      // no file and no logs: a fresh store may be made
+    eHealthy,     // a store of ours (or an empty file); a log beside it continues it
+    eForeignLog,  // the file is healthy, but the log beside it belongs to something else
+    eStrayLogs,   // logs with no database to belong to (the file missing or empty)
+    eDamaged,     // the file is not a healthy store of ours
+    eNotAFile,    // a directory, FIFO, socket or device stands in its place
+    eLocked,      // another process holds the file exclusively: nothing can be judged now
+    eInUse,       // another process has it open: its log is live and is left to SQLite
+    eUnjudged,    // it could not be examined (no room for the copies): left to SQLite
   };
   struct Result {
     EVerdict verdict = EVerdict::eAbsent;
@@ -41,6 +43,11 @@ class StoreInspection {
       "CREATE TABLE IF NOT EXISTS store_meta (one INTEGER PRIMARY KEY CHECK (one = 1), "
       "store_id TEXT NOT NULL, seq INTEGER NOT NULL)";
   static constexpr const char* cBumpSeq = "UPDATE store_meta SET seq = seq + 1";
+  // A second copy of every row, written in the same transaction into a b-tree of its own, so a
+  // page destroyed in one leaves the other to read the rows back from (StoreRecovery).
+  static constexpr const char* cCreateMirror =
+      "CREATE TABLE IF NOT EXISTS prefs_mirror (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+      "NULL, value)";
 
   // The files SQLite may keep beside a database, by suffix.
   static constexpr const char* cLogSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -54,6 +61,16 @@ class StoreInspection {
   // or another process holds it exclusively.
   static bool ReadCopy(const std::filesystem::path& file,
                        const std::function<void(sqlite3*)>& read);
+
+  // Whether a row of the schema (type, name, table, SQL text; no text for SQLite's own
+  // indexes) is one of the store's own: its tables as made here and the indexes of their keys.
+  // Anything else (a trigger, a view, another table or index) makes a file not a store of
+  // ours.
+  static bool IsOwnObject(std::string_view type, std::string_view name, std::string_view table,
+                          const std::optional<std::string>& sql);
+  // Sets a connection to trust nothing in the file's schema: no triggers or views run, no
+  // function with side effects is called from the schema, the schema is not writable.
+  static void Harden(sqlite3* db);
 
   // What an open database holds, as far as the store cares.
   struct Health {

@@ -24,9 +24,6 @@ class FontChoice {
   // characters takes the Japanese face, one with Hangul the Korean face.
   static FontFace ForText(FontFace language_face, std::string_view utf8);
 
-  // Decodes the code point at `pos` and advances past it; malformed bytes
-  // read as U+FFFD one byte at a time.
-  static char32_t NextCodePoint(std::string_view utf8, std::size_t& pos);
   static bool IsHangul(char32_t c);
   // Han ideographs, kana and CJK punctuation (anything the Latin face lacks
   // and a CJK face shows).

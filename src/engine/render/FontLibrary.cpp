@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -68,8 +69,26 @@ bool sameFamily(std::string_view a, std::string_view b) {
          });
 }
 
-// Asks fontconfig for the best file; with a family, only an exact family match counts.
-std::optional<FontLibrary::FaceFile> match(const Wanted& wanted, bool bold) {
+// A character each face must show: a font without it would draw the language as boxes.
+FcChar32 sampleOf(FontFace face) {
+  switch (face) {
+    case FontFace::Japanese:
+      return 0x3042;  // あ
+    case FontFace::Korean:
+      return 0xD55C;  // 한
+    case FontFace::SimplifiedChinese:
+      return 0x8FD9;  // 这
+    case FontFace::TraditionalChinese:
+      return 0x9019;  // 這
+    case FontFace::Latin:
+      break;
+  }
+  return 'A';
+}
+
+// Asks fontconfig for the best file; with a family, only an exact family match counts, and
+// only a font that has the face's characters.
+std::optional<FontLibrary::FaceFile> match(FontFace face, const Wanted& wanted, bool bold) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return std::nullopt;
   if (wanted.family)
@@ -103,7 +122,10 @@ std::optional<FontLibrary::FaceFile> match(const Wanted& wanted, bool bold) {
       if (i == 0) firstFamily = name;
       if (wanted.family && sameFamily(name, wanted.family)) familyMatches = true;
     }
-    if (familyMatches) {
+    FcCharSet* chars = nullptr;
+    const bool covers = FcPatternGetCharSet(found, FC_CHARSET, 0, &chars) == FcResultMatch &&
+                        chars && FcCharSetHasChar(chars, sampleOf(face));
+    if (familyMatches && covers) {
       out = FontLibrary::FaceFile{reinterpret_cast<const char*>(file), index, firstFamily,
                                   bold && weight < FC_WEIGHT_DEMIBOLD};
     }
@@ -112,7 +134,73 @@ std::optional<FontLibrary::FaceFile> match(const Wanted& wanted, bool bold) {
   return out;
 }
 
+std::optional<FontLibrary::FaceFile> find(FontFace face, bool bold) {
+  for (const Wanted& wanted : candidatesFor(face))
+    if (auto file = match(face, wanted, bold)) return file;
+  return std::nullopt;
+}
+
+constexpr FontFace cCjkFaces[] = {FontFace::Japanese, FontFace::Korean, FontFace::SimplifiedChinese,
+                                  FontFace::TraditionalChinese};
+
+const char* languageName(FontFace face) {
+  switch (face) {
+    case FontFace::Japanese:
+      return "Japanese";
+    case FontFace::Korean:
+      return "Korean";
+    case FontFace::SimplifiedChinese:
+      return "simplified Chinese";
+    case FontFace::TraditionalChinese:
+      return "traditional Chinese";
+    case FontFace::Latin:
+      break;
+  }
+  return "Latin";
+}
+
+// One line for every CJK face that has no font, the first time one is found missing.
+void reportMissingCjkOnce() {
+  static std::once_flag reported;
+  std::call_once(reported, [] {
+    std::vector<const char*> missing;
+    for (FontFace face : cCjkFaces)
+      if (!FontLibrary::Installed(face)) missing.push_back(languageName(face));
+    if (missing.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
+      names += missing[i];
+    }
+    Log::Error("Fonts: no typeface for " + names +
+               " text is installed, so it shows as boxes; install a Noto Sans CJK font "
+               "(Debian: fonts-noto-cjk)");
+  });
+}
+
 }  // namespace
+
+const std::optional<FontLibrary::FaceFile>& FontLibrary::Installed(FontFace face) {
+  static std::mutex mutex;
+  static std::optional<FaceFile> faces[5];
+  static bool looked[5] = {};
+  std::lock_guard lock(mutex);
+  const auto f = static_cast<std::size_t>(face);
+  if (!looked[f]) {
+    faces[f] = find(face, false);
+    looked[f] = true;
+  }
+  return faces[f];
+}
+
+std::string FontLibrary::InstalledFamily(FontFace face) {
+  const std::optional<FaceFile>& file = Installed(face);
+  if (!file) {
+    if (face != FontFace::Latin) reportMissingCjkOnce();
+    return "none";
+  }
+  return file->family;
+}
 
 FontLibrary::FontLibrary(std::size_t max_open_fonts)
     : maxOpen_(std::max<std::size_t>(max_open_fonts, 1)) {
@@ -140,12 +228,12 @@ const std::optional<FontLibrary::FaceFile>& FontLibrary::Resolve(FontFace face, 
   const std::size_t b = bold ? 1 : 0;
   if (!resolved_[f][b]) {
     resolved_[f][b] = true;
-    for (const Wanted& wanted : candidatesFor(face)) {
-      faces_[f][b] = match(wanted, bold);
-      if (faces_[f][b]) break;
-    }
-    if (!faces_[f][b])
+    faces_[f][b] = find(face, bold);
+    if (!faces_[f][b] && face != FontFace::Latin) {
+      reportMissingCjkOnce();
+    } else if (!faces_[f][b]) {
       Log::Warning("No font found for face " + std::to_string(static_cast<int>(face)));
+    }
   }
   return faces_[f][b];
 }

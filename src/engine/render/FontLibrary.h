@@ -30,7 +30,16 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // The file for a face (looked up once), or nullopt when no font is installed.
+  // The regular file for a face on this machine, asked of fontconfig once per process:
+  // nullopt when no installed font has the face's characters (a Japanese face needs kana, a
+  // Korean one Hangul, ...). Safe from any thread.
+  static const std::optional<FaceFile>& Installed(FontFace face);
+  // Its family ("Noto Sans CJK JP"), or "none"; a missing CJK face is reported in the log,
+  // once per process for all of them.
+  static std::string InstalledFamily(FontFace face);
+
+  // The file for a face (looked up once), or nullopt when no font is installed. A missing
+  // CJK face writes the one log line above.
   const std::optional<FaceFile>& Resolve(FontFace face, bool bold);
   // The open font of this face, weight and outline, set to this pixel size
   // (em height); nullptr when the face has no file or the file cannot be

@@ -51,7 +51,14 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
 bool WritePngAtomically(SDL_Surface* surface, const std::filesystem::path& png_file) {
   if (!surface || png_file.empty()) return false;
   std::error_code ec;
-  if (png_file.has_parent_path()) std::filesystem::create_directories(png_file.parent_path(), ec);
+  // Only into a folder that is there: a picture never makes folders, wherever it is aimed.
+  const std::filesystem::path folder =
+      png_file.has_parent_path() ? png_file.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, ec)) {
+    Log::Error("Screenshot could not be written: " + png_file.string() + " (no folder " +
+               folder.string() + ")");
+    return false;
+  }
   const ImageLibrary* images = ImageLibrary::Get();
   if (!images) {
     Log::Error("Screenshot could not be written: " + png_file.string() + " (no PNG writer)");

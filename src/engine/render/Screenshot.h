@@ -29,7 +29,8 @@ SDL_Surface* DrawScene(Scene& scene, int width, int height, Color background = C
 // and before presenting.
 bool SaveWindowScreenshot(SDL_Renderer* renderer, const std::filesystem::path& png_file);
 
-// Writes a surface as PNG through a temporary file and a rename.
+// Writes a surface as PNG through a temporary file and a rename, into a folder that exists
+// (it makes none: false, with a log line).
 bool WritePngAtomically(SDL_Surface* surface, const std::filesystem::path& png_file);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/TextLayout.h"
 
 #include "engine/render/FontChoice.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -121,11 +122,11 @@ std::vector<TextLayout::Line> TextLayout::Break(std::string_view text, int max_w
       std::size_t bestBreak = 0;  // 0: none found
       std::size_t bestChar = 0;   // last code point boundary that fits
       std::size_t pos = lineBegin;
-      char32_t prev = FontChoice::NextCodePoint(text, pos);
+      char32_t prev = Utf8::Next(text, pos);
       bool overflowed = false;
       while (pos < stop && !overflowed) {
         const std::size_t boundary = pos;
-        const char32_t next = FontChoice::NextCodePoint(text, pos);
+        const char32_t next = Utf8::Next(text, pos);
         const bool opportunity = CanBreakBetween(prev, next);
         const bool mustCheck = opportunity || bestBreak == 0;
         if (mustCheck) {
@@ -143,7 +144,7 @@ std::vector<TextLayout::Line> TextLayout::Break(std::string_view text, int max_w
       if (cut == 0 || cut <= lineBegin) {
         // Not even one character fits: put one on the line anyway.
         std::size_t one = lineBegin;
-        FontChoice::NextCodePoint(text, one);
+        Utf8::Next(text, one);
         cut = one;
       }
       lines.push_back(makeLine(lineBegin, cut));

@@ -94,26 +94,51 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
+  TextFile found = ReadText(name, cMaxTextBytes);
+  if (found.tooLarge)
+    Log::Warning("Resources: " + found.file.string() + " is too large to load as text");
+  return std::move(found.text);
+}
+
+Resources::TextFile Resources::ReadText(std::string_view name, std::uintmax_t max_bytes) {
+  TextFile found;
   std::optional<std::filesystem::path> base = Resolve(name);
-  if (!base) return std::nullopt;
+  if (!base) return found;
   for (const char* extension : {".xml", ".txt", ""}) {
     std::filesystem::path file = *base;
     file += extension;
     if (!isRegularFile(file)) continue;
+    found.file = file;
     std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > cMaxTextBytes || ec) {
-      Log::Warning("Resources: " + file.string() + " is too large to load as text");
-      return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > max_bytes) {
+      found.tooLarge = !ec;
+      if (ec) Log::Warning("Resources: could not read " + file.string());
+      return found;
     }
+    // Read in pieces up to one byte past the limit, so a file that grew since its size was
+    // taken is still not read whole.
     std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char piece[64 * 1024];
+    while (in && text.size() <= max_bytes) {
+      in.read(piece, static_cast<std::streamsize>(
+                         std::min<std::uintmax_t>(sizeof piece, max_bytes + 1 - text.size())));
+      text.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
       Log::Warning("Resources: could not read " + file.string());
-      return std::nullopt;
+      return found;
     }
-    return text;
+    if (text.size() > max_bytes) {
+      found.tooLarge = true;
+      return found;
+    }
+    found.text = std::move(text);
+    return found;
   }
-  return std::nullopt;
+  return found;
 }
 
 std::vector<std::filesystem::path> Resources::ListFiles(

@@ -2,6 +2,7 @@
 // relative name.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +36,14 @@ class Resources {
   // The text resource `name`: the first regular file of name + ".xml", name + ".txt" and name
   // itself. nullopt when none exists or the name is unsafe.
   static std::optional<std::string> LoadText(std::string_view name);
+  // The same, reading no more than `max_bytes` (and one byte past them, to tell): a larger
+  // file comes back with no text and `tooLarge` set, without a log line.
+  struct TextFile {
+    std::optional<std::string> text;
+    std::filesystem::path file;  // the file found; empty when there is none
+    bool tooLarge = false;
+  };
+  static TextFile ReadText(std::string_view name, std::uintmax_t max_bytes);
 
   // Regular files directly in `folder` whose extension is one of `extensions` (".wav" or "wav",
   // any letter case; empty means every file), hidden files left out, sorted by file name.

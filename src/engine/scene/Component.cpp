@@ -70,6 +70,15 @@ void Component::Invoke(float delay_seconds, std::function<void()> action) {
   StartCoroutine(invokeAfter(delay_seconds, std::move(action)));
 }
 
+Due Component::RoutinesDue() const {
+  Due due = Due::Never();
+  for (const Routine& r : routines_) {
+    due = due.Earliest(r.NextDue());
+    if (due.IsNow()) break;
+  }
+  return due;
+}
+
 void Component::resumeRoutines_(bool end_of_frame) {
   // Routines may start new ones while running: step by index, then sweep.
   const size_t count = routines_.size();

@@ -12,6 +12,9 @@
 //              update phase of the first frame in which it is enabled and
 //              active.
 //   Update     every frame while enabled and active, in creation order.
+//              After each frame a component that implements Update is asked
+//              when it next has work to do (UpdateDue), so that a still game
+//              can sleep: every frame, unless it says otherwise.
 //   OnDisable  when disabled or deactivated (children first), and before
 //              OnDestroy when destroyed while enabled.
 //   OnDestroy  at the end of the frame in which Destroy was called (children
@@ -79,12 +82,23 @@ class Component : public Object {
   // Runs action after delay_seconds of game time (owned like a routine).
   void Invoke(float delay_seconds, std::function<void()> action);
   bool HasRoutines() const { return !routines_.empty(); }
+  // When the soonest of its routines can next go on (Due::Never() with none).
+  Due RoutinesDue() const;
 
   // Hooks; see the order above.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
+  // When Update next has work to do, asked after each frame while enabled and
+  // active: Due::Now() (every frame, the default), Due::After(game seconds)
+  // when it only counts down a timer, or Due::Never() when only input or a
+  // call from another component changes what it does. Answer from the state
+  // it is in after the frame; an answer that is too late freezes it until the
+  // next input. Not asked of components without an Update of their own.
+  virtual Due UpdateDue() const { return Due::Now(); }
+  // Whether this component's class has an Update of its own.
+  bool HasOwnUpdate() const { return !type_ || type_->Has(ComponentType::kUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}

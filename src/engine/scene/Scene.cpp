@@ -204,6 +204,28 @@ void Scene::startPending_() {
   });
 }
 
+Due Scene::NextDue(std::vector<const Component*>* busy) const {
+  Due due = Due::Never();
+  // Notes one component's answer; true when the search can stop.
+  const auto note = [&](const Component* c, Due mine) {
+    due = due.Earliest(mine);
+    if (!mine.IsNow()) return false;
+    if (!busy) return true;
+    if (std::find(busy->begin(), busy->end(), c) == busy->end()) busy->push_back(c);
+    return false;
+  };
+  // A Start still to come runs in the next frame.
+  for (const Component* c : pendingStart_)
+    if (!c->started_ && c->isActiveAndEnabled() && note(c, Due::Now())) return due;
+  for (const Component* c : routineOwners_)
+    if (!c->routines_.empty() && c->gameObject_->activeInHierarchy() && !c->isPendingDestroy_() &&
+        note(c, c->RoutinesDue()))
+      return due;
+  for (const Component* c : updaters_)
+    if (c->started_ && c->isActiveAndEnabled() && note(c, c->UpdateDue())) return due;
+  return due;
+}
+
 void Scene::RoutinePhase(bool end_of_frame) {
   // The components that existed when the phase began, in creation order, each
   // resumed if it holds routines when its turn comes.

@@ -96,6 +96,13 @@ class Scene {
   // lets the per-object test skip its walk up the tree on ordinary frames.
   bool anyPendingDestroy() const { return !destroyObjects_.empty() || inDestroyPhase_; }
 
+  // When the scene next needs a frame, asked after one: the soonest of what
+  // its components' Update (those with one of their own, see
+  // Component::UpdateDue) and routines wait for, and now while a component
+  // waits for its Start. With `busy`, every component that needs the next
+  // frame is listed there (the search otherwise stops at the first).
+  Due NextDue(std::vector<const Component*>* busy = nullptr) const;
+
   // Frame phases, in the order the engine runs them.
   void UpdatePhase();                    // pending Start, then Update
   void RoutinePhase(bool end_of_frame);  // resume routines whose wait ended

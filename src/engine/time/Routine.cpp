@@ -1,5 +1,6 @@
 #include "engine/time/Routine.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -21,6 +22,12 @@ void Routine::promise_type::unhandled_exception() {
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = Wait::NextFrame;
   frame = Time::frameCount();
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(Frames f) {
+  wait = Wait::Frames;
+  frame = Time::frameCount() + std::max(f.count, 1);
   return {};
 }
 
@@ -81,6 +88,8 @@ bool Routine::ready_(bool end_of_frame) const {
       return true;
     case Wait::NextFrame:
       return Time::frameCount() > p.frame;
+    case Wait::Frames:
+      return Time::frameCount() >= p.frame;
     // A timed wait gives up at least the rest of this frame, even when it is already over.
     case Wait::GameTime:
       return Time::frameCount() > p.frame && Time::timeAsDouble() >= p.until;
@@ -94,6 +103,31 @@ bool Routine::ready_(bool end_of_frame) const {
       return false;
   }
   return false;
+}
+
+Due Routine::NextDue() const {
+  if (Done()) return Due::Never();
+  const promise_type& p = handle_.promise();
+  switch (p.wait) {
+    case Wait::Frames: {
+      // Frames pass at the pace of the last one; half a frame less, so that
+      // turning the time back into frames never rounds up to one too many.
+      const double step = Time::DeltaTime() > 0 ? Time::DeltaTime() : 1.0 / 60.0;
+      return Due::After((static_cast<double>(p.frame - Time::frameCount()) - 0.5) * step);
+    }
+    case Wait::GameTime:
+      return Due::After(p.until - Time::timeAsDouble());
+    case Wait::RealTime:
+      return Due::After(p.until - Time::realtimeAsDouble());
+    case Wait::Child:
+      return p.child ? p.child->NextDue() : Due::Now();
+    case Wait::None:
+    case Wait::NextFrame:
+    case Wait::EndOfFrame:
+    case Wait::Condition:
+      break;
+  }
+  return Due::Now();
 }
 
 void Routine::Step(bool end_of_frame) {

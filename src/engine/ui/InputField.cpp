@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -11,42 +12,12 @@ namespace engine {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is broken
-// (stray continuation, overlong form, surrogate, past U+10FFFF, cut short).
-size_t sequenceLength(std::string_view s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const unsigned char lead = byte(0);
-  size_t length;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  if (byte(1) < lo || byte(1) > hi) return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (!isContinuation(byte(k))) return 0;
-  return length;
-}
-
 // Keeps the well-formed, printable code points of one line of text.
 std::string sanitize(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    const size_t n = sequenceLength(s, i);
+    const size_t n = Utf8::SequenceLength(s, i);
     if (n == 0) {
       ++i;
       continue;
@@ -60,30 +31,6 @@ std::string sanitize(std::string_view s) {
   return out;
 }
 
-// Code point steps over valid UTF-8.
-size_t nextBoundary(const std::string& s, size_t i) {
-  if (i >= s.size()) return s.size();
-  ++i;
-  while (i < s.size() && isContinuation(static_cast<unsigned char>(s[i]))) ++i;
-  return i;
-}
-size_t previousBoundary(const std::string& s, size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && isContinuation(static_cast<unsigned char>(s[i]))) --i;
-  return i;
-}
-size_t codePointCount(std::string_view s) {
-  return static_cast<size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
-}
-// Byte offset of the n-th code point (the end when there are fewer).
-size_t offsetOfCodePoint(const std::string& s, size_t n) {
-  size_t i = 0;
-  while (n-- > 0 && i < s.size()) i = nextBoundary(s, i);
-  return i;
-}
-
 }  // namespace
 
 bool InputField::IsInteractable() const {
@@ -93,7 +40,7 @@ bool InputField::IsInteractable() const {
 bool InputField::setValue_(std::string_view value) {
   std::string clean = sanitize(value);
   if (characterLimit > 0)
-    clean.resize(offsetOfCodePoint(clean, static_cast<size_t>(characterLimit)));
+    clean.resize(Utf8::OffsetOfCodePoint(clean, static_cast<size_t>(characterLimit)));
   caret_ = clean.size();
   if (clean == text_) return false;
   text_ = std::move(clean);
@@ -146,6 +93,8 @@ void InputField::endEdit_() {
 
 void InputField::Start() { refresh_(); }
 
+Due InputField::UpdateDue() const { return focused_ ? Due::Now() : Due::Never(); }
+
 void InputField::Update() {
   if (focused_ && !IsInteractable()) DeactivateInputField();
 }
@@ -166,9 +115,9 @@ void InputField::OnTextInput(const std::string& utf8) {
   compositionCursor_ = 0;
   std::string insert = sanitize(utf8);
   if (characterLimit > 0) {
-    const size_t used = codePointCount(text_);
+    const size_t used = Utf8::CodePointCount(text_);
     const size_t limit = static_cast<size_t>(characterLimit);
-    insert.resize(used >= limit ? 0 : offsetOfCodePoint(insert, limit - used));
+    insert.resize(used >= limit ? 0 : Utf8::OffsetOfCodePoint(insert, limit - used));
   }
   if (insert.empty()) {
     refresh_();
@@ -183,7 +132,8 @@ void InputField::OnTextInput(const std::string& utf8) {
 void InputField::OnTextEditing(const std::string& composition, int cursor) {
   if (!focused_ || !IsInteractable()) return;
   composition_ = sanitize(composition);
-  compositionCursor_ = offsetOfCodePoint(composition_, static_cast<size_t>(std::max(cursor, 0)));
+  compositionCursor_ =
+      Utf8::OffsetOfCodePoint(composition_, static_cast<size_t>(std::max(cursor, 0)));
   refresh_();
 }
 
@@ -199,7 +149,7 @@ bool InputField::OnKeyDown(const KeyEventData& e) {
       return true;
     case KeyCode::Backspace:
       if (caret_ > 0) {
-        const size_t from = previousBoundary(text_, caret_);
+        const size_t from = Utf8::PreviousBoundary(text_, caret_);
         text_.erase(from, caret_ - from);
         caret_ = from;
         refresh_();
@@ -208,16 +158,16 @@ bool InputField::OnKeyDown(const KeyEventData& e) {
       return true;
     case KeyCode::Delete:
       if (caret_ < text_.size()) {
-        text_.erase(caret_, nextBoundary(text_, caret_) - caret_);
+        text_.erase(caret_, Utf8::NextBoundary(text_, caret_) - caret_);
         refresh_();
         changed_();
       }
       return true;
     case KeyCode::Left:
-      caret_ = previousBoundary(text_, caret_);
+      caret_ = Utf8::PreviousBoundary(text_, caret_);
       break;
     case KeyCode::Right:
-      caret_ = nextBoundary(text_, caret_);
+      caret_ = Utf8::NextBoundary(text_, caret_);
       break;
     case KeyCode::Home:
       caret_ = 0;

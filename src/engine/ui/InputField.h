@@ -54,6 +54,8 @@ class InputField : public Component, public IPointerClickHandler, public ITextIn
 
   void Start() override;
   void Update() override;
+  // Frames while focused, to let go once the field stops taking input.
+  Due UpdateDue() const override;
   void OnDisable() override;
   void OnPointerClick(PointerEventData& e) override;
   void OnTextInput(const std::string& utf8) override;

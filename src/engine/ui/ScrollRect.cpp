@@ -89,6 +89,10 @@ void ScrollRect::trackVelocity_(float dt) {
   velocity_ += (now - velocity_) * std::min(1.0f, dt * 10.0f);
 }
 
+Due ScrollRect::UpdateDue() const {
+  return dragging_ || releasePending_ || velocity_ != 0 ? Due::Now() : Due::Never();
+}
+
 void ScrollRect::Update() {
   const float dt = Time::DeltaTime();
   // A finger resting on the view catches the coasting content.

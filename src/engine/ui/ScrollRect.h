@@ -51,6 +51,8 @@ class ScrollRect : public Component,
   bool isDragging() const { return dragging_; }
 
   void Update() override;
+  // Frames while dragged or coasting.
+  Due UpdateDue() const override;
   void OnDisable() override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;

@@ -51,7 +51,14 @@ void SoundManager::Awake() {
   Read();
 }
 
+engine::Due SoundManager::UpdateDue() const {
+  const bool settled = applied_ && applied_->bgm == volume.bgm && applied_->se == volume.se &&
+                       applied_->mute == volume.mute;
+  return settled && seRequestQueue.empty() ? engine::Due::Never() : engine::Due::Now();
+}
+
 void SoundManager::Update() {
+  applied_ = volume;
   if (bgmSource) {
     bgmSource->SetMute(volume.mute);
     bgmSource->SetVolume(volume.bgm);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,9 @@ class SoundManager : public PN::Scene::SingletonBehaviour<SoundManager> {
 
   void Awake() override;
   void Update() override;
+  // Now while an effect waits to start or the settings changed since the
+  // channels were set; else nothing until one of those happens.
+  engine::Due UpdateDue() const override;
 
   // What the manager holds, for the scene's tools and for tests.
   const std::vector<std::shared_ptr<engine::AudioClip>>& SeClips() const { return seClips; }
@@ -87,6 +91,7 @@ class SoundManager : public PN::Scene::SingletonBehaviour<SoundManager> {
   void startSe_(int index);
 
   SoundVolume volume;
+  std::optional<SoundVolume> applied_;  // what the channels were last set to
   std::vector<std::shared_ptr<engine::AudioClip>> seClips;
   std::vector<std::shared_ptr<engine::AudioClip>> bgmClips;
   Index seIndexes;

@@ -69,6 +69,10 @@ void CommonDialogBase::closeFinished_() {
 
 // A dialog opened by an exit action asked its panel to slide in from inside
 // the panel's own completion, which the panel drops: ask again now.
+engine::Due CommonDialogBase::UpdateDue() const {
+  return reopen_ ? engine::Due::Now() : engine::Due::Never();
+}
+
 void CommonDialogBase::Update() {
   if (!reopen_) return;
   reopen_ = false;

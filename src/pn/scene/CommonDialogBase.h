@@ -53,6 +53,8 @@ class CommonDialogBase : public engine::Component {
 
   void Start() override;
   void Update() override;
+  // Only a reopening asked for by an exit action needs a frame.
+  engine::Due UpdateDue() const override;
 
  protected:
   // Plays the sound and slides the panel in.

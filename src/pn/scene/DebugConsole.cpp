@@ -54,6 +54,13 @@ int DebugConsole::visibleLines_() const {
   return std::max(1, static_cast<int>((height - 10) / lineHeight));
 }
 
+engine::Due DebugConsole::UpdateDue() const {
+  if (!engine::BuildInfo::isDebugBuild || !show) return engine::Due::Never();
+  if (!dict.empty()) return engine::Due::Now();
+  std::lock_guard<std::mutex> lock(inboxMutex_);
+  return inbox_.empty() ? engine::Due::Never() : engine::Due::Now();
+}
+
 void DebugConsole::Update() {
   if (!engine::BuildInfo::isDebugBuild || !show) return;
   std::vector<std::string> arrived;

@@ -37,6 +37,8 @@ class DebugConsole : public SingletonBehaviour<DebugConsole> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  // Frames while messages show or wait to be taken in (debug builds).
+  engine::Due UpdateDue() const override;
   void OnGUI() override;
 
  private:
@@ -51,7 +53,7 @@ class DebugConsole : public SingletonBehaviour<DebugConsole> {
   std::vector<Message> dict;  // oldest first
   std::string text;
   // Log lines arrive on the thread that wrote them; Update takes them in.
-  std::mutex inboxMutex_;
+  mutable std::mutex inboxMutex_;
   std::vector<std::string> inbox_;
   bool listening_ = false;
 };

@@ -13,6 +13,10 @@ void FrameController::Awake() {
   transform()->SetLocalScale(scale);
 }
 
+engine::Due FrameController::UpdateDue() const {
+  return std::fabs(1.0f - scale) <= cCloseEnough ? engine::Due::Never() : engine::Due::Now();
+}
+
 void FrameController::Update() {
   const float d = 1.0f - scale;
   if (std::fabs(d) <= cCloseEnough) return;

@@ -16,6 +16,8 @@ class FrameController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Frames until the scale has settled.
+  engine::Due UpdateDue() const override;
 };
 
 }  // namespace PN::Scene

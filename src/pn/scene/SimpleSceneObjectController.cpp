@@ -77,6 +77,10 @@ void SimpleSceneObjectController::complete_() {
   callback();
 }
 
+engine::Due SimpleSceneObjectController::UpdateDue() const {
+  return !group_ || state == eStateIdle ? engine::Due::Never() : engine::Due::Now();
+}
+
 void SimpleSceneObjectController::Update() {
   if (!group_ || state == eStateIdle) return;
   const float dt = engine::Time::DeltaTime();

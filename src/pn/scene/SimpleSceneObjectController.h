@@ -44,6 +44,8 @@ class SimpleSceneObjectController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Only a fade needs frames.
+  engine::Due UpdateDue() const override;
 
  private:
   void complete_();

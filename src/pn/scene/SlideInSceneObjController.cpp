@@ -95,6 +95,10 @@ void SlideInSceneObjController::complete_() {
   nextState = eStateIdle;
 }
 
+engine::Due SlideInSceneObjController::UpdateDue() const {
+  return state == eStateIdle && nextState == eStateIdle ? engine::Due::Never() : engine::Due::Now();
+}
+
 void SlideInSceneObjController::Update() {
   const float dt = engine::Time::DeltaTime();
   ++stateCounter;

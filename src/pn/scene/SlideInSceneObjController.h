@@ -58,6 +58,9 @@ class SlideInSceneObjController : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Only a slide (or a change of state asked for) needs frames; a class whose
+  // doUpdateIdle does something says so here too.
+  engine::Due UpdateDue() const override;
 
  protected:
   void changeState(int next_state) { nextState = next_state; }

@@ -28,7 +28,7 @@ void VersionObj::Awake() {
 }
 
 engine::Routine VersionObj::fadeOut_() {
-  for (int i = 0; i < cShowFrames; ++i) co_await engine::NextFrame{};
+  co_await engine::Frames{cShowFrames};
   while (text && text->color.a > 0) {
     engine::Color c = color;
     c.a = std::max(text->color.a - cFadeStep, 0.0f);

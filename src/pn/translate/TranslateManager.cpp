@@ -33,21 +33,31 @@ std::string lineFeeds(std::string s) {
 }  // namespace
 
 bool TranslateManager::Read(std::string_view path) {
-  std::optional<std::string> document = engine::Resources::LoadText(path);
-  if (!document) {
+  const engine::Resources::TextFile found = engine::Resources::ReadText(path, cMaxTableBytes);
+  if (!found.text) {
     texts.clear();
-    engine::Log::Error("Text table: " + std::string(path) +
-                       " could not be read; texts show their ids");
+    reportedMissing_.clear();
+    refused_ = true;
+    if (found.tooLarge) {
+      engine::Log::Error("Text table: " + found.file.string() + " is larger than " +
+                         std::to_string(cMaxTableBytes / (1024 * 1024)) +
+                         " MB and is not read; texts show their ids");
+    } else {
+      engine::Log::Error("Text table: " + std::string(path) +
+                         " could not be read; texts show their ids");
+    }
     return false;
   }
-  return ReadDocument(*document, path);
+  return ReadDocument(*found.text, path);
 }
 
 bool TranslateManager::ReadDocument(std::string_view xml, std::string_view source) {
   texts.clear();
   reportedMissing_.clear();
+  refused_ = false;
   TextTableReader::Result table = TextTableReader::Parse(xml);
   if (!table.ok) {
+    refused_ = true;
     engine::Log::Error("Text table: " + std::string(source) + " refused: " + table.error +
                        "; texts show their ids");
     return false;
@@ -79,7 +89,7 @@ bool TranslateManager::ReadDocument(std::string_view xml, std::string_view sourc
 std::string TranslateManager::lookup_(std::string_view key, const ITagProcessor* processor) {
   auto it = texts.find(key);
   if (it == texts.end()) {
-    if (reportedMissing_.insert(std::string(key)).second)
+    if (!refused_ && reportedMissing_.insert(std::string(key)).second)
       engine::Log::Warning("Text table: no text with id '" + std::string(key) + "'");
     return "[" + std::string(key) + "]";
   }
@@ -120,7 +130,8 @@ void TranslateManager::remember_(engine::Text& t, std::string id) {
 }
 
 void TranslateManager::RefreshTexts() {
-  std::erase_if(substituted_, [](const Substituted& s) { return !s.label || s.label->text != s.shown; });
+  std::erase_if(substituted_,
+                [](const Substituted& s) { return !s.label || s.label->text != s.shown; });
   for (Substituted& s : substituted_) {
     s.shown = lookup_(s.id, tagProcessor.get());
     s.label->text = s.shown;

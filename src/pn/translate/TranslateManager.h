@@ -12,6 +12,7 @@
 // (no entities, no DTD loading, no network).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,6 +39,8 @@ class TranslateManager : public PN::Utils::Singleton<TranslateManager> {
   static constexpr std::string_view cTablePath = "Text/texts";
   // Labels whose text starts with this are ids to substitute.
   static constexpr std::string_view cLabelMark = "$$";
+  // Largest table read, in bytes; the game's own is under 100 KB.
+  static constexpr std::uintmax_t cMaxTableBytes = 4u * 1024u * 1024u;
 
   struct StringHash {
     using is_transparent = void;
@@ -46,8 +49,9 @@ class TranslateManager : public PN::Utils::Singleton<TranslateManager> {
   using Table = std::unordered_map<std::string, TranslateText, StringHash, std::equal_to<>>;
 
   // Replaces the table with the text resource `path`. A missing, empty or
-  // refused document leaves the table empty; each problem logs one line.
-  // Returns whether a table was read.
+  // refused document (one larger than cMaxTableBytes among them) leaves the
+  // table empty, with one log line in all: the ids the game then asks for are
+  // not reported one by one. Returns whether a table was read.
   bool Read(std::string_view path);
   // The same from a document in memory; `source` names it in log lines.
   bool ReadDocument(std::string_view xml, std::string_view source = "text table");
@@ -91,6 +95,7 @@ class TranslateManager : public PN::Utils::Singleton<TranslateManager> {
   std::vector<Substituted> substituted_;
   std::size_t liveAtLastPrune_ = 0;
   std::set<std::string, std::less<>> reportedMissing_;
+  bool refused_ = false;  // no table could be read: the one line about it says it all
 };
 
 }  // namespace PN::Translate

@@ -78,6 +78,8 @@ GameObject* spinner(GameObject* window, float y) {
   turn->duration = 1.2f;
   turn->style = PN::CurveAnimator::EStyle::Loop;
   turn->playOnAwake = true;
+  // Shown, and turning, only while a dialog waits (EnterLoadingDialog).
+  o->SetActive(false);
   return o;
 }
 

@@ -353,16 +353,18 @@ void BuildGameScene(engine::Engine& engine) {
   buildSoundSwitch(canvas);
   // Above the screens: the outside services' and the ranking's panels, the driver's hooks and
   // the save notice, the dialogs over everything, and the version label and developer overlays
-  // along the bottom edge. The keyboard plays in the game's layer, under the screens, so the
-  // keys reach the board after the panels open over it.
-  BuildKeyboardPlay(canvas, game, [] {
-    if (auto* rules = RulesCard::Instance()) rules->Show();
-  });
+  // along the bottom edge.
   BuildServicePanels({screens.title, screens.result.panel});
   BuildRankingScreens(ranking);
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();
   BuildDialogs();
+  // The keyboard plays in the game's layer, under the screens, so the keys reach the board
+  // after the panels open over it; made after every panel, it sees each frame what the panels
+  // made of it.
+  BuildKeyboardPlay(canvas, game, [] {
+    if (auto* rules = RulesCard::Instance()) rules->Show();
+  });
   buildEdgeObjects(canvas);
   buildFlow(timeBar, timeLimitBackground, screens.result);
 }

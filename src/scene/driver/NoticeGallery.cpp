@@ -9,8 +9,8 @@
 namespace scene {
 
 const std::vector<std::string>& NoticeGallery::NoticeIds() {
-  static const std::vector<std::string> ids = {"2100", "2103", "2901", "2900",
-                                               "2902", "2405", "2406", "2204"};
+  static const std::vector<std::string> ids = {"2100", "2103", "2901", "2900", "2903",
+                                               "2904", "2902", "2405", "2406", "2204"};
   return ids;
 }
 

@@ -21,6 +21,10 @@ class NoticeGallery : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // One frame, to open the first notice.
+  engine::Due UpdateDue() const override {
+    return opened_ ? engine::Due::Never() : engine::Due::Now();
+  }
 
  private:
   void showNext_();

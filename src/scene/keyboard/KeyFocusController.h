@@ -70,6 +70,9 @@ class KeyFocusController : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Keys, the mouse and panels coming and going are what move the ring, and
+  // each comes with frames of its own (input, or the panel's slide).
+  engine::Due UpdateDue() const override { return engine::Due::Never(); }
 
  private:
   // Where the ring starts on a panel: its default button, else its first.

@@ -65,6 +65,9 @@ class KeyboardPlayController : public engine::Component, public engine::IKeyHand
   void Start() override;
   // Only a look at whether the pointer was used and the kept block is still there.
   void Update() override;
+  // Keys and the pointer are what move it, each with frames of its own, and a keyboard drop
+  // runs as a routine.
+  engine::Due UpdateDue() const override { return engine::Due::Never(); }
   bool OnKeyDown(const engine::KeyEventData& e) override;
 
  private:

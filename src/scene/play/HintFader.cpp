@@ -16,6 +16,15 @@ void HintFader::Awake() {
   group_->blocksRaycasts = false;
 }
 
+engine::Due HintFader::UpdateDue() const {
+  if (!group_) return engine::Due::Never();
+  const bool inView = panel && panel->alpha >= 1.0f && panel->interactable;
+  if (!inView)
+    return inViewSec_ == 0 && group_->alpha == 1 ? engine::Due::Never() : engine::Due::Now();
+  if (inViewSec_ < shownSec && group_->alpha == 1) return engine::Due::After(shownSec - inViewSec_);
+  return group_->alpha > 0 ? engine::Due::Now() : engine::Due::Never();
+}
+
 void HintFader::Update() {
   if (!group_) return;
   const bool inView = panel && panel->alpha >= 1.0f && panel->interactable;

@@ -23,6 +23,9 @@ class HintFader : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  // Out of view: nothing once it is reset. In view: the time until the fade
+  // starts, every frame while it fades, nothing once it has gone.
+  engine::Due UpdateDue() const override;
 
  private:
   engine::Ref<engine::CanvasGroup> group_;

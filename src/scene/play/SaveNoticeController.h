@@ -1,6 +1,8 @@
-// Tells the player, once per run, that the game cannot save: a banner slides over the top of
-// the screen when the preference store has kept failing to reach the disk, and goes after a
-// few seconds. Add it to the canvas; it builds its banner when needed.
+// Tells the player that the game cannot save: a banner over the board when the preference
+// store cannot reach the disk (once each time saving stops), when this session will never be
+// saved (once), or when the store was found damaged at start (once), and goes after a few
+// seconds. Add it to the canvas; it builds its banner
+// when needed.
 #pragma once
 
 #include <string>
@@ -14,8 +16,12 @@ class GameObject;
 
 namespace scene {
 
-// The text of the notice: text "2900" of the table, in the player's language.
+// The texts of the notices, in the player's language: "2900" (saving fails for now, the
+// progress is kept), "2903" (this session is never saved) and "2904" (the saved data was
+// damaged; what could be read of it was kept).
 std::string CannotSaveNoticeText();
+std::string NotSavingNoticeText();
+std::string DamagedNoticeText();
 
 class SaveNoticeController : public engine::Component {
  public:
@@ -23,12 +29,15 @@ class SaveNoticeController : public engine::Component {
   static constexpr float cShowSeconds = 6.0f;
 
   void Update() override;
+  // The banner's time left. Without one, the store's failing writes keep
+  // frames coming (Application's retries), so the notice is seen then.
+  engine::Due UpdateDue() const override;
 
   // Whether the banner is on screen.
   bool Showing() const { return static_cast<bool>(banner_); }
 
  private:
-  void show_();
+  void show_(const std::string& text);
 
   engine::Ref<engine::GameObject> banner_;
   float shownFor_ = 0;  // seconds

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -113,6 +118,56 @@ TEST_F(MixerAudioDeviceTest, ChannelsPlayLoopAndStop) {
   auto again = device_->CreateChannel();
   EXPECT_FALSE(again->IsPlaying());
   EXPECT_EQ(device_->AllocatedChannels(), 18);
+}
+
+// Times the process's other threads (SDL's sound thread, with the mixer open) have gone to
+// sleep and woken so far; -1 when there is no other thread.
+long soundThreadSwitches() {
+  const std::string self = std::to_string(gettid());
+  long total = -1;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        total = std::max(total, 0L) + std::stol(line.substr(24));
+  }
+  return total;
+}
+
+long switchesOver(std::chrono::milliseconds wait) {
+  const long before = soundThreadSwitches();
+  std::this_thread::sleep_for(wait);
+  return soundThreadSwitches() - before;
+}
+
+TEST_F(MixerAudioDeviceTest, ASecondOfSilenceParksTheSoundThreadAndTheNextClipWakesIt) {
+  using namespace std::chrono_literals;
+  ASSERT_GE(soundThreadSwitches(), 0) << "SDL's sound thread runs";
+  EXPECT_GT(switchesOver(200ms), 2) << "it fills buffers of silence";
+  EXPECT_NEAR(device_->NextDue().seconds(), engine::MixerAudioDevice::cParkAfterSeconds, 1e-9);
+
+  device_->Advance(0.5);
+  EXPECT_FALSE(device_->SoundThreadParked());
+  EXPECT_NEAR(device_->NextDue().seconds(), 0.5, 1e-9);
+  device_->Advance(0.5);
+  ASSERT_TRUE(device_->SoundThreadParked());
+  EXPECT_TRUE(device_->NextDue().IsNever());
+  EXPECT_LE(switchesOver(200ms), 1) << "parked, it sleeps";
+
+  writeFile(folder_.path() / "tone.wav", pcmWav({}, 22050));
+  auto clip = device_->LoadClip(folder_.path() / "tone.wav");
+  ASSERT_NE(clip, nullptr);
+  auto channel = device_->CreateChannel();
+  channel->Play(clip, false);
+  EXPECT_FALSE(device_->SoundThreadParked());
+  EXPECT_TRUE(channel->IsPlaying());
+  EXPECT_GT(switchesOver(200ms), 2) << "it mixes the clip";
+  // While the clip sounds the wait starts again; it ends a second after it.
+  device_->Advance(0.9);
+  EXPECT_FALSE(device_->SoundThreadParked());
+  EXPECT_NEAR(device_->NextDue().seconds(), engine::MixerAudioDevice::cParkAfterSeconds, 1e-9);
 }
 
 TEST_F(MixerAudioDeviceTest, HandlesMayOutliveTheDevice) {

@@ -335,14 +335,17 @@ TEST(Prefs, FailedCommitKeepsTheWritesAndRetriesWithGrowingWaits) {
   EXPECT_EQ(Prefs::Open(file)->GetInt("bestScore"), 300);
 }
 
-TEST(Prefs, StoreLockedAtStartOpensWhenTheLockGoesAndTakesTheSessionsWrites) {
+// A store whose content could not be read at start is never written by that session, not
+// even once it can be read: the session began as if it were empty (the tutorial, a best of
+// 0, a new ranking identity), and its rows would replace the player's. It plays on unsaved
+// and says so; the next launch finds the player's store as it was.
+TEST(Prefs, StoreUnreadableAtStartIsNeverWrittenByThatSessionWhichSaysItIsNotSaved) {
   ScratchDir dir;
   const fs::path file = dir / "prefs.db";
   {
     auto before = Prefs::Open(file);
-    before->SetInt("bestScore", 120);
+    before->SetInt("bestScore", 1028);
     before->SetString("name", "Ada");
-    before->SetInt("stale", 1);
   }
   const std::string bytesBefore = readBytes(file);
   LogCapture log;
@@ -352,40 +355,76 @@ TEST(Prefs, StoreLockedAtStartOpensWhenTheLockGoesAndTakesTheSessionsWrites) {
   auto prefs = Prefs::Open(file, clock.options());
   EXPECT_FALSE(prefs->IsOpen());
   EXPECT_EQ(prefs->GetInt("bestScore", -1), -1) << "nothing can be read while it is held";
+  EXPECT_TRUE(prefs->NotSaving());
+  EXPECT_TRUE(prefs->TakeNotSavingNotice());
+  EXPECT_FALSE(prefs->TakeNotSavingNotice()) << "the player is told once";
+  EXPECT_EQ(log.CountLevel("warning"), 1);
+  EXPECT_NE(log.lines.back().find("this session is not saved"), std::string::npos)
+      << log.lines.back();
 
-  // The session plays on: its writes are kept while the store waits.
-  prefs->SetInt("bestScore", 150);
-  prefs->DeleteKey("stale");
-  prefs->SetInt("stale", 2);
-  prefs->DeleteKey("stale");
-  for (int frame = 0; frame < 60 * 12; ++frame) {  // 12 s of frames
+  // The session plays on: its writes are read back, and none reaches the file, before or after
+  // the file can be read again.
+  prefs->SetInt("bestScore", 2);
+  EXPECT_EQ(prefs->GetInt("bestScore"), 2);
+  for (int frame = 0; frame < 60 * 3; ++frame) {
+    EXPECT_FALSE(prefs->Commit());
+    clock.advance(std::chrono::milliseconds(1000 / 60));
+  }
+  locker.Release();
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    prefs->SetInt("frame", frame);
     EXPECT_FALSE(prefs->Commit());
     clock.advance(std::chrono::milliseconds(1000 / 60));
   }
   EXPECT_FALSE(prefs->IsOpen());
-  EXPECT_EQ(readBytes(file), bytesBefore) << "a store held by another process is never touched";
-  EXPECT_TRUE(prefs->CannotSave());
-  EXPECT_TRUE(prefs->TakeCannotSaveNotice());
-  EXPECT_FALSE(prefs->TakeCannotSaveNotice()) << "the player is told once";
-
-  locker.Release();
-  int framesUntilOpen = 0;
-  while (!prefs->Commit() && framesUntilOpen < 60 * 20) {
-    clock.advance(std::chrono::milliseconds(1000 / 60));
-    ++framesUntilOpen;
-  }
-  EXPECT_TRUE(prefs->IsOpen());
-  EXPECT_LE(framesUntilOpen, 60 * Prefs::cLongestRetry.count() / 1000 + 1)
-      << "the longest wait between tries bounds how late the writes land";
-  EXPECT_EQ(prefs->GetInt("bestScore"), 150);
-  EXPECT_EQ(prefs->GetString("name"), "Ada") << "what the file held is read once it opens";
-  EXPECT_FALSE(prefs->HasKey("stale"));
   prefs.reset();
+  EXPECT_EQ(readBytes(file), bytesBefore) << "the player's store is left byte for byte";
   auto reopened = Prefs::Open(file);
-  EXPECT_EQ(reopened->GetInt("bestScore"), 150);
+  EXPECT_EQ(reopened->GetInt("bestScore"), 1028);
   EXPECT_EQ(reopened->GetString("name"), "Ada");
-  EXPECT_FALSE(reopened->HasKey("stale"));
-  EXPECT_TRUE(reopened->KeptAside().empty());
+  EXPECT_FALSE(reopened->NotSaving());
+}
+
+// The folder deleted under a running game: the first commit after it finds the file gone,
+// the player is told at once (not after the 10 s a busy store gets), and the next try makes a
+// fresh file with everything the session holds. A file someone else put there meanwhile is
+// theirs: it is never written over, and the session says it is not saved.
+TEST(Prefs, AFileDeletedUnderTheStoreIsNoticedAtOnceAndMadeAgainWithEverything) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "another file took its place" : "the folder is gone");
+    ScratchDir dir;
+    const fs::path file = dir.path() / "data" / "prefs.db";
+    LogCapture log;
+    FakeClock clock;
+    auto prefs = Prefs::Open(file, clock.options());
+    prefs->SetInt("bestScore", 1028);
+    prefs->SetString("board", "2,4,,,,,,,,");
+    ASSERT_TRUE(prefs->Commit());
+    fs::remove_all(dir.path() / "data");
+    std::string theirs;
+    if (replaced) {
+      Prefs::Open(file)->SetString("someone", "else");
+      theirs = readBytes(file);
+    }
+    prefs->SetString("board", "2,4,8,,,,,,,");
+    EXPECT_FALSE(prefs->Commit());
+    EXPECT_TRUE(prefs->CannotSave()) << "told at once";
+    EXPECT_TRUE(prefs->TakeCannotSaveNotice());
+    clock.advance(Prefs::cFirstRetry);
+    if (replaced) {
+      EXPECT_FALSE(prefs->Commit());
+      EXPECT_TRUE(prefs->NotSaving());
+      prefs.reset();
+      EXPECT_EQ(readBytes(file), theirs) << "the file that took its place is left as it is";
+      continue;
+    }
+    EXPECT_TRUE(prefs->Commit()) << "the next try makes the file again";
+    EXPECT_FALSE(prefs->CannotSave());
+    prefs.reset();
+    auto reopened = Prefs::Open(file);
+    EXPECT_EQ(reopened->GetInt("bestScore"), 1028) << "written before the folder went";
+    EXPECT_EQ(reopened->GetString("board"), "2,4,8,,,,,,,");
+  }
 }
 
 TEST(Prefs, ABatchLandsInOneTransactionEvenWhenSomeoneCommitsInside) {
@@ -556,7 +595,13 @@ TEST(Prefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
       EXPECT_EQ(aside.front(), *prefs->MovedAsideTo());
       EXPECT_EQ(readBytes(aside.front()), original) << "the damaged file is kept unchanged";
 
-      EXPECT_FALSE(prefs->HasKey("step0"));
+      // What was read out of it is what the store held, never anything else.
+      for (int i = 0; i < 400; ++i) {
+        const std::string key = "step" + std::to_string(i);
+        if (prefs->HasKey(key)) {
+          EXPECT_EQ(prefs->GetString(key), std::string(200, 'q')) << key;
+        }
+      }
       prefs->SetInt("bestScore", 99);
     }
     EXPECT_EQ(integrityCheck(file), "ok");

@@ -57,35 +57,21 @@ TEST(FontChoice, LatinTextsWithCjkOrHangulTakeACjkFace) {
   for (const Case& c : cases) EXPECT_EQ(FontChoice::ForText(c.language, c.text), c.face) << c.text;
 }
 
-TEST(FontChoice, DecodingSurvivesMalformedBytes) {
+TEST(FontChoice, BrokenBytesNeverPickAFaceAndAreNeverReadPastTheEnd) {
   struct Case {
     std::string bytes;
-    std::u32string expected;
+    FontFace face;
   };
   const Case cases[] = {
-      {"a\xC3\xA9z", U"a\u00E9z"},
-      {"\xE6\x97\xA5", U"\u65E5"},
-      {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"\xE6\x97", U"\uFFFD\uFFFD"},  // cut short at the end
-      {"\xFF"
-       "a",
-       U"\uFFFDa"},  // not a lead byte
+      {"\xE6\x97", FontFace::Latin},          // 日 cut short at the end
+      {"\xE6\x97\xA5", FontFace::Japanese},   // 日 whole
+      {"\xEA\xB0", FontFace::Latin},          // the Hangul syllable 가 cut short
+      {"\xF0\x86\x97\xA5", FontFace::Latin},  // 日 in an overlong four-byte form
       {"\xC3"
        "a",
-       U"\uFFFDa"},  // lead byte without its continuation
+       FontFace::Latin},  // a lead byte without its continuation
   };
-  for (const Case& c : cases) {
-    std::u32string decoded;
-    for (std::size_t pos = 0; pos < c.bytes.size();) {
-      const std::size_t before = pos;
-      decoded.push_back(FontChoice::NextCodePoint(c.bytes, pos));
-      ASSERT_GT(pos, before) << "decoding must always advance";
-    }
-    EXPECT_EQ(decoded, c.expected);
-    // Never reads past the end, so a Latin check of broken text is safe too.
-    EXPECT_EQ(FontChoice::ForText(FontFace::Latin, c.bytes) == FontFace::Latin,
-              c.expected.find(U'\u65E5') == std::u32string::npos);
-  }
+  for (const Case& c : cases) EXPECT_EQ(FontChoice::ForText(FontFace::Latin, c.bytes), c.face);
 }
 
 }  // namespace

@@ -161,7 +161,11 @@ TEST_F(ScreenshotTest, WritesWholeFilesOrNothing) {
   Picture png(file);
   ASSERT_NE(png.surface, nullptr) << "the old bytes were replaced by a PNG";
 
-  // Into a missing folder: made on the way.
+  // Into a missing folder: refused, and no folder is made on the way.
+  EXPECT_FALSE(SaveScreenshot(scene, 32, 48, dir / "sub" / "deeper" / "shot.png"));
+  EXPECT_FALSE(fs::exists(dir / "sub"));
+  EXPECT_EQ(filesIn(dir), 1);
+  fs::create_directory(dir / "sub");
   EXPECT_TRUE(SaveScreenshot(scene, 32, 48, dir / "sub" / "deeper.png"));
   EXPECT_TRUE(fs::exists(dir / "sub" / "deeper.png"));
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/FontChoice.h"
 #include "engine/render/TextLayout.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using engine::TextLayout;
 // Every code point is 10 pixels wide.
 int monospace(std::string_view s) {
   int n = 0;
-  for (std::size_t pos = 0; pos < s.size(); ++n) engine::FontChoice::NextCodePoint(s, pos);
+  for (std::size_t pos = 0; pos < s.size(); ++n) engine::Utf8::Next(s, pos);
   return n * 10;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,11 +14,12 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
-#include "support/FrameRig.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TagProcessor.h"
 #include "pn/translate/TranslateManager.h"
+#include "support/FrameRig.h"
 #include "support/LogCapture.h"
+#include "support/TestTempDir.h"
 
 namespace {
 
@@ -354,6 +357,74 @@ TEST_F(TextTable, MissingResourceLeavesAnEmptyTableAndLogsOneLine) {
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(table().GetText("1"), "[1]");
   engine::Resources::SetRoot({});
+}
+
+// A table that cannot be read says so once; the ids the game then asks for (about ninety at
+// start) are not each reported on top of it.
+TEST_F(TextTable, ARefusedTableWritesOneLineInAllHoweverManyIdsAreAskedFor) {
+  app::testing::TestTempDir dir;
+  std::filesystem::create_directories(dir / "Text");
+  std::ofstream(dir / "Text" / "texts.xml", std::ios::binary)
+      << workbook(fullRow("1", "x")) << std::string(TranslateManager::cMaxTableBytes, ' ');
+  struct Case {
+    const char* name;
+    std::function<bool()> read;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"not well-formed", [] { return table().ReadDocument("<Workbook><Row>"); }, "refused"},
+      {"missing",
+       [] {
+         engine::Resources::SetRoot(QUOLIX_SOURCE_DIR "/tests/pn/translate/fixtures");
+         return table().Read("Text/texts");
+       },
+       "could not be read"},
+      {"larger than the limit",
+       [&] {
+         engine::Resources::SetRoot(dir.path());
+         return table().Read("Text/texts");
+       },
+       "larger than 4 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table().ReadDocument(workbook(fullRow("1", "x")));
+    LogLines log;
+    EXPECT_FALSE(c.read());
+    engine::Resources::SetRoot({});
+    for (int id = 1000; id < 1090; ++id) table().GetText(std::to_string(id));
+    EXPECT_EQ(table().GetText("1"), "[1]");
+    std::string all;
+    for (const std::string& line : log.lines) all += line + "\n";
+    ASSERT_EQ(log.lines.size(), 1u) << all;
+    EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+  }
+  // A table read again reports missing ids as before.
+  table().ReadDocument(workbook(fullRow("1", "x")));
+  LogLines log;
+  table().GetText("404");
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(TextTableSize, UpToTheLimitIsReadAndOneBytePastItIsNot) {
+  app::testing::TestTempDir dir;
+  std::filesystem::create_directories(dir / "Text");
+  const std::string document = workbook(fullRow("1", "x"));
+  for (const std::size_t size :
+       {TranslateManager::cMaxTableBytes, TranslateManager::cMaxTableBytes + 1}) {
+    SCOPED_TRACE(size);
+    std::ofstream(dir / "Text" / "texts.xml", std::ios::binary | std::ios::trunc)
+        << document << std::string(size - document.size(), '\n');
+    engine::Resources::SetRoot(dir.path());
+    const engine::Resources::TextFile found =
+        engine::Resources::ReadText("Text/texts", TranslateManager::cMaxTableBytes);
+    engine::Resources::SetRoot({});
+    EXPECT_EQ(found.tooLarge, size > TranslateManager::cMaxTableBytes);
+    EXPECT_EQ(found.text.has_value(), size <= TranslateManager::cMaxTableBytes);
+    if (found.text) {
+      EXPECT_EQ(found.text->size(), size);
+    }
+  }
 }
 
 // The sheet LibreOffice Calc 7.4 wrote from tests/pn/translate/fixtures/office-sheet.fods

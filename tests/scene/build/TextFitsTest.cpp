@@ -102,7 +102,7 @@ TEST_P(TextFits, EveryLabelAndDialogTextStaysInsideItsBox) {
   const std::vector<std::pair<engine::Text*, std::vector<const char*>>> boxes = {
       {dialog.text.Get(),
        {"1304", "1600", "2100", "2101", "2102", "2103", "2204", "2405", "2406", "2900", "2901",
-        "2902", "2500"}},
+        "2902", "2903", "2904", "2500"}},
       {timed.text.Get(), {"2300", "2301"}},
       {quit.text.Get(), {"50000"}},
       {ranking.noteText.Get(), {"2004"}},

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
@@ -46,6 +48,36 @@ TEST(SaveNoticeController, ShowsOnceWhenTheStoreCannotSaveAndGoesAfterItsTime) {
   for (int i = 0; i < 60 * 30; ++i) frame();
   EXPECT_FALSE(notice->Showing()) << "the player is told once";
   engine::PlayerPrefs::Install(nullptr);
+}
+
+// A session that is never saved, and a store found damaged at start, are said at the first
+// frame, each in its own words.
+TEST(SaveNoticeController, SaysAtOnceWhenTheSessionIsNotSavedOrTheStoreWasDamaged) {
+  app::testing::TestTempDir dir;
+  std::ofstream(dir / "damaged.sqlite3") << "not a store at all";
+  struct Case {
+    const char* name;
+    std::unique_ptr<engine::Prefs> prefs;
+    std::string text;
+  };
+  Case cases[] = {
+      {"not saved", engine::Prefs::Unsaved("nowhere to save"), scene::NotSavingNoticeText()},
+      {"damaged", engine::Prefs::Open(dir / "damaged.sqlite3"), scene::DamagedNoticeText()},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::Install(c.prefs.get());
+    frame_rig::Rig rig(1.0 / 60);
+    engine::GameObject* canvas = rig.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* notice = canvas->AddComponent<scene::SaveNoticeController>();
+    rig.Frame();
+    ASSERT_TRUE(notice->Showing());
+    EXPECT_EQ(engine::Find("SaveNoticeText")->GetComponent<engine::Text>()->text, c.text);
+    for (int i = 0; i < 60 * 30; ++i) rig.Frame();
+    EXPECT_FALSE(notice->Showing()) << "once";
+    engine::PlayerPrefs::Install(nullptr);
+  }
 }
 
 }  // namespace
