@@ -31,8 +31,10 @@ class Engine {
   Scene& scene() { return *scene_; }
   EventSystem& eventSystem() { return events_; }
 
-  // Input from outside the game (a player, a script, a replay) for the next
-  // frame: the one way such input enters the engine.
+  // Input for the next frame: from outside the game (a player, a script, a
+  // replay), or made by the game itself from keys (a keyboard drag or click,
+  // marked derived): the one way input enters the engine. Synthetic drags and
+  // clicks are built by PointerGesture.
   void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
   // The outside input the frame that ran last delivered.
   const std::vector<InputEvent>& DeliveredInput() const { return frameEvents_; }
