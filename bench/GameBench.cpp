@@ -1,7 +1,10 @@
 // Benchmarks of the game scene: a frame while a division chain and its
-// effects run (no drawing), with and without the keyboard's controllers, and
-// the bot's whole-game frame rate.
+// effects run (no drawing), with and without the keyboard's controllers, the
+// same frames drawn in software, the tutorial's hint in a software window,
+// and the bot's whole-game frame rate.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <chrono>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "flow/GameSceneManager.h"
 #include "flow/TitleSceneManager.h"
@@ -33,22 +37,26 @@ constexpr double cFrame = 1.0 / 60.0;
 
 // The game scene on a headless engine with in-memory preferences and silent sound.
 struct GameWorld {
-  GameWorld() : prefs(engine::Prefs::InMemory()) {
+  // `first_launch`: a new player, whom the game opens on the tutorial.
+  explicit GameWorld(bool first_launch = false) : prefs(engine::Prefs::InMemory()) {
     engine::Log::SetEnabled(false);
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(11);
     engine::Screen::SetSize(540, 960);
     engine::PlayerPrefs::Install(prefs.get());
-    // A player past the tutorial, on the title.
-    engine::PlayerPrefs::SetInt(GameSceneManager::IS_FIRST_KEY, 1);
-    engine::PlayerPrefs::SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
-    engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+    if (!first_launch) {
+      // A player past the tutorial, on the title.
+      engine::PlayerPrefs::SetInt(GameSceneManager::IS_FIRST_KEY, 1);
+      engine::PlayerPrefs::SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
+      engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
+    }
     engine::Audio::Install(&audio);
     world = std::make_unique<engine::Engine>();
     world->onFrameEnd.push_back([this] { audio.Advance(engine::Time::DeltaTime()); });
     scene::BuildGameScene(*world);
     Frames(3);
+    if (first_launch) return;
     // The title's normal-mode button, then the frames until the game is on.
     TitleSceneManager::Instance()->GoToNormalMode();
     for (int i = 0;
@@ -121,6 +129,74 @@ void BM_GameFrameDuringChainNoKeys(benchmark::State& state) {
   runChainFrames(state, game);
 }
 BENCHMARK(BM_GameFrameDuringChainNoKeys)->Unit(benchmark::kMillisecond);
+
+// The same frames drawn whole at 1080 x 1920 with SDL's software renderer
+// (a full repaint each frame, as the window's first frame or a screenshot).
+void BM_GameFrameDrawnSoftware(benchmark::State& state) {
+  constexpr int cWidth = 1080, cHeight = 1920;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    GameWorld game;
+    game.world->SetScreenSize(cWidth, cHeight);
+    engine::Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
+    game.world->onDraw = [&] {
+      renderer.Draw(game.world->scene());
+      SDL_RenderFlush(sdl);
+    };
+    runChainFrames(state, game);
+    game.world->onDraw = nullptr;
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_GameFrameDrawnSoftware)->Unit(benchmark::kMillisecond);
+
+// The tutorial's first hint in a 972 x 1728 software window, as the window
+// front end draws it: each frame asks whether the picture changed and
+// repaints only the changed box (the hint's pulse). draw_time is the part
+// spent drawing (Changed, Draw and the flush to the surface).
+void BM_TutorialHintFrameSoftware(benchmark::State& state) {
+  constexpr int cWidth = 972, cHeight = 1728;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  std::int64_t frames = 0, pixels = 0;
+  double drawing = 0;  // seconds
+  {
+    GameWorld game(true);
+    game.world->SetScreenSize(cWidth, cHeight);
+    engine::Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
+    renderer.partialRedraw = true;
+    bool timing = false;
+    game.world->onDraw = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      if (renderer.DrawIfChanged(game.world->scene())) {
+        SDL_RenderFlush(sdl);
+        if (timing)
+          for (const SDL_Rect& box : renderer.damage()) pixels += std::int64_t{box.w} * box.h;
+      }
+      if (timing)
+        drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    game.Frames(120);  // the hint is up and pulsing
+    timing = true;
+    for (auto _ : state) {
+      game.world->Frame(cFrame, cFrame);
+      ++frames;
+    }
+    game.world->onDraw = nullptr;
+  }
+  state.counters["draw_time"] = benchmark::Counter(drawing / static_cast<double>(frames));
+  state.counters["pixels_per_frame"] =
+      benchmark::Counter(static_cast<double>(pixels) / static_cast<double>(frames));
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_TutorialHintFrameSoftware)->Unit(benchmark::kMicrosecond);
 
 void BM_BotGame(benchmark::State& state) {
   GameWorld game;

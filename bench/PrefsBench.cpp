@@ -23,7 +23,8 @@ void fill(engine::Prefs& prefs) {
                             "nextDustbinEnableCountKey", "birthCounterKey"})
       prefs.SetInt(key + s, slot * 37);
   }
-  for (int i = 0; i < 100; ++i) prefs.SetString("ranking" + std::to_string(i), std::string(40, 'r'));
+  for (int i = 0; i < 100; ++i)
+    prefs.SetString("ranking" + std::to_string(i), std::string(40, 'r'));
 }
 
 void BM_OpenStore(benchmark::State& state) {

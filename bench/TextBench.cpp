@@ -55,7 +55,7 @@ BENCHMARK(BM_FirstFrameLabels)->Unit(benchmark::kMillisecond);
 void BM_NewTextAlternatingSizes(benchmark::State& state) {
   Target target;
   FontLibrary fonts;
-  TextCache texts(target.sdl, fonts, 64);
+  TextCache texts(target.sdl, fonts, std::size_t{1} << 20);  // bytes of pixels
   int n = 0;
   std::string text;
   for (auto _ : state) {

@@ -40,20 +40,21 @@ void BM_DrawListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
 
-// A frame step plus drawing it at 540 x 960 with SDL's software renderer.
-// text_textures_created counts text renderings in the steady state (after
-// the first frames filled the cache): it must stay 0.
-void BM_DrawnFrameSoftware(benchmark::State& state) {
+// A frame step plus drawing the whole frame at width x height with SDL's
+// software renderer. text_textures_created counts text renderings in the
+// steady state (after the first frames filled the cache): it must stay 0.
+void drawnFrameSoftware(benchmark::State& state, int width, int height) {
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   std::size_t created = 0;
   int texts = 0;
   {
     Engine engine;
-    engine.SetScreenSize(kWidth, kHeight);
+    engine.SetScreenSize(width, height);
     texts = bench::BuildUiBenchScene(engine);
     Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
     engine.onDraw = [&] {
       renderer.Draw(engine.scene());
       SDL_RenderFlush(sdl);
@@ -69,7 +70,15 @@ void BM_DrawnFrameSoftware(benchmark::State& state) {
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
 }
+
+void BM_DrawnFrameSoftware(benchmark::State& state) { drawnFrameSoftware(state, kWidth, kHeight); }
 BENCHMARK(BM_DrawnFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// The same at the layout's full size, 1080 x 1920 pixels.
+void BM_DrawnFrameSoftwareFullSize(benchmark::State& state) {
+  drawnFrameSoftware(state, 1080, 1920);
+}
+BENCHMARK(BM_DrawnFrameSoftwareFullSize)->Unit(benchmark::kMillisecond);
 
 // Changed() on a still frame: the list is built and compared, nothing drawn.
 void BM_ChangedStillFrame(benchmark::State& state) {
@@ -82,6 +91,7 @@ void BM_ChangedStillFrame(benchmark::State& state) {
     bench::BuildUiBenchScene(engine);
     engine.Frame(1.0 / 60, 1.0 / 60);
     Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
     renderer.Draw(engine.scene());
     bool changed = false;
     for (auto _ : state) {

@@ -226,8 +226,12 @@ bool WindowFrontEnd::open_() {
   }
   renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
     engine::BuildInfo::qualityLevel = (info.flags & SDL_RENDERER_ACCELERATED) ? 1 : 0;
+    // The software renderer draws into the window's surface, which keeps its
+    // pixels: a frame repaints, and presents, only the boxes that changed.
+    renderer_->partialRedraw = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   // SDL starts with text input on; the game turns it on for its input fields.
   SDL_StopTextInput();
   return true;
@@ -394,7 +398,15 @@ bool WindowFrontEnd::capture_(const std::string& path) {
 
 void WindowFrontEnd::present_() {
   if (populating_.valid()) populating_.get();
-  SDL_RenderPresent(sdlRenderer_);
+  if (renderer_->partialRedraw && !renderer_->damageIsWholeOutput()) {
+    // Only the repainted boxes go to the screen (none, when nothing changed).
+    SDL_RenderFlush(sdlRenderer_);
+    const std::vector<SDL_Rect>& boxes = renderer_->damage();
+    if (!boxes.empty())
+      SDL_UpdateWindowSurfaceRects(window_, boxes.data(), static_cast<int>(boxes.size()));
+  } else {
+    SDL_RenderPresent(sdlRenderer_);
+  }
   if (!presentedOnce_) {
     presentedOnce_ = true;
     stampFirstFrame();
@@ -414,8 +426,8 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   // Only the last step of a batch is drawn: the ones before it are never seen.
   engine.onDraw = [this, &engine] {
     if (!drawStep_) return;
-    if (redraw_ || renderer_->Changed(engine.scene())) {
-      renderer_->Draw(engine.scene());
+    if (redraw_) renderer_->Invalidate();
+    if (renderer_->DrawIfChanged(engine.scene())) {
       drawn_ = true;
       redraw_ = false;
     }

@@ -59,6 +59,9 @@ struct DrawCommand {
   std::uint32_t stringLength = 0;
   bool preserveAspect = false;  // Sprite
   TextStyle text;               // Text
+  // The component drawn (Text commands), so the renderer can follow one label
+  // from frame to frame; not part of what the command draws.
+  const void* source = nullptr;
 
   friend bool operator==(const DrawCommand& x, const DrawCommand& y) {
     const Affine& a = x.world;

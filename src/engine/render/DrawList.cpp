@@ -196,6 +196,7 @@ void DrawList::addText_(const Text& text, const RectTransform& rect, Color tint,
   cmd.kind = DrawCommand::Kind::Text;
   cmd.size = rect.Size();
   cmd.color = fill;
+  cmd.source = &text;
   TextStyle& s = cmd.text;
   s.modulate = modulate;
   s.fill = text.color;

@@ -103,6 +103,7 @@ SDL_Surface* DrawScene(Scene& scene, int width, int height, Color background) {
   {
     CanvasFit fit(scene, width, height);
     Renderer renderer(sdl);
+    renderer.SetTargetSurface(surface);
     renderer.background = background;
     renderer.Draw(scene);
     SDL_RenderFlush(sdl);

@@ -7,11 +7,33 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/render/TexturePixels.h"
 
 namespace engine {
 
-ShapeTextures::ShapeTextures(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), capacity_(std::max<std::size_t>(capacity, 1)) {}
+namespace {
+
+std::size_t bytesOf(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+}
+
+}  // namespace
+
+ShapeTextures::ShapeTextures(SDL_Renderer* renderer, std::size_t budget_bytes)
+    : renderer_(renderer), budget_(budget_bytes) {}
+
+// Least recently used first, stopping at a mask of the current frame (all
+// after it are newer) and never dropping the one just made.
+void ShapeTextures::evict_() {
+  while (lru_.size() > 1 && (bytes_ > budget_ || lru_.size() > cMaxEntries)) {
+    Entry& oldest = lru_.back();
+    if (framed_ && oldest.frame == frame_) break;
+    bytes_ -= bytesOf(oldest.key.width, oldest.key.height);
+    index_.erase(oldest.key);
+    SDL_DestroyTexture(oldest.texture);
+    lru_.pop_back();
+  }
+}
 
 ShapeTextures::~ShapeTextures() {
   for (Entry& e : lru_) SDL_DestroyTexture(e.texture);
@@ -53,6 +75,7 @@ SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float r
                 std::clamp(ry, 0.0f, height * 0.5f), color};
   if (auto it = index_.find(key); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
+    it->second->frame = frame_;
     return it->second->texture;
   }
   Coverage(width, height, key.rx, key.ry, coverage_);
@@ -61,22 +84,27 @@ SDL_Texture* ShapeTextures::RoundedRect(int width, int height, float rx, float r
       (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
   for (std::size_t i = 0; i < coverage_.size(); ++i)
     pixels_[i] = (static_cast<std::uint32_t>((coverage_[i] * color.a + 127) / 255) << 24) | rgb;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = view ? TexturePixels::Create(renderer_, view, readablePixels) : nullptr;
+  if (view) SDL_FreeSurface(view);
   if (!texture) {
     Log::Error(std::string("Shape texture failed: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, pixels_.data(), width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  ++created_;
-  lru_.push_front({key, texture});
-  index_[key] = lru_.begin();
-  while (lru_.size() > capacity_) {
-    index_.erase(lru_.back().key);
-    SDL_DestroyTexture(lru_.back().texture);
-    lru_.pop_back();
+  // Masks are sampled at whole pixels only.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  // The scratch pixels of a large mask are not kept for the next one.
+  constexpr std::size_t kKeptScratch = 64 * 1024;
+  if (coverage_.capacity() > kKeptScratch) {
+    std::vector<std::uint8_t>().swap(coverage_);
+    std::vector<std::uint32_t>().swap(pixels_);
   }
+  ++created_;
+  bytes_ += bytesOf(width, height);
+  lru_.push_front({key, texture, frame_});
+  index_[key] = lru_.begin();
+  evict_();
   return texture;
 }
 

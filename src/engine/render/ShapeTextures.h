@@ -2,7 +2,9 @@
 // rectangles at exact pixel sizes, cached per size: upright circles and small
 // rounded rectangles draw as one, large rounded rectangles take their four
 // corners from an ellipse. A software renderer blits these far faster than
-// it fills the many small triangles of a curved outline.
+// it fills the many small triangles of a curved outline. Their pixels keep
+// to a byte budget, least recently used first, but never one the current
+// frame uses.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,11 @@ namespace engine {
 
 class ShapeTextures {
  public:
-  ShapeTextures(SDL_Renderer* renderer, std::size_t capacity = 256);
+  // About what the most shape-laden screen holds (470 KiB at 972 x 1728).
+  static constexpr std::size_t cDefaultBudgetBytes = std::size_t{512} << 10;
+  static constexpr std::size_t cMaxEntries = 512;
+
+  explicit ShapeTextures(SDL_Renderer* renderer, std::size_t budget_bytes = cDefaultBudgetBytes);
   ~ShapeTextures();
   ShapeTextures(const ShapeTextures&) = delete;
   ShapeTextures& operator=(const ShapeTextures&) = delete;
@@ -36,7 +42,18 @@ class ShapeTextures {
   // Coverage (0..255) of each pixel of that box, row by row.
   static void Coverage(int width, int height, float rx, float ry, std::vector<std::uint8_t>& out);
 
+  // Make masks whose pixels can be read back (see TextCache::readablePixels).
+  bool readablePixels = false;
+
+  // Starts a frame: masks used from now on stay until the next one.
+  void BeginFrame() {
+    ++frame_;
+    framed_ = true;
+  }
+
   std::size_t texturesCreated() const { return created_; }
+  std::size_t size() const { return lru_.size(); }
+  std::size_t bytes() const { return bytes_; }
 
  private:
   struct Key {
@@ -59,10 +76,16 @@ class ShapeTextures {
   struct Entry {
     Key key;
     SDL_Texture* texture;
+    std::uint64_t frame;  // last used in
   };
+  void evict_();
+
   SDL_Renderer* renderer_;
-  std::size_t capacity_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
   std::size_t created_ = 0;
+  std::uint64_t frame_ = 0;
+  bool framed_ = false;
   std::list<Entry> lru_;  // most recent first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
   std::vector<std::uint8_t> coverage_;

@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/ImageLibrary.h"
+#include "engine/render/TexturePixels.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -35,7 +36,6 @@ SpriteCache::~SpriteCache() {
 
 void SpriteCache::release_(Sprite& sprite) {
   if (sprite.texture) SDL_DestroyTexture(sprite.texture);
-  if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
   sprite = {};
 }
 
@@ -95,18 +95,17 @@ SpriteCache::Sprite SpriteCache::loadFile_(const std::filesystem::path& file,
   }
   sprite.width = surface->w;
   sprite.height = surface->h;
-  sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  if (keepPixels && sprite.texture)
-    sprite.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  sprite.texture = argb ? TexturePixels::Create(renderer_, argb, readablePixels) : nullptr;
+  if (argb != surface) SDL_FreeSurface(argb);
   SDL_FreeSurface(surface);
   if (!sprite.texture) {
     Log::Warning("Picture texture failed: " + name + " (" + SDL_GetError() + ")");
-    if (sprite.pixels) SDL_FreeSurface(sprite.pixels);
-    sprite.pixels = nullptr;
     return sprite;
   }
-  SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+  sprite.readable = readablePixels;
   return sprite;
 }
 

@@ -11,7 +11,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -19,7 +18,7 @@ class SpriteCache {
  public:
   struct Sprite {
     SDL_Texture* texture = nullptr;
-    SDL_Surface* pixels = nullptr;  // 32-bit ARGB copy, when kept
+    bool readable = false;  // its pixels can be read back (TexturePixels)
     int width = 0, height = 0;
     // The file's time and size when it was read (for files outside the assets).
     std::filesystem::file_time_type modified{};
@@ -37,8 +36,8 @@ class SpriteCache {
   // nullptr when it cannot be loaded.
   const Sprite* Get(std::string_view name);
 
-  // Keep each picture's pixels in memory too (see TextCache::keepPixels).
-  bool keepPixels = false;
+  // Make textures whose pixels can be read back (see TextCache::readablePixels).
+  bool readablePixels = false;
 
  private:
   Sprite load_(const std::string& name);

@@ -61,8 +61,8 @@ std::optional<std::string> SvgWriter::FromDrawList(const DrawList& list, int wid
     }
     out += "  " + shape + " fill=\"" + hexColour(c.color) + "\"";
     if (c.color.a < 1.0f) out += " fill-opacity=\"" + num(c.color.a) + "\"";
-    out += " transform=\"matrix(" + num(w.a) + " " + num(-w.b) + " " + num(w.c) + " " +
-           num(-w.d) + " " + num(w.tx) + " " + num(static_cast<float>(height) - w.ty) + ")\"";
+    out += " transform=\"matrix(" + num(w.a) + " " + num(-w.b) + " " + num(w.c) + " " + num(-w.d) +
+           " " + num(w.tx) + " " + num(static_cast<float>(height) - w.ty) + ")\"";
     out += "/>\n";
   }
   out += "</svg>\n";

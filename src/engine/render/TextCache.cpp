@@ -9,6 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/TexturePixels.h"
 
 namespace engine {
 
@@ -67,18 +68,32 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
-    : renderer_(renderer), fonts_(fonts), capacity_(std::max<std::size_t>(capacity, 1)) {}
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t budget_bytes)
+    : renderer_(renderer), fonts_(fonts), budget_(budget_bytes) {}
 
 TextCache::~TextCache() {
   for (Node& node : lru_) destroy_(node.rendered);
 }
 
 void TextCache::destroy_(Rendered& rendered) {
-  if (rendered.texture) SDL_DestroyTexture(rendered.texture);
-  if (rendered.pixels) SDL_FreeSurface(rendered.pixels);
+  if (rendered.texture) {
+    SDL_DestroyTexture(rendered.texture);
+    bytes_ -= TexturePixels::BytesFor(rendered.width, rendered.height);
+  }
   rendered.texture = nullptr;
-  rendered.pixels = nullptr;
+}
+
+// Drops least recently used textures while over the budget or the entry
+// count, stopping at one the current frame uses (all after it are newer) and
+// never dropping the one just made.
+void TextCache::evict_() {
+  while (lru_.size() > 1 && (bytes_ > budget_ || lru_.size() > cMaxEntries)) {
+    Node& oldest = lru_.back();
+    if (framed_ && oldest.frame == frame_) break;
+    index_.erase(oldest.key);
+    destroy_(oldest.rendered);
+    lru_.pop_back();
+  }
 }
 
 // Only what changes the pixels goes into the key: a box that neither wraps
@@ -103,17 +118,15 @@ const TextCache::Rendered* TextCache::Get(const Request& request) {
   fillKey_(probe_, request);
   if (auto it = index_.find(probe_); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
+    it->second->frame = frame_;
     return it->second->failed ? nullptr : &it->second->rendered;
   }
   Rendered rendered;
   const bool ok = render_(request, rendered);
-  lru_.push_front({probe_, std::move(rendered), !ok});
+  if (rendered.texture) bytes_ += TexturePixels::BytesFor(rendered.width, rendered.height);
+  lru_.push_front({probe_, std::move(rendered), !ok, frame_});
   index_[lru_.front().key] = lru_.begin();
-  while (lru_.size() > capacity_) {
-    index_.erase(lru_.back().key);
-    destroy_(lru_.back().rendered);
-    lru_.pop_back();
-  }
+  evict_();
   return ok ? &lru_.front().rendered : nullptr;
 }
 
@@ -226,17 +239,9 @@ bool TextCache::render_(const Request& r, Rendered& out) {
       SDL_FreeSurface(s);
     }
   }
-  out.texture = SDL_CreateTextureFromSurface(renderer_, block);
-  if (keepPixels && out.texture)
-    out.pixels = block;
-  else
-    SDL_FreeSurface(block);
-  if (!out.texture) {
-    Log::Error(std::string("Text texture failed: ") + SDL_GetError());
-    return false;
-  }
-  SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+  out.texture = TexturePixels::Create(renderer_, block, readablePixels);
+  SDL_FreeSurface(block);
+  if (!out.texture) return false;
   ++created_;
   return true;
 }

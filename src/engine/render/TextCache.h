@@ -1,7 +1,9 @@
 // Text textures: lays a text out in lines, renders it once with SDL_ttf and
 // keeps the texture under everything that shapes its pixels (text, face,
 // weight, pixel size, colours, outline, wrap width, fitting box), so a still
-// frame renders no new text. Least recently used textures go first.
+// frame renders no new text. The textures' pixels are held to a byte budget:
+// least recently used textures go first, but never one used in the current
+// frame, so a screen with more text than the budget draws without re-rendering.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +55,6 @@ class TextCache {
 
   struct Rendered {
     SDL_Texture* texture = nullptr;  // nullptr for an empty text
-    SDL_Surface* pixels = nullptr;   // the texture's pixels, when kept (see keepPixels)
     int width = 0, height = 0;       // texture pixels
     int pixelSize = 0;               // after shrinking to fit
     int outline = 0;
@@ -62,7 +63,15 @@ class TextCache {
     std::vector<Line> lines;
   };
 
-  TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity = 512);
+  // Pixel bytes the textures may hold by default: about what the most
+  // text-laden screen holds (the settings over the title, in Japanese, at
+  // 972 x 1728: 2.9 MiB); a frame that draws more keeps all it draws.
+  static constexpr std::size_t cDefaultBudgetBytes = std::size_t{3} << 20;
+  // Most entries kept, whatever their size (failed and empty texts hold no pixels).
+  static constexpr std::size_t cMaxEntries = 1024;
+
+  TextCache(SDL_Renderer* renderer, FontLibrary& fonts,
+            std::size_t budget_bytes = cDefaultBudgetBytes);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -73,13 +82,22 @@ class TextCache {
   int MeasurePrefix(const Request& request, const Rendered& rendered, std::size_t line_begin,
                     std::size_t end);
 
-  // Keep each texture's pixels in memory too, for drawing it turned or
-  // scaled with filtering where the renderer cannot (software rendering).
-  bool keepPixels = false;
+  // Starts a frame: what is used from now on stays until the next one.
+  void BeginFrame() {
+    ++frame_;
+    framed_ = true;
+  }
+
+  // Make textures whose pixels can be read back (TexturePixels), for drawing
+  // them turned or scaled with filtering where the renderer cannot (software
+  // rendering). The texture stays the only copy of its pixels.
+  bool readablePixels = false;
 
   std::size_t texturesCreated() const { return created_; }
   std::size_t size() const { return lru_.size(); }
-  std::size_t capacity() const { return capacity_; }
+  // Pixel bytes of the textures held now, and the budget they keep to.
+  std::size_t bytes() const { return bytes_; }
+  std::size_t budget() const { return budget_; }
 
  private:
   struct Key {
@@ -100,18 +118,23 @@ class TextCache {
   struct Node {
     Key key;
     Rendered rendered;
-    bool failed = false;  // no font could draw it; not retried every frame
+    bool failed = false;      // no font could draw it; not retried every frame
+    std::uint64_t frame = 0;  // the frame it was last used in
   };
 
   void fillKey_(Key& key, const Request& request) const;
   bool render_(const Request& request, Rendered& out);
   int fitSize_(const Request& request);
   void destroy_(Rendered& rendered);
+  void evict_();
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  std::size_t capacity_;
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
   std::size_t created_ = 0;
+  std::uint64_t frame_ = 0;
+  bool framed_ = false;  // BeginFrame was called: the current frame's textures stay
   std::list<Node> lru_;  // most recent first
   std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
   Key probe_;            // reused for lookups, so a hit allocates nothing

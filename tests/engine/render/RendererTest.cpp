@@ -145,10 +145,15 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
     int newModulated, newBaked;  // text textures made, per colour mode
   };
   const Case cases[] = {
-      {"move", 0, 0},     {"plain colour", 0, 1},  // modulated: coloured per vertex
-      {"fade", 0, 0},                              // opacity is applied per vertex either way
-      {"new text", 1, 1}, {"back to a cached text", 0, 0}, {"outline colour", 1, 1},
-      {"bold", 1, 1},     {"larger on screen", 1, 1},
+      {"move", 0, 0},
+      {"plain colour", 0, 1},      // modulated: coloured per vertex
+      {"fade", 0, 0},              // opacity is applied per vertex either way
+      {"plain text fades", 0, 0},  // its own opacity too
+      {"new text", 1, 1},
+      {"back to a cached text", 0, 0},
+      {"outline colour", 1, 1},
+      {"bold", 1, 1},
+      {"larger on screen", 1, 1},
   };
   for (const bool baked : {false, true}) {
     SoftwareTarget target(540, 960);
@@ -172,6 +177,7 @@ TEST(RendererText, AStillFrameRendersNoNewText) {
         },
         [&] { plain->color = Color(0.5f, 0, 0); },
         [&] { fade->alpha = 0.4f; },
+        [&] { plain->color.a = 0.5f; },
         [&] { plain->text = "Score 1235"; },
         [&] { plain->text = "Score 1234"; },
         [&] { outlined->outlineColor = Color(1, 1, 0); },
@@ -485,26 +491,36 @@ TEST(TextCache, DropsTheLeastRecentlyUsedTexture) {
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     FontLibrary fonts;
-    TextCache cache(sdl, fonts, 2);
     TextCache::Request r;
     r.pixelSize = 20;
+    // Digits are all as wide, so each of these textures holds as many bytes.
+    std::size_t one = 0;
+    {
+      TextCache measure(sdl, fonts);
+      r.text = "1";
+      ASSERT_NE(measure.Get(r), nullptr);
+      one = measure.bytes();
+      ASSERT_GT(one, 0u);
+    }
+    TextCache cache(sdl, fonts, 2 * one + one / 2);  // room for two
     const auto get = [&](const char* s) {
       r.text = s;
       return cache.Get(r);
     };
-    ASSERT_NE(get("a"), nullptr);
-    ASSERT_NE(get("b"), nullptr);
-    ASSERT_NE(get("a"), nullptr);  // "a" is now the most recent
+    ASSERT_NE(get("1"), nullptr);
+    ASSERT_NE(get("2"), nullptr);
+    ASSERT_NE(get("1"), nullptr);  // "1" is now the most recent
     EXPECT_EQ(cache.texturesCreated(), 2u);
-    ASSERT_NE(get("c"), nullptr);  // evicts "b"
+    ASSERT_NE(get("3"), nullptr);  // evicts "2"
     EXPECT_EQ(cache.size(), 2u);
-    get("a");
+    EXPECT_EQ(cache.bytes(), 2 * one);
+    get("1");
     EXPECT_EQ(cache.texturesCreated(), 3u) << "the recent one stayed";
-    get("b");
+    get("2");
     EXPECT_EQ(cache.texturesCreated(), 4u) << "the old one was dropped";
 
     // What does not change the pixels does not make a new texture.
-    r.text = "a";
+    r.text = "2";
     r.boxWidth = 500;                 // neither wrapping nor fitting: the box is irrelevant
     r.outlineColor = {1, 2, 3, 255};  // no outline
     cache.Get(r);

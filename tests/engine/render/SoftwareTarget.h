@@ -35,6 +35,7 @@ class SoftwareTarget {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     renderer = std::make_unique<Renderer>(sdl_);
+    renderer->SetTargetSurface(surface_);
     renderer->background = Color::White();
     canvas = scene.CreateObject("Canvas");
     canvas->AddComponent<Canvas>()->FitToScreen(width, height);
@@ -108,6 +109,7 @@ class SoftwareTarget {
   int width() const { return width_; }
   int height() const { return height_; }
   SDL_Renderer* sdl() const { return sdl_; }
+  SDL_Surface* surface() const { return surface_; }
 
   Scene scene;
   GameObject* canvas = nullptr;

@@ -58,10 +58,10 @@ std::vector<Shape> parse(const std::string& svg) {
     const float bx = k[0] * bx1 + k[4], by = k[3] * by1 + k[5];
     unsigned rgb = 0;
     std::sscanf(m[5].str().c_str(), "%x", &rgb);
-    shapes.push_back({std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
-                      engine::Color32{static_cast<std::uint8_t>(rgb >> 16),
-                                      static_cast<std::uint8_t>(rgb >> 8),
-                                      static_cast<std::uint8_t>(rgb), 255}});
+    shapes.push_back(
+        {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
+         engine::Color32{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                         static_cast<std::uint8_t>(rgb), 255}});
   }
   return shapes;
 }

@@ -151,6 +151,56 @@ TEST(TextureResampler, TurnsScalesTintsAndClips) {
   EXPECT_EQ(TextureResampler::Resample(pic.get(), flat, kScreen, kWhite, out).w, 0);
 }
 
+// Upright quads take a quicker road; it must sample as the general one does,
+// seen here through the same quads turned by a hair.
+TEST(TextureResampler, UprightQuadsSampleAsTurnedOnesDo) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 23, 11, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      static_cast<std::uint32_t*>(
+          static_cast<void*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch))[x] =
+          ((x * 37 + y * 11) % 256u) << 24 | (x * 11u) << 16 | (y * 23u) << 8 | ((x * y) & 0xFFu);
+  struct Case {
+    const char* name;
+    float x, y, w, h;
+  };
+  const Case cases[] = {{"scaled down", 10.3f, 7.6f, 19.4f, 9.1f},
+                        {"scaled up", 3.5f, 2.25f, 51.0f, 30.7f},
+                        {"narrower only", 40, 40, 20, 11}};
+  for (const Case& c : cases) {
+    const Vec2 upright[4] = {
+        {c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}};
+    const float t = 1e-5f;  // radians
+    Vec2 turned[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 d = upright[i] - upright[0];
+      turned[i] = upright[0] + Vec2{d.x * std::cos(t) - d.y * std::sin(t),
+                                    d.x * std::sin(t) + d.y * std::cos(t)};
+    }
+    std::vector<std::uint32_t> fast, general;
+    const SDL_Rect a =
+        TextureResampler::Resample(s, upright, kScreen, SDL_Color{255, 200, 120, 230}, fast);
+    const SDL_Rect b =
+        TextureResampler::Resample(s, turned, kScreen, SDL_Color{255, 200, 120, 230}, general);
+    // The turned quad's box may take in one more column or row (of nothing).
+    ASSERT_LE(std::abs(a.x - b.x) + std::abs(a.y - b.y), 2) << c.name;
+    ASSERT_GT(a.w * a.h, 0) << c.name;
+    int worst = 0;
+    for (int y = a.y; y < a.y + a.h; ++y)
+      for (int x = a.x; x < a.x + a.w; ++x) {
+        const std::uint32_t p = fast[static_cast<std::size_t>((y - a.y) * a.w + (x - a.x))];
+        const bool inB = x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+        const std::uint32_t q =
+            inB ? general[static_cast<std::size_t>((y - b.y) * b.w + (x - b.x))] : 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                           static_cast<int>((q >> shift) & 0xFF)));
+      }
+    EXPECT_LE(worst, 2) << c.name;
+  }
+  SDL_FreeSurface(s);
+}
+
 TEST(TextureResampler, TransparentTexelsLendNoColour) {
   // Opaque white beside transparent black: the blend keeps white, only fades.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
