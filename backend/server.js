@@ -26,6 +26,7 @@ const settings = require('./cloud/settings');
 const { RANKING_CLASSES, findProblem } = require('./cloud/rules');
 const OneLineLogger = require('./OneLineLogger');
 const { RefusalLog } = require('./RefusalLog');
+const { RefusalBrake } = require('./RefusalBrake');
 
 // The ranking stores no files: every file operation is refused.
 class NoFilesAdapter {
@@ -123,6 +124,7 @@ async function main() {
   app.disable('x-powered-by');
   if (serverSettings.trustProxy) app.set('trust proxy', serverSettings.trustProxy);
   app.use(new RefusalLog().middleware());
+  app.use(new RefusalBrake(serverSettings.refusalBrake).middleware());
   // Sessions come from the login alone: Parse Server makes one on POST /sessions (for the
   // caller's user) with no hook or permission to stop it, so the route is closed here.
   app.post([`${mountPath}/sessions`, `${mountPath}/upgradeToRevocableSession`], (_req, res) => {

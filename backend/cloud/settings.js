@@ -7,6 +7,8 @@
 //   ticketLifetimeDays  how long a seed ticket may wait for its score
 //   rateLimits      per client address: signUpsPerMinute, writesPerMinute;
 //                   per user: ticketsPerHour
+//   refusalBrake    perSecond, holdMs, maxHeld: past perSecond refusals in a second, an
+//                   address's further refusals are answered holdMs late (RefusalBrake.js)
 //   trustProxy      Express's "trust proxy" (e.g. "loopback" behind a balancer on this
 //                   machine): the client address is then read from X-Forwarded-For
 'use strict';
@@ -20,6 +22,7 @@ const DEFAULTS = {
   rulesVersions: [1],
   ticketLifetimeDays: 8,
   rateLimits: { signUpsPerMinute: 6, writesPerMinute: 30, ticketsPerHour: 120 },
+  refusalBrake: { perSecond: 20, holdMs: 1000, maxHeld: 2000 },
   trustProxy: false,
 };
 
@@ -43,6 +46,7 @@ function load(dataDir) {
     ...structuredClone(DEFAULTS),
     ...given,
     rateLimits: { ...DEFAULTS.rateLimits, ...(given.rateLimits || {}) },
+    refusalBrake: { ...DEFAULTS.refusalBrake, ...(given.refusalBrake || {}) },
   };
   if (current.verifier !== null) {
     if (typeof current.verifier !== 'string' || !path.isAbsolute(current.verifier)) {

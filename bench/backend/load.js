@@ -6,7 +6,9 @@
 // the last rate that held is reported as "maxRateAtP99Under50ms". The round "attack"
 // (QUOLIX_LOAD_ROUNDS=attack) measures the game's query alone and then while 20 clients
 // send a $regex query over and over, and how many sign-ups one client address gets
-// through in 10 s (16 at once, from 127.0.0.2).
+// through in 10 s (16 at once, from 127.0.0.2). The attackers send from 127.0.0.3, an address
+// the server's rate limit applies to, as an outside client's would; QUOLIX_ATTACK_ADDRESS=127.0.0.1
+// sends from the address the limit exempts, to measure the query filter alone.
 'use strict';
 
 const http = require('http');
@@ -103,7 +105,8 @@ async function underAttack(attackers, total) {
   const worker = new Worker(`
     const http = require('http');
     const { workerData, parentPort } = require('worker_threads');
-    const agent = new http.Agent({ keepAlive: true, maxSockets: workerData.attackers });
+    const agent = new http.Agent({ keepAlive: true, maxSockets: workerData.attackers,
+      localAddress: workerData.from });
     let stop = false, attacks = 0, refused = 0;
     parentPort.on('message', () => { stop = true; });
     const one = () => new Promise((resolve) => {
@@ -116,7 +119,8 @@ async function underAttack(attackers, total) {
     });
     Promise.all(Array.from({ length: workerData.attackers }, async () => { while (!stop) await one(); }))
       .then(() => { agent.destroy(); parentPort.postMessage({ attacks, refused }); });
-  `, { eval: true, workerData: { attackers, host: target.hostname, port: target.port, path: regexPath, appId } });
+  `, { eval: true, workerData: { attackers, host: target.hostname, port: target.port, path: regexPath, appId,
+    from: process.env.QUOLIX_ATTACK_ADDRESS || '127.0.0.3' } });
   await new Promise((resolve) => setTimeout(resolve, 1000)); // the attack under way
   const r = await closedLoop(1, total, 60);
   const counts = await new Promise((resolve) => {
@@ -124,7 +128,8 @@ async function underAttack(attackers, total) {
     worker.postMessage('stop');
   });
   await worker.terminate();
-  return { ...r, round: `1 client with ${attackers} attacking`, attacks: counts.attacks, refusedAttacks: counts.refused };
+  return { ...r, round: `1 client with ${attackers} attacking from ${process.env.QUOLIX_ATTACK_ADDRESS || '127.0.0.3'}`,
+    attacks: counts.attacks, refusedAttacks: counts.refused };
 }
 
 async function signUpFlood(parallel, seconds) {
