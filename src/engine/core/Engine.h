@@ -36,7 +36,7 @@ class Engine {
   // marked derived): the one way input enters the engine. Synthetic drags and
   // clicks are built by PointerGesture.
   void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
-  // The outside input the frame that ran last delivered.
+  // The input the frame that ran last delivered, the game's own among it marked derived.
   const std::vector<InputEvent>& DeliveredInput() const { return frameEvents_; }
   // Runs one frame that advances game time by frame_seconds (capped at 1/3 s).
   void Frame(double frame_seconds, double real_seconds);
