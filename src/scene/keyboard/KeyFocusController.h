@@ -96,8 +96,8 @@ class KeyFocusController : public engine::Component {
   bool placed_ = true;        // the ring is where it put itself, not where the player moved it
   bool clicking_ = false;     // a press of ours is going through the event system
   bool ringOnReady_ = false;  // ring the panel the keys go to once it has come in
-  std::int64_t ringChangesUntil_ = -1;  // panels changing up to this frame came from a key
-  bool hadFocus_ = false;     // a button was ringed at the last look
+  std::int64_t ringChangesUntil_ = -1;     // panels changing up to this frame came from a key
+  bool hadFocus_ = false;                  // a button was ringed at the last look
   engine::DebugHooks::Registration hook_;  // "focus" in the state report
 };
 
