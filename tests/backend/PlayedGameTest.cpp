@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -70,6 +71,15 @@ TEST(PlayedGameTest,
   const std::string name = "e2e" + std::to_string(random() % 1000000);
   state = game.Ask("click ResultRankingButton\nwait 1\nclick NameField\ntype " + name +
                    "\nclick NameConfirmButton\nwait 3\n");
+  // The answers come in real time while the headless frames run as fast as they can: the
+  // exchange is given frames until it has sent and received, or half a minute has passed.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto exchanging = [&state] {
+    const std::string s = (*state)["ranking"].value("state", "");
+    return s == "send" || s == "receive";
+  };
+  while (state && exchanging() && std::chrono::steady_clock::now() < deadline)
+    state = game.Ask("wait 0.5\n");
   ASSERT_TRUE(state) << game.errors();
   EXPECT_EQ((*state)["ranking"]["normal"]["sent"], score) << (*state)["ranking"].dump();
   EXPECT_EQ((*state)["ranking"]["normal"]["queued"], 0);
