@@ -90,10 +90,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when first used rather than linked (engine/audio/MixerLibrary,
-# engine/render/ImageLibrary), so dpkg-shlibdeps cannot see them; the fonts
-# and the helpers of the share panel likewise.
+# engine/render/ImageLibrary, ranking/CurlLibrary), so dpkg-shlibdeps cannot
+# see them; the fonts and the helpers of the share panel likewise.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, fonts-noto-cjk, fonts-noto-core | fonts-dejavu-core")
+    "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libcurl4, fonts-noto-cjk, fonts-noto-core | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

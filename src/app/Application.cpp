@@ -82,8 +82,10 @@ Application::Application(const Options& options, std::ostream& err)
     engine::PlayerPrefs::Install(prefs_.get());
     reportNotSaving_();
   } else {
-    // The sound output needs SDL_mixer, which takes a few milliseconds to load.
-    background_->Post([] { engine::MixerLibrary::Get(); });
+    // The sound output needs SDL_mixer, which takes a few milliseconds to load; a machine
+    // with no sound output to open never loads it (nor the forty libraries it brings).
+    if (engine::SoundOutputProbe::MayExist(engine::SoundOutputProbe::FromEnvironment()))
+      background_->Post([] { engine::MixerLibrary::Get(); });
     openingPrefs_ = background_->Post([prefsFile = *store, lock = lock_] {
       auto prefs = engine::Prefs::Open(prefsFile);
       prefs->KeepLock(lock);

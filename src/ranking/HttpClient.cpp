@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <utility>
+
+#include "ranking/CurlLibrary.h"
 
 struct HttpClient::Transfer {
   CURL* easy = nullptr;
@@ -18,17 +19,15 @@ struct HttpClient::Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl().EasyCleanup(easy);
+    if (headers) curl().SlistFreeAll(headers);
   }
+
+  // A transfer exists only once the library has loaded.
+  static const CurlLibrary& curl() { return *CurlLibrary::Get(); }
 };
 
 namespace {
-
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -76,17 +75,18 @@ std::size_t HttpClient::writeBody_(char* data, std::size_t size, std::size_t cou
 
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
-HttpClient::HttpClient(Options options) : options_(options) {
-  globalInit();
-  multi_ = curl_multi_init();
-}
+// libcurl is loaded by the first request, not here: a client is made with the ranking's
+// backend, and only a request needs the library.
+HttpClient::HttpClient(Options options) : options_(options) {}
 
 HttpClient::~HttpClient() {
+  if (!multi_) return;
+  const CurlLibrary& curl = *CurlLibrary::Get();
   for (auto& [easy, transfer] : transfers_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+    curl.MultiRemoveHandle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
   }
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl.MultiCleanup(static_cast<CURLM*>(multi_));
 }
 
 bool HttpClient::IsAllowedUrl(std::string_view url, std::string* why) {
@@ -94,20 +94,26 @@ bool HttpClient::IsAllowedUrl(std::string_view url, std::string* why) {
     if (why) *why = reason;
     return false;
   };
-  CURLU* u = curl_url();
+  // libcurl's own parser judges the URL, so what is checked is what libcurl would reach.
+  const CurlLibrary* curl = CurlLibrary::Get();
+  if (!curl) {
+    if (why) *why = CurlLibrary::Error();
+    return false;
+  }
+  CURLU* u = curl->Url();
   if (!u) return refuse("out of memory");
   const std::string text(url);
-  const bool parsed = curl_url_set(u, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
+  const bool parsed = curl->UrlSet(u, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK;
   char* scheme = nullptr;
   char* host = nullptr;
   if (parsed) {
-    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(u, CURLUPART_HOST, &host, 0);
+    curl->UrlGet(u, CURLUPART_SCHEME, &scheme, 0);
+    curl->UrlGet(u, CURLUPART_HOST, &host, 0);
   }
   const std::string s = scheme ? lower(scheme) : "", h = host ? host : "";
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
+  curl->Free(scheme);
+  curl->Free(host);
+  curl->UrlCleanup(u);
   if (!parsed || h.empty()) return refuse("not a URL with a host");
   if (s == "https") return true;
   if (s == "http") {
@@ -126,43 +132,47 @@ void HttpClient::Send(HttpRequest request, Callback done) {
     refused_.emplace_back(std::move(refused), std::move(done));
     return;
   }
+  // An allowed URL means the library has loaded.
+  const CurlLibrary& curl = *CurlLibrary::Get();
+  if (!multi_) multi_ = curl.MultiInit();
   auto t = std::make_unique<Transfer>();
   t->request = std::move(request);
   t->done = std::move(done);
   t->maxBodyBytes = options_.maxBodyBytes;
-  t->easy = curl_easy_init();
+  t->easy = curl.EasyInit();
   CURL* e = t->easy;
   const HttpRequest& r = t->request;
-  curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody_);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl.EasySetopt(e, CURLOPT_URL, r.url.c_str());
+  curl.EasySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.EasySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.EasySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.EasySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.EasySetopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.EasySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+  curl.EasySetopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  curl.EasySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+  curl.EasySetopt(e, CURLOPT_WRITEFUNCTION, writeBody_);
+  curl.EasySetopt(e, CURLOPT_WRITEDATA, t.get());
+  curl.EasySetopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl.EasySetopt(e, CURLOPT_ACCEPT_ENCODING, "");
   if (r.method == "POST" || r.method == "PUT") {
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    curl.EasySetopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    curl.EasySetopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+    curl.EasySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
   } else if (r.method != "GET") {
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    curl.EasySetopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
   }
   // No "Expect: 100-continue" round trip for small bodies.
-  t->headers = curl_slist_append(t->headers, "Expect:");
-  for (const std::string& h : r.headers) t->headers = curl_slist_append(t->headers, h.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
+  t->headers = curl.SlistAppend(t->headers, "Expect:");
+  for (const std::string& h : r.headers) t->headers = curl.SlistAppend(t->headers, h.c_str());
+  curl.EasySetopt(e, CURLOPT_HTTPHEADER, t->headers);
+  curl.MultiAddHandle(static_cast<CURLM*>(multi_), e);
   transfers_.emplace(e, std::move(t));
 }
 
 void HttpClient::finish_(Transfer& t, int code) {
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+  const CurlLibrary& curl = *CurlLibrary::Get();
+  curl.EasyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     t.response.transportCode = HttpResponse::cTooLarge;
     t.response.transportError = "answer larger than " + std::to_string(t.maxBodyBytes) + " bytes";
@@ -170,7 +180,7 @@ void HttpClient::finish_(Transfer& t, int code) {
   } else if (code != CURLE_OK) {
     t.response.transportCode = code;
     t.response.transportError =
-        t.errorText[0] ? t.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
+        t.errorText[0] ? t.errorText : curl.EasyStrerror(static_cast<CURLcode>(code));
     t.response.body.clear();
   }
 }
@@ -179,17 +189,18 @@ void HttpClient::Poll() {
   std::vector<std::pair<HttpResponse, Callback>> ended;
   ended.swap(refused_);
   if (!transfers_.empty()) {
+    const CurlLibrary& curl = *CurlLibrary::Get();
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.MultiPerform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl.MultiInfoRead(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = transfers_.find(msg->easy_handle);
       if (it == transfers_.end()) continue;
       std::unique_ptr<Transfer> t = std::move(it->second);
       transfers_.erase(it);
-      curl_multi_remove_handle(multi, t->easy);
+      curl.MultiRemoveHandle(multi, t->easy);
       finish_(*t, msg->data.result);
       ended.emplace_back(std::move(t->response), std::move(t->done));
     }

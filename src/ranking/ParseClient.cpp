@@ -1,13 +1,12 @@
 #include "ranking/ParseClient.h"
 
-#include <curl/curl.h>
-
 #include <array>
 #include <cstdio>
 #include <random>
 #include <utility>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "ranking/CurlLibrary.h"
 #include "ranking/ParseAnswer.h"
 
 namespace {
@@ -74,9 +73,12 @@ void ParseClient::Poll() {
 void ParseClient::later_(std::function<void()> run) { deferred_.push_back(std::move(run)); }
 
 std::string ParseClient::escape_(const std::string& text) const {
-  char* e = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
+  // Requests are only built once the URL was allowed, which loaded libcurl.
+  const CurlLibrary* curl = CurlLibrary::Get();
+  if (!curl) return {};
+  char* e = curl->EasyEscape(nullptr, text.c_str(), static_cast<int>(text.size()));
   std::string out = e ? e : "";
-  curl_free(e);
+  curl->Free(e);
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include "app/WindowFrontEnd.h"
 #include "board/MFSlotController.h"
 #include "board/SlotController.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -301,15 +302,20 @@ TEST_F(WindowSteps, AStillWindowWithATimerDueSleepsTowardsItAndRunsItsStepsOnWak
   testing::TestTempDir dir;
   pastTheTutorial(dir.path());
   open(dir);
-  // On the title before its keys hint fades: still, with a timer due.
+  // On the title before its keys hint fades: still, with a timer due. The sound device has
+  // a timer of its own (it parks its thread a second after the last sound) that starts
+  // nothing on screen; a build whose title is still from its first frame (no debug console
+  // fading out) would meet that one first, so the steps go on until the device has parked.
   engine::Due due = engine::Due::Now();
-  for (int i = 0; i < 10 * 60 && (due.IsNow() || due.IsNever()); ++i) {
+  const auto soundTimerPending = [this] { return !app_->audio().NextDue().IsNever(); };
+  for (int i = 0; i < 10 * 60 && (due.IsNow() || due.IsNever() || soundTimerPending()); ++i) {
     now_ += cStep;
     ASSERT_TRUE(window_->Step());
     due = window_->NextDue();
   }
   ASSERT_FALSE(due.IsNow());
   ASSERT_FALSE(due.IsNever());
+  ASSERT_FALSE(soundTimerPending());
   now_ += cStep;
   window_->Step();
   due = window_->NextDue();
