@@ -93,7 +93,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # engine/render/ImageLibrary, ranking/CurlLibrary), so dpkg-shlibdeps cannot
 # see them; the fonts and the helpers of the share panel likewise.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libcurl4, fonts-noto-cjk, fonts-noto-core | fonts-dejavu-core")
+    "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libcurl4, fonts-noto-cjk, fonts-noto-core | fonts-dejavu-core, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

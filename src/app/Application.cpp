@@ -59,7 +59,11 @@ Application::Application(const Options& options, std::ostream& err)
   std::string unsaved;
   const std::optional<fs::path> store = chooseDataFolder_(err, unsaved);
   if (options_.network) platform_->SetNetworkReachableOverride(*options_.network);
-  if (options_.language) platform_->SetSystemLanguageOverride(*options_.language);
+  // The language: --lang, else the environment's, for a window and headless alike.
+  if (options_.language)
+    platform_->SetSystemLanguageOverride(*options_.language);
+  else if (options_.headless)
+    platform_->SetSystemLanguageOverride(engine::Platform::EnvironmentLanguage());
   engine::Platform::Install(platform_.get());
 
   // Opening the file can take a few milliseconds (a new file is synced to

@@ -200,6 +200,10 @@ bool WindowFrontEnd::open_() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, cMinimumSize.x, cMinimumSize.y);
+  // Positions, saved and asked for, are the client area's, as SDL_GetWindowPosition and
+  // SDL_SetWindowPosition take them; some window managers put the frame where a new window
+  // asked for its client area, so the first place they give is checked.
+  if (r.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) placing_ = SDL_Point{r.x, r.y};
   noteNormalRect_();
   if (saved && prefs.GetInt(cPrefMaximized) != 0) SDL_MaximizeWindow(window_);
 
@@ -265,6 +269,7 @@ void WindowFrontEnd::handle_(SDL_Event& event) {
           noteNormalRect_();
           break;
         case SDL_WINDOWEVENT_MOVED:
+          placeOnce_();
           noteNormalRect_();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -336,6 +341,20 @@ void WindowFrontEnd::noteNormalRect_() {
   if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
   SDL_GetWindowPosition(window_, &normalRect_.x, &normalRect_.y);
   SDL_GetWindowSize(window_, &normalRect_.w, &normalRect_.h);
+}
+
+void WindowFrontEnd::placeOnce_() {
+  if (!placing_) return;
+  const SDL_Point wanted = *placing_;
+  placing_.reset();  // once: a window manager that keeps moving it has the last word
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (x == wanted.x && y == wanted.y) return;
+  engine::Log::Info("Window: placed at " + std::to_string(x) + "," + std::to_string(y) +
+                    " instead of " + std::to_string(wanted.x) + "," + std::to_string(wanted.y) +
+                    "; moving it back");
+  SDL_SetWindowPosition(window_, wanted.x, wanted.y);
 }
 
 void WindowFrontEnd::saveRect_() {

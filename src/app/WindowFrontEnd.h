@@ -115,6 +115,7 @@ class WindowFrontEnd {
   void handle_(SDL_Event& event);
   void toggleFullscreen_();
   void noteNormalRect_();
+  void placeOnce_();
   void saveRect_();
   void refreshSizes_();
   void updateTextInput_();
@@ -156,6 +157,9 @@ class WindowFrontEnd {
   bool minimised_ = false, hidden_ = false, appAway_ = false;
   bool inBackground_ = false;
   SDL_Rect normalRect_{};  // the last place and size neither maximised nor full screen
+  // Where the window's client area was asked to open, until the window manager has placed it:
+  // one that takes the asked place for its frame's (openbox) is corrected once.
+  std::optional<SDL_Point> placing_;
   SDL_Rect textInputRect_{};
 };
 

@@ -29,7 +29,10 @@ bool DustbinFieldController::HasEnoughDrops() const {
 }
 
 bool DustbinFieldController::IsAppearable() const {
-  return HasEnoughDrops() && engine::Platform::Current().IsNetworkReachable();
+  if (!HasEnoughDrops()) return false;
+  // Only an advert needs the network.
+  engine::Platform& platform = engine::Platform::Current();
+  return !platform.PlaysAdverts() || platform.IsNetworkReachable();
 }
 
 void DustbinFieldController::Disappear() {

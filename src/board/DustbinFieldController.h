@@ -1,7 +1,8 @@
 // The dustbin panel of a normal game: slides in from the side once enough
 // blocks have been placed on the board since the game began or since the last
-// throw (and the network is reachable), takes one dropped block while it is
-// fully in, and slides out again.
+// throw (and, on a platform where a throw plays an advert, while the network
+// is reachable), takes one dropped block while it is fully in, and slides out
+// again.
 #pragma once
 
 #include <string_view>
@@ -22,9 +23,10 @@ class DustbinFieldController : public PN::Scene::SingletonBehaviour<DustbinField
   float appearX = 240;
   float disappearX = 500;
 
-  // The drop counter has reached the threshold and some connection exists.
+  // The drop counter has reached the threshold and, where the platform plays adverts, some
+  // connection exists.
   bool IsAppearable() const;
-  // Enough blocks placed for it to appear (it also needs a network).
+  // Enough blocks placed for it to appear (where adverts play, it also needs a network).
   bool HasEnoughDrops() const;
   void Appear() { nextState = cStateAppear; }
   void Disappear();

@@ -58,26 +58,42 @@ ComboParticleController* ComboEffectManager::Birth(const engine::Vec3& pos, int 
   controller->Init(pos, number);
   const auto* text = label->GetComponentInChildren<engine::Text>(true);
   if (keepOnScreen && text) {
-    // The label's ink, from its text: bold digits and Latin letters run about
-    // 0.6 em wide and 0.8 em high, and the spring overshoots full size a little.
-    constexpr float cEmWidth = 0.6f, cEmHeight = 0.8f, cOvershoot = 1.06f;
-    const engine::Vec2 size{
-        static_cast<float>(text->text.size()) * cEmWidth * text->fontSize + 2 * text->outlineWidth,
-        cEmHeight * text->fontSize + 2 * text->outlineWidth};
-    label->transform()->SetLocalPosition(keepReadable_(pos, size * (0.5f * cOvershoot), changed));
+    // The labels of the passes before, while they still show, are kept clear of too.
+    std::vector<Box> shown;
+    for (engine::Transform* child : transform()->children()) {
+      engine::GameObject* other = child->gameObject();
+      const auto* otherText = other->GetComponentInChildren<engine::Text>(true);
+      if (other == label || !other->activeSelf() || !otherText ||
+          !other->GetComponent<ComboParticleController>())
+        continue;
+      const engine::Vec2 at = child->localPosition().XY();
+      const engine::Vec2 half = inkHalfSize_(*otherText);
+      shown.push_back({at - half, at + half});
+    }
+    label->transform()->SetLocalPosition(keepReadable_(pos, inkHalfSize_(*text), changed, shown));
   }
   return controller;
 }
 
+// The label's ink, from its text: bold digits and Latin letters run about 0.6 em wide and
+// 0.8 em high, and the spring overshoots full size a little.
+engine::Vec2 ComboEffectManager::inkHalfSize_(const engine::Text& text) {
+  constexpr float cEmWidth = 0.6f, cEmHeight = 0.8f, cOvershoot = 1.06f;
+  const engine::Vec2 size{
+      static_cast<float>(text.text.size()) * cEmWidth * text.fontSize + 2 * text.outlineWidth,
+      cEmHeight * text.fontSize + 2 * text.outlineWidth};
+  return size * (0.5f * cOvershoot);
+}
+
 engine::Vec3 ComboEffectManager::keepReadable_(engine::Vec3 pos, engine::Vec2 half,
-                                               std::span<const engine::Vec3> changed) const {
+                                               std::span<const engine::Vec3> changed,
+                                               std::span<const Box> shown) const {
   using engine::Vec2;
   const engine::Transform* t = transform();
   // The visible screen (world space is screen pixels) in local units.
   const Vec2 a = t->InverseTransformPoint({0, 0, 0}).XY();
-  const Vec2 b = t->InverseTransformPoint(
-                      {static_cast<float>(engine::Screen::width()),
-                       static_cast<float>(engine::Screen::height()), 0})
+  const Vec2 b = t->InverseTransformPoint({static_cast<float>(engine::Screen::width()),
+                                           static_cast<float>(engine::Screen::height()), 0})
                      .XY();
   const Vec2 lo{std::max(labelAreaMin.x, std::min(a.x, b.x) + screenMargin) + half.x,
                 std::max(labelAreaMin.y, std::min(a.y, b.y) + screenMargin) + half.y};
@@ -90,7 +106,8 @@ engine::Vec3 ComboEffectManager::keepReadable_(engine::Vec3 pos, engine::Vec2 ha
   pos.x = clampTo(pos.x, lo.x, hi.x);
   pos.y = clampTo(pos.y, lo.y, hi.y);
 
-  std::vector<std::pair<Vec2, Vec2>> boxes;  // around the changed numbers: min, max
+  // Around the changed numbers and the labels still shown.
+  std::vector<Box> boxes(shown.begin(), shown.end());
   for (const engine::Vec3& w : changed) {
     const Vec2 c = t->InverseTransformPoint(w).XY();
     boxes.push_back({c - changedNumberSize * 0.5f, c + changedNumberSize * 0.5f});

@@ -4,12 +4,17 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include "engine/math/Vector.h"
 #include "engine/scene/Scene.h"
 #include "pn/scene/SingletonBehaviour.h"
 
 class ComboParticleController;
+
+namespace engine {
+class Text;
+}
 
 class ComboEffectManager : public PN::Scene::SingletonBehaviour<ComboEffectManager> {
  public:
@@ -23,7 +28,8 @@ class ComboEffectManager : public PN::Scene::SingletonBehaviour<ComboEffectManag
   // label is clamped to lie whole inside the label area (this object's local
   // units) and the visible screen less screenMargin, and is moved up or down,
   // as little as it takes and as far as the area allows, off the numbers that
-  // just changed (boxes of changedNumberSize around the points Birth is given).
+  // just changed (boxes of changedNumberSize around the points Birth is given)
+  // and off the labels of earlier passes still shown.
   bool keepOnScreen = false;
   engine::Vec2 labelAreaMin{-1e6f, -1e6f};
   engine::Vec2 labelAreaMax{1e6f, 1e6f};
@@ -46,10 +52,17 @@ class ComboEffectManager : public PN::Scene::SingletonBehaviour<ComboEffectManag
   void Awake() override;
 
  private:
+  // A box in this object's local units: min, max.
+  using Box = std::pair<engine::Vec2, engine::Vec2>;
+
   static int entryIndex_(int num);
-  // Where a label of half size `half` (local units) at `pos` stays readable.
+  // Half the size of a label's ink at its largest, local units.
+  static engine::Vec2 inkHalfSize_(const engine::Text& text);
+  // Where a label of half size `half` (local units) at `pos` stays readable, clear of the
+  // changed numbers and of the boxes `shown`.
   engine::Vec3 keepReadable_(engine::Vec3 pos, engine::Vec2 half,
-                             std::span<const engine::Vec3> changed) const;
+                             std::span<const engine::Vec3> changed,
+                             std::span<const Box> shown) const;
 
   std::array<std::array<engine::Vec3, cGridSize>, cGridSize> comboEffectPos{};
   std::array<int, cNumComboEntries> comboEffectFontSize{};

@@ -94,26 +94,26 @@ LevelUpEffectController* EffectTemplates::BuildLevelUpEffect(engine::Transform* 
 
   GameObject* banner = engine::CreateGameObject("LevelUpBanner", root->transform());
   banner->transform()->SetLocalPosition(Vec3{0, banner_y, 0});
-  banner->AddComponent<engine::RectTransform>(Vec2{1000, 300});
+  banner->AddComponent<engine::RectTransform>(Vec2{1000, 200});
   auto* group = banner->AddComponent<engine::CanvasGroup>();
   group->alpha = 0.0f;
   group->blocksRaycasts = false;
   group->interactable = false;
 
   GameObject* rim = engine::CreateGameObject("Rim", banner->transform());
-  rim->AddComponent<engine::RectTransform>(Vec2{980, 290});
+  rim->AddComponent<engine::RectTransform>(Vec2{980, 190});
   rim->AddComponent<engine::Image>(Utils::GetRgbColor(0xFFD23FFF), engine::Image::Shape::Rounded,
                                    48.0f)
       ->raycastTarget = false;
   GameObject* ribbon = engine::CreateGameObject("Ribbon", banner->transform());
-  ribbon->AddComponent<engine::RectTransform>(Vec2{956, 266});
+  ribbon->AddComponent<engine::RectTransform>(Vec2{956, 166});
   ribbon
       ->AddComponent<engine::Image>(Utils::GetRgbColor(0x2A1B4DF0), engine::Image::Shape::Rounded,
                                     38.0f)
       ->raycastTarget = false;
   GameObject* title = engine::CreateGameObject("LevelUpText", banner->transform());
   engine::Text* banner_text =
-      addLabel(title, {900, 230}, 170, Utils::GetRgbColor(0xFFE27AFF), 10, cInk);
+      addLabel(title, {900, 156}, 120, Utils::GetRgbColor(0xFFE27AFF), 8, cInk);
   banner_text->text = "Level 1";
 
   // Pop in with an overshoot, hold, then swell a little while fading out.
@@ -129,8 +129,8 @@ LevelUpEffectController* EffectTemplates::BuildLevelUpEffect(engine::Transform* 
                      Keyframe(0.24f, 1.0f, 0.0f, 0.0f), Keyframe(0.78f, 1.0f, 0.0f, 0.0f),
                      Keyframe(1.0f, 1.08f, 0.6f, 0.6f)};
   animator->enablePosition = true;
-  animator->positionFrom = Vec3{0, -30, 0};
-  animator->positionTo = Vec3{0, 30, 0};
+  animator->positionFrom = Vec3{0, -20, 0};
+  animator->positionTo = Vec3{0, 20, 0};
   animator->positionAnimationCurve = AnimationCurve::EaseInOut(0, 0, 1, 1);
   animator->enableColor = true;
   animator->colorFrom = Color::White().WithAlpha(0.0f);

@@ -495,6 +495,8 @@ void GameSceneManager::applyModeLayout_() {
   place(StockFieldController::InstanceOrNull(), fieldsY);
   if (timeBar) timeBar->gameObject()->SetActive(isTimeLimit_);
   if (timeLimitBackground) timeLimitBackground->SetActive(isTimeLimit_);
+  // The menu does not stop a time-limit game's clock, and says so.
+  if (menuClockNote) menuClockNote->SetActive(isTimeLimit_);
 }
 
 void GameSceneManager::startCountDown_() {

@@ -98,6 +98,7 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager>,
   // Scene references.
   engine::Ref<TimeBarController> timeBar;
   engine::Ref<engine::GameObject> timeLimitBackground;
+  engine::Ref<engine::GameObject> menuClockNote;  // shown in time-limit mode only
   engine::Ref<engine::Text> resultModeText;
   engine::Ref<engine::Text> resultBestText;       // the mode's best, under the score
   engine::Ref<engine::GameObject> newBestEffect;  // switched on for a new best

@@ -1,5 +1,6 @@
 // The dustbin panel: when it slides in and out (the placements since the game
-// began or the last throw, and the network), and when it takes drops.
+// began or the last throw, and the network where a throw plays an advert), and
+// when it takes drops.
 #include <gtest/gtest.h>
 
 #include "board/DustbinFieldController.h"
@@ -50,20 +51,40 @@ TEST(DustbinField, SlidesInAtThe30thPlacementAndTakesDropsOnlyOnceFullyIn) {
   EXPECT_FLOAT_EQ(panelX(), dustbin().appearX);
 }
 
-TEST(DustbinField, ANetworkLossSlidesItOutAndItsReturnBringsItBack) {
-  GameSceneRig rig(true);
+// A platform where a throw into the dustbin plays an advert.
+class AdvertPlatform : public engine::HeadlessPlatform {
+ public:
+  bool PlaysAdverts() const override { return true; }
+};
+
+TEST(DustbinField, WhereAdvertsPlayANetworkLossSlidesItOutAndItsReturnBringsItBack) {
+  AdvertPlatform platform;
+  GameSceneRig rig(true, 7, 540, 960, &platform);
   MFSlotController::SetDropCounter(30);
   rig.Seconds(2);
   ASSERT_TRUE(dustbin().isAppearing());
-  rig.platform().SetNetworkReachableOverride(false);
+  platform.SetNetworkReachableOverride(false);
   rig.Frame();
   EXPECT_FALSE(dustbin().isAppearing());
   EXPECT_FALSE(takesDrops()) << "at once";
   rig.Seconds(2);
   EXPECT_FLOAT_EQ(panelX(), dustbin().disappearX);
-  rig.platform().SetNetworkReachableOverride(true);
+  platform.SetNetworkReachableOverride(true);
   rig.Seconds(2);
   EXPECT_TRUE(dustbin().isAppearing());
+}
+
+TEST(DustbinField, WhereNoAdvertPlaysItComesAndStaysWithoutANetwork) {
+  GameSceneRig rig(true);
+  ASSERT_FALSE(rig.platform().PlaysAdverts());
+  rig.platform().SetNetworkReachableOverride(false);
+  MFSlotController::SetDropCounter(29);
+  rig.Seconds(2);
+  EXPECT_EQ(dustbin().Visibility(), "hidden") << "not before its placement";
+  MFSlotController::SetDropCounter(30);
+  rig.Seconds(2);
+  EXPECT_EQ(dustbin().Visibility(), "shown");
+  EXPECT_TRUE(takesDrops());
 }
 
 TEST(DustbinField, AfterAThrowAt37ItComesBackAtThe87thPlacement) {

@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -22,8 +24,11 @@ namespace e2e {
 
 class ChildProcess {
  public:
-  // Starts `program` with `args`; check started() before use.
-  ChildProcess(const std::string& program, const std::vector<std::string>& args) {
+  // Starts `program` with `args`; check started() before use. The child has this process's
+  // environment without the locale's variables (LC_ALL, LC_MESSAGES, LANG), so its language
+  // is the same on every machine, then each "NAME=value" of `env` set.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {}) {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
       return;
@@ -37,7 +42,21 @@ class ChildProcess {
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view var(*e);
+      const std::string_view name = var.substr(0, var.find('='));
+      if (name == "LC_ALL" || name == "LC_MESSAGES" || name == "LANG") continue;
+      if (std::any_of(env.begin(), env.end(),
+                      [&](const std::string& set) { return set.substr(0, set.find('=')) == name; }))
+        continue;
+      vars.emplace_back(var);
+    }
+    vars.insert(vars.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);

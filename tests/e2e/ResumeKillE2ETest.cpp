@@ -120,9 +120,9 @@ TEST(ResumeUnderKillE2E, FiftyKillsAtVariedMomentsEachResumeTheLastSettledStep) 
     }
     lastGameOver = over();
     if (lastGameOver) {
-      // The board filled up: the game ends (its offer declined when the bar runs out) and the
-      // result clears its steps.
-      s = game.Ask("wait 8\n");
+      // The board filled up: the game ends (its offer declined) and the result clears its
+      // steps.
+      s = game.Ask("wait 2\nclick TimedNoButton\nwait 2\n");
       ASSERT_TRUE(s);
       EXPECT_EQ(s->at("gameState").at("number"), GameSceneManager::eStateResult);
       game.KillAndWait();

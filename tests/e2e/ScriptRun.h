@@ -19,17 +19,19 @@ struct ScriptRun {
   std::string errors;
 };
 
-// Runs `script` with the data folder `dir`/data and the `extra` options; a
-// silence longer than `lineLimit` ends the reading.
+// Runs `script` with the data folder `dir`/data and the `extra` options, in an environment
+// with the variables of `env` ("NAME=value") set; a silence longer than `lineLimit` ends the
+// reading.
 inline ScriptRun RunScript(const app::testing::TestTempDir& dir, const std::string& script,
                            const std::vector<std::string>& extra = {},
-                           std::chrono::milliseconds lineLimit = std::chrono::seconds(20)) {
+                           std::chrono::milliseconds lineLimit = std::chrono::seconds(20),
+                           const std::vector<std::string>& env = {}) {
   const auto file = dir / "script.txt";
   std::ofstream(file) << script;
   std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
                                    file.string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  ChildProcess child(QUOLIX_BINARY, args);
+  ChildProcess child(QUOLIX_BINARY, args, env);
   ScriptRun run;
   if (!child.started()) return run;
   while (auto line = child.ReadLine(lineLimit)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/ChildProcess.h"
+#include "e2e/ScriptRun.h"
 #include "support/TestTempDir.h"
 
 namespace {
@@ -163,5 +164,54 @@ TEST(TextTableE2E, NoticeGalleryOpensEachNoticeInTurn) {
   EXPECT_TRUE(has(states[1], "랭킹을 갱신했어요. 랭킹은 3시간마다 갱신됩니다."))
       << "the hour filled";
 }
+
+}  // namespace
+
+namespace {
+
+// The texts the first frame of a headless run shows (one seed for all), with the options and
+// the environment given.
+Texts firstTexts(std::vector<std::string> options, const std::vector<std::string>& env) {
+  TestTempDir dir;
+  options.insert(options.end(), {"--seed", "1"});
+  const e2e::ScriptRun run =
+      e2e::RunScript(dir, "frames 2\nstate\n", options, std::chrono::seconds(20), env);
+  if (run.code != 0 || run.states.empty()) return {"(the run failed: " + run.errors + ")"};
+  return run.states.front()["texts"].get<Texts>();
+}
+
+// Headless takes its language as the window does: --lang, else LC_ALL, LC_MESSAGES, LANG.
+struct LanguageCase {
+  const char* name;
+  std::vector<std::string> env;
+  std::vector<std::string> options;
+  const char* shown;  // the --lang whose texts the run shows
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(HeadlessLanguage, ComesFromTheEnvironmentUnlessLangIsGiven) {
+  const LanguageCase& c = GetParam();
+  const Texts shown = firstTexts(c.options, c.env);
+  EXPECT_EQ(shown, firstTexts({"--lang", c.shown}, {}));
+  if (std::string(c.shown) != "en") {
+    EXPECT_NE(shown, firstTexts({"--lang", "en"}, {}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, HeadlessLanguage,
+    ::testing::Values(
+        LanguageCase{"LangJapanese", {"LANG=ja_JP.UTF-8"}, {}, "ja"},
+        LanguageCase{"LcAllBeforeLang", {"LC_ALL=ko_KR.UTF-8", "LANG=ja_JP.UTF-8"}, {}, "ko"},
+        LanguageCase{
+            "LcMessagesBeforeLang", {"LC_MESSAGES=zh_TW.UTF-8", "LANG=ja_JP.UTF-8"}, {}, "zh-Hant"},
+        LanguageCase{"LangOptionBeforeTheEnvironment",
+                     {"LANG=ja_JP.UTF-8"},
+                     {"--lang", "zh-Hans"},
+                     "zh-Hans"},
+        LanguageCase{"NoneSetIsEnglish", {}, {}, "en"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // question on the back key, and which games the next launch resumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "flow/DialogSceneManager.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
+#include "flow/TimeBarController.h"
 #include "pn/scene/CommonDialogManager.h"
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
@@ -320,13 +322,19 @@ TEST(GameFlowBackSteps, TwoOffersGoBackTenThenFiveAndTheThirdEndShowsTheResult) 
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
 }
 
-TEST(GameFlowBackSteps, LettingTheBarRunOutIsNo) {
+// Seconds the offer's bar takes to empty.
+float offerSeconds() { return PN::Scene::ProgressBarCommonDialog::Instance()->bar->duration; }
+
+TEST(GameFlowBackSteps, TheOfferLeavesTenSecondsToReadAndLettingTheBarRunOutIsNo) {
   GameSceneRig rig(true);
   storeHistory(0, 12);
   rig.board().SetScore(321);
   endTheGame(rig);
   ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
-  ASSERT_TRUE(rig.UntilState(G::eStateResult, 8));
+  rig.Seconds(10);
+  EXPECT_EQ(offerShown(), text("2300")) << "still asking after ten seconds";
+  EXPECT_EQ(rig.flow().State(), G::eStateGame);
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, offerSeconds()));
   EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0);
   EXPECT_EQ(rig.board().GetSaveData(), cFullBoard) << "nothing went back";
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 0);
@@ -355,9 +363,80 @@ TEST(GameFlowBackSteps, TheOffersBarWaitsWhileTheQuitQuestionIsOpen) {
   rig.Seconds(0.5);
   EXPECT_LT(bar.CurrentWidth(), held) << "the bar goes on from where it stood";
   EXPECT_EQ(offerShown(), text("2300"));
-  ASSERT_TRUE(rig.UntilState(G::eStateResult, 8)) << "and its running out is still no";
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, offerSeconds() + 1))
+      << "and its running out is still no";
   EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0);
 }
+
+TEST(GameFlowBackSteps, AnsweredLateInItsBarTheOfferStillGoesBack) {
+  GameSceneRig rig(true);
+  storeHistory(0, 12);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  rig.Seconds(9);
+  ASSERT_TRUE(rig.Click("TimedYesButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  rig.Settle();
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 1);
+  EXPECT_EQ(rig.board().GetSaveData(), std::to_string(2 + 2 % 7) + ",,,,,,,,,") << "step 2";
+}
+
+// A press that began on the offer (its buttons, or its dim layer over the result's try-again
+// button below) and is released once the offer has closed and the result has come presses
+// nothing: not the offer's answer, and not the result's button under the release.
+struct LateReleaseCase {
+  const char* name;
+  const char* pressOn;   // the object at whose centre the press lands
+  double pressAt;        // seconds before the bar runs out (below 0: after, as it slides away)
+  bool releaseOnResult;  // released over the result's try-again button, else where pressed
+};
+void PrintTo(const LateReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class GameFlowOfferRelease : public ::testing::TestWithParam<LateReleaseCase> {};
+
+TEST_P(GameFlowOfferRelease, APressOnTheOfferReleasedAfterItClosedPressesNothingBelow) {
+  const LateReleaseCase& c = GetParam();
+  GameSceneRig rig(true);
+  storeHistory(0, 12);
+  rig.board().SetSaveData(cFullBoard);
+  auto& offer = *PN::Scene::ProgressBarCommonDialog::Instance();
+  ASSERT_TRUE(rig.Until([&] { return offer.IsBarRunning(); }, 2));
+  rig.Seconds(offerSeconds() - c.pressAt);
+  ASSERT_EQ(offer.IsBarRunning(), c.pressAt > 0);
+  const auto at = engine::DebugHooks::ScreenCentreOf(c.pressOn);
+  ASSERT_TRUE(at);
+  using T = engine::InputEvent::Type;
+  rig.engine().QueueInput({.type = T::PointerDown, .position = *at});
+  rig.Frame();
+  // Held while the bar runs out, the offer slides away and the result fades in.
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, std::max(c.pressAt, 0.0) + 2));
+  rig.Seconds(2);
+  const auto tryAgain = engine::DebugHooks::ScreenCentreOf("TryAgainButton");
+  ASSERT_TRUE(tryAgain);
+  const engine::Vec2 release = c.releaseOnResult ? *tryAgain : *at;
+  rig.engine().QueueInput({.type = T::PointerMove, .position = release});
+  rig.Frame();
+  rig.engine().QueueInput({.type = T::PointerUp, .position = release});
+  rig.Frames(30);
+  EXPECT_EQ(rig.flow().State(), G::eStateResult) << "nothing on the result was pressed";
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 0) << "the offer was not taken";
+  EXPECT_EQ(rig.board().GetSaveData(), cFullBoard);
+  // The result still answers a press of its own.
+  ASSERT_TRUE(rig.Click("TryAgainButton"));
+  EXPECT_TRUE(rig.UntilState(G::eStateGame, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, GameFlowOfferRelease,
+    ::testing::Values(LateReleaseCase{"GoBackReleasedOverTryAgain", "TimedYesButton", 0.5, true},
+                      LateReleaseCase{"GoBackReleasedWhereItWas", "TimedYesButton", 0.5, false},
+                      LateReleaseCase{"NoThanksReleasedOverTryAgain", "TimedNoButton", 0.5, true},
+                      LateReleaseCase{"GoBackPressedAsItSlidesAway", "TimedYesButton", -0.05, true},
+                      LateReleaseCase{"DimLayerOverTryAgainPressedBeforeTheEnd", "TryAgainButton",
+                                      0.5, false},
+                      LateReleaseCase{"DimLayerOverTryAgainPressedAsItSlidesAway", "TryAgainButton",
+                                      -0.05, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFlowModes, ATimeLimitGameNeverOffersBackStepsNorShowsTheDustbin) {
   auto prefs = titlePrefs();
@@ -395,6 +474,9 @@ struct ResultCase {
   bool newBest;
   const char* caption;  // the id of the caption over the score
   const char* mode;     // the id of the mode's name
+  // In English, the captions exactly as the design words them; nullptr elsewhere.
+  const char* captionShown = nullptr;
+  const char* modeShown = nullptr;
 };
 void PrintTo(const ResultCase& c, std::ostream* os) {
   *os << c.language << (c.timeLimit ? " timeLimit" : " normal") << (c.newBest ? " newBest" : "");
@@ -423,27 +505,36 @@ TEST_P(GameFlowResultTexts, CaptionAndModeAreTheLanguagesOwn) {
   } else {
     reachResult(rig);
   }
-  auto shown = [](const char* name) { return engine::Find(name)->GetComponent<engine::Text>()->text; };
+  auto shown = [](const char* name) {
+    return engine::Find(name)->GetComponent<engine::Text>()->text;
+  };
   EXPECT_EQ(shown("ResultScoreLabel"), text(c.caption));
   EXPECT_EQ(shown("ResultModeText"), "- " + text(c.mode) + " -");
+  if (c.captionShown) {
+    EXPECT_EQ(shown("ResultScoreLabel"), c.captionShown);
+    EXPECT_EQ(shown("ResultModeText"), c.modeShown);
+  }
   EXPECT_EQ(rig.flow().IsBestScoreUpdated(), c.newBest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flow, GameFlowResultTexts,
-    ::testing::Values(ResultCase{"ja", false, true, "1402", "1405"},
-                      ResultCase{"ja", true, false, "1401", "1406"},
-                      ResultCase{"en", false, false, "1401", "1405"},
-                      ResultCase{"ko", true, true, "1402", "1406"},
-                      ResultCase{"zh-Hans", false, true, "1402", "1405"},
-                      ResultCase{"zh-Hant", true, true, "1402", "1406"}),
-    [](const auto& info) {
-      const ResultCase& c = info.param;
-      std::string name = c.language;
-      for (char& ch : name)
-        if (ch == '-') ch = '_';
-      return name + (c.timeLimit ? "_TimeLimit" : "_Normal") + (c.newBest ? "_NewBest" : "_Score");
-    });
+INSTANTIATE_TEST_SUITE_P(Flow, GameFlowResultTexts,
+                         ::testing::Values(ResultCase{"ja", false, true, "1402", "1405"},
+                                           ResultCase{"ja", true, false, "1401", "1406"},
+                                           ResultCase{"en", false, false, "1401", "1405", "Score",
+                                                      "- Normal Mode -"},
+                                           ResultCase{"en", true, true, "1402", "1406",
+                                                      "New Best Score", "- Time Limit Mode -"},
+                                           ResultCase{"ko", true, true, "1402", "1406"},
+                                           ResultCase{"zh-Hans", false, true, "1402", "1405"},
+                                           ResultCase{"zh-Hant", true, true, "1402", "1406"}),
+                         [](const auto& info) {
+                           const ResultCase& c = info.param;
+                           std::string name = c.language;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name + (c.timeLimit ? "_TimeLimit" : "_Normal") +
+                                  (c.newBest ? "_NewBest" : "_Score");
+                         });
 
 TEST(GameFlowModes, PauseMenuResumesAndRestartsTheGame) {
   GameSceneRig rig(true);
@@ -462,6 +553,36 @@ TEST(GameFlowModes, PauseMenuResumesAndRestartsTheGame) {
   rig.Settle();
   EXPECT_EQ(MFSlotController::GetDropCounter(), 0);
   EXPECT_EQ(rig.board().GetSaveData(), MainFieldController::GetClearSaveDataStr());
+}
+
+// The pause menu stops no clock: in a time-limit game its words say the clock runs on, and
+// it does; a normal game has no clock and the menu says nothing of one.
+TEST(GameFlowModes, ThePauseMenuOfATimeLimitGameSaysItsClockKeepsRunningAndItDoes) {
+  auto prefs = titlePrefs();
+  GameSceneRig rig(*prefs, 7);
+  const auto noteShown = [] {
+    engine::GameObject* note = engine::Find("MenuClockNote");
+    return note && note->activeInHierarchy() &&
+           note->GetComponent<engine::Text>()->text == text("1306");
+  };
+  rig.StartFromTitle("TimeLimitModeButton");
+  rig.Seconds(4);  // the countdown
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  rig.Seconds(1);
+  EXPECT_TRUE(noteShown());
+  const float before = rig.flow().timeBar->TimeLeft();
+  rig.Seconds(3);
+  EXPECT_NEAR(rig.flow().timeBar->TimeLeft(), before - 3, 0.05f) << "the clock ran on";
+  ASSERT_TRUE(rig.Click("MenuResumeButton"));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3));
+  endTheGame(rig);
+  ASSERT_TRUE(rig.UntilState(G::eStateResult, 3));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("ResultTitleButton"));
+  rig.StartFromTitle("NormalModeButton");
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  rig.Seconds(1);
+  EXPECT_FALSE(noteShown()) << "a normal game has no clock";
 }
 
 struct BackKeyCase {
@@ -571,12 +692,18 @@ class GameFlowDustbin : public ::testing::Test {
   std::unique_ptr<GameSceneRig> rig_;
 };
 
+std::string caption(const char* button) {
+  return engine::Find(std::string(button) + "Label")->GetComponent<engine::Text>()->text;
+}
+
 TEST_F(GameFlowDustbin, TheQuestionNamesTheNumberAndYesThrowsTheBlockAway) {
   rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
   EXPECT_EQ(rig().flow().State(), G::eStateMenu);
-  EXPECT_EQ(dialog().Message(), "Will you throw away \"48\"?\n(Movie ads will start.)");
+  EXPECT_EQ(dialog().Message(), "Throw away the \"48\" block?") << "no advert plays here";
   EXPECT_EQ(engine::Find("DustBinQuestionText")->GetComponent<engine::Text>()->text,
             dialog().Message());
+  EXPECT_EQ(caption("DialogYesButton"), text("1601"));
+  EXPECT_EQ(caption("DialogNoButton"), text("1602"));
   rig().Seconds(1);
   ASSERT_TRUE(rig().Click("DialogYesButton"));
   ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
@@ -677,7 +804,50 @@ TEST(GameFlowBackSteps, ABackKeyInTheFrameTheBackStepsAreAppliedLosesNothing) {
   EXPECT_EQ(rig.flow().GetCurrentScore(), 250);
 }
 
-TEST(GameFlowDustbinQuestion, JapaneseAndEveryOtherLanguage) {
+// The next question the common dialog asks has its own answers again.
+TEST_F(GameFlowDustbin, TheAnswersCaptionsLastOnlyForTheDustbinsQuestion) {
+  rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
+  rig().Seconds(1);
+  ASSERT_TRUE(rig().Click("DialogNoButton"));
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3));
+  dialog().SetDialog("Restart?", nullptr, nullptr);
+  dialog().EnterYesNoDialog();
+  EXPECT_EQ(caption("DialogYesButton"), text("1000"));
+  EXPECT_EQ(caption("DialogNoButton"), text("1001"));
+}
+
+// Where no advert plays, the question is the player's language's own and mentions none.
+class GameFlowDustbinLanguages : public ::testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override { PN::Scene::Config::UseSystemLanguage(); }
+};
+
+TEST_P(GameFlowDustbinLanguages, TheQuestionIsInThePlayersLanguageAndMentionsNoAdvert) {
+  GameSceneRig rig(true);
+  PN::Scene::Config::ChangeLanguage(GetParam());
+  const std::string question = DFSlotController::Question(48);
+  EXPECT_NE(question.find("48"), std::string::npos) << question;
+  EXPECT_EQ(question.find("#{"), std::string::npos) << question;
+  EXPECT_EQ(question.find(DFSlotController::BuildQuestion(48, GetParam())), std::string::npos);
+  for (const char* advert : {"ads", "広告", "광고", "广告", "廣告"})
+    EXPECT_EQ(question.find(advert), std::string::npos) << question;
+  if (std::string(GetParam()) != "en") {
+    PN::Scene::Config::ChangeLanguage("en");
+    EXPECT_NE(question, DFSlotController::Question(48)) << "not the English text";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameFlowDustbinLanguages,
+                         ::testing::Values("ja", "en", "ko", "zh-Hans", "zh-Hant"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Where a throw plays an advert, the question says so.
+TEST(GameFlowDustbinQuestion, WhereAdvertsPlayJapaneseAndEveryOtherLanguage) {
   EXPECT_EQ(DFSlotController::BuildQuestion(48, "ja"),
             "\"48\"を捨てますか?\n(動画広告が始まります。)");
   for (const char* lang : {"en", "ko", "zh-Hans", "zh-Hant", "de"})

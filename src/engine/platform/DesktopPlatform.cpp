@@ -18,11 +18,6 @@ namespace {
 
 constexpr std::string_view cStoreAppPrefix = "market://details?id=";
 
-std::string_view env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string_view(v) : std::string_view();
-}
-
 }  // namespace
 
 DesktopPlatform::DesktopPlatform() {
@@ -122,9 +117,7 @@ bool DesktopPlatform::detectNetworkReachable_() {
   return networkReachable_;
 }
 
-std::string DesktopPlatform::detectLanguage_() const {
-  return LanguageFromEnvironment(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"));
-}
+std::string DesktopPlatform::detectLanguage_() const { return EnvironmentLanguage(); }
 
 void DesktopPlatform::BeginReadingMotionPreference(BackgroundQueue& queue) {
   if (reducesMotion_ || readingMotion_.valid()) return;

@@ -201,6 +201,14 @@ std::string Platform::LanguageFromEnvironment(std::string_view lc_all, std::stri
   return "en";
 }
 
+std::string Platform::EnvironmentLanguage() {
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value ? value : "");
+  };
+  return LanguageFromEnvironment(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"));
+}
+
 // --- data folder ------------------------------------------------------------------------------
 
 std::string Platform::PersistentDataPath() {

@@ -90,6 +90,10 @@ class Platform {
   // a + "/" + b with one separator.
   static std::string PathCombine(std::string_view a, std::string_view b);
 
+  // Whether the platform plays adverts (where it does, a throw into the dustbin is paid for
+  // with one, which needs the network). None of this build's platforms does.
+  virtual bool PlaysAdverts() const { return false; }
+
   // Whether some connection other than loopback exists, unless overridden.
   bool IsNetworkReachable();
   void SetNetworkReachableOverride(std::optional<bool> reachable);
@@ -103,6 +107,8 @@ class Platform {
   // The language of the first set of LC_ALL, LC_MESSAGES and LANG (empty for unset).
   static std::string LanguageFromEnvironment(std::string_view lc_all, std::string_view lc_messages,
                                              std::string_view lang);
+  // The same from this process's environment.
+  static std::string EnvironmentLanguage();
 
   // Whether the desktop asks programs to turn motion down (engine/platform/
   // DesktopMotion), unless overridden; headless runs say no.

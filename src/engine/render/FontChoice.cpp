@@ -60,6 +60,25 @@ bool FontChoice::IsCjk(char32_t c) {
          (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
+bool FontChoice::IsEmojiJoiner(char32_t c) {
+  return c == U'\u200D' || c == U'\uFE0E' || c == U'\uFE0F' || c == U'\u20E3' ||
+         (c >= U'\U0001F3FB' && c <= U'\U0001F3FF') || (c >= U'\U000E0020' && c <= U'\U000E007F');
+}
+
+bool FontChoice::MayHoldPictographs(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0xE2) continue;
+    if (b >= 0xF0) return true;  // beyond the basic plane
+    // U+2000 to U+2BFF: E2 80..AF.
+    if (b == 0xE2 && i + 1 < utf8.size()) {
+      const auto next = static_cast<unsigned char>(utf8[i + 1]);
+      if (next >= 0x80 && next <= 0xAF) return true;
+    }
+  }
+  return false;
+}
+
 FontFace FontChoice::ForText(FontFace language_face, std::string_view utf8) {
   if (language_face != FontFace::Latin) return language_face;
   bool cjk = false;

@@ -56,6 +56,8 @@ std::vector<Wanted> candidatesFor(FontFace face) {
       return {{"Noto Sans CJK SC", "zh-cn"}, {"Source Han Sans SC", "zh-cn"}, {nullptr, "zh-cn"}};
     case FontFace::TraditionalChinese:
       return {{"Noto Sans CJK TC", "zh-tw"}, {"Source Han Sans TC", "zh-tw"}, {nullptr, "zh-tw"}};
+    case FontFace::Emoji:
+      return {{"Noto Color Emoji", "und-zsye"}, {nullptr, "und-zsye"}};
     case FontFace::Latin:
       break;
   }
@@ -80,6 +82,8 @@ FcChar32 sampleOf(FontFace face) {
       return 0x8FD9;  // 这
     case FontFace::TraditionalChinese:
       return 0x9019;  // 這
+    case FontFace::Emoji:
+      return 0x1F600;  // grinning face
     case FontFace::Latin:
       break;
   }
@@ -153,6 +157,8 @@ const char* languageName(FontFace face) {
       return "simplified Chinese";
     case FontFace::TraditionalChinese:
       return "traditional Chinese";
+    case FontFace::Emoji:
+      return "emoji";
     case FontFace::Latin:
       break;
   }
@@ -182,8 +188,8 @@ void reportMissingCjkOnce() {
 
 const std::optional<FontLibrary::FaceFile>& FontLibrary::Installed(FontFace face) {
   static std::mutex mutex;
-  static std::optional<FaceFile> faces[5];
-  static bool looked[5] = {};
+  static std::optional<FaceFile> faces[cFontFaceCount];
+  static bool looked[cFontFaceCount] = {};
   std::lock_guard lock(mutex);
   const auto f = static_cast<std::size_t>(face);
   if (!looked[f]) {
@@ -224,12 +230,17 @@ FontLibrary::~FontLibrary() {
 }
 
 const std::optional<FontLibrary::FaceFile>& FontLibrary::Resolve(FontFace face, bool bold) {
+  if (face == FontFace::Emoji) bold = false;  // pictures have no bold
   const auto f = static_cast<std::size_t>(face);
   const std::size_t b = bold ? 1 : 0;
   if (!resolved_[f][b]) {
     resolved_[f][b] = true;
     faces_[f][b] = find(face, bold);
-    if (!faces_[f][b] && face != FontFace::Latin) {
+    if (!faces_[f][b] && face == FontFace::Emoji) {
+      Log::Warning(
+          "Fonts: no colour emoji font is installed, so emoji show as boxes (Debian: "
+          "fonts-noto-color-emoji)");
+    } else if (!faces_[f][b] && face != FontFace::Latin) {
       reportMissingCjkOnce();
     } else if (!faces_[f][b]) {
       Log::Warning("No font found for face " + std::to_string(static_cast<int>(face)));
@@ -277,6 +288,7 @@ TTF_Font* FontLibrary::open_(FontFace face, bool bold, int pixel_size) {
 }
 
 TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixel_size, int outline_px) {
+  if (face == FontFace::Emoji) bold = false;
   const Key key{face, bold, std::max(outline_px, 0)};
   const int size = std::max(pixel_size, 1);
   if (auto it = index_.find(key); it != index_.end()) {
@@ -302,6 +314,12 @@ TTF_Font* FontLibrary::Get(FontFace face, bool bold, int pixel_size, int outline
     lru_.pop_back();
   }
   return font;
+}
+
+bool FontLibrary::Provides(FontFace face, bool bold, char32_t c) {
+  const auto open = index_.find(Key{face, bold, 0});
+  TTF_Font* font = open != index_.end() ? open->second->font : Get(face, bold, 16);
+  return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0;
 }
 
 }  // namespace engine

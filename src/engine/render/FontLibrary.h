@@ -47,6 +47,10 @@ class FontLibrary {
   // same face, weight and outline.
   TTF_Font* Get(FontFace face, bool bold, int pixel_size, int outline_px = 0);
 
+  // Whether the face's font of this weight has a glyph for `c` (false when the face has no
+  // font). Resizes no open font.
+  bool Provides(FontFace face, bool bold, char32_t c);
+
   std::size_t openFonts() const { return lru_.size(); }
 
  private:
@@ -78,8 +82,8 @@ class FontLibrary {
   const MappedFile& map_(const std::string& path);
 
   std::size_t maxOpen_;
-  std::optional<FaceFile> faces_[5][2];
-  bool resolved_[5][2] = {};
+  std::optional<FaceFile> faces_[cFontFaceCount][2];
+  bool resolved_[cFontFaceCount][2] = {};
   std::list<Entry> lru_;  // most recent first
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
   std::unordered_map<std::string, MappedFile> files_;  // by path; unmapped last

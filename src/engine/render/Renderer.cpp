@@ -889,9 +889,10 @@ bool Renderer::placeText_(const DrawCommand& cmd, std::string_view text, TextPla
     const Color tint{s.modulate.r, s.modulate.g, s.modulate.b, 1.0f};
     bake(s.fill * tint, s.outline * tint);
     place.vertexColor = Color(1, 1, 1, s.modulate.a * ownAlpha);
-  } else if (req.outline > 0) {
+  } else if (req.outline > 0 || FontChoice::MayHoldPictographs(text)) {
+    // Colour emoji keep their own colours: the text's colour goes into the texture too.
     bake(s.fill, s.outline);
-    place.vertexColor = s.modulate;
+    place.vertexColor = s.modulate.WithAlpha(s.modulate.a * ownAlpha);
   }
   const TextCache::Rendered* r = texts_.Get(req);
   if (!r) return false;

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/LineFonts.h"
 #include "engine/render/TexturePixels.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -21,38 +26,6 @@ std::size_t mix(std::size_t h, std::size_t v) {
 
 std::uint32_t packed(Color32 c) {
   return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
-}
-
-// Draws src over dst at (dx, dy); both 32-bit ARGB with straight alpha.
-void compositeOver(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy) {
-  const int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
-  const int x1 = std::min(src->w, dst->w - dx), y1 = std::min(src->h, dst->h - dy);
-  for (int y = y0; y < y1; ++y) {
-    const auto* s = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
-    auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
-                                               (y + dy) * dst->pitch);
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t sp = s[x];
-      const std::uint32_t sa = sp >> 24;
-      if (sa == 0) continue;
-      std::uint32_t& dp = d[x + dx];
-      const std::uint32_t da = dp >> 24;
-      if (sa == 255 || da == 0) {
-        dp = sp;
-        continue;
-      }
-      // out = src + dst × (1 − src alpha), un-premultiplied again.
-      const std::uint32_t dw = da * (255 - sa);   // dst weight × 255
-      const std::uint32_t oa255 = sa * 255 + dw;  // out alpha × 255
-      const auto channel = [&](int shift) {
-        const std::uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
-        return ((sc * sa * 255 + dc * dw) / oa255) & 0xFF;
-      };
-      const std::uint32_t oa = (oa255 + 127) / 255;
-      dp = (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-  }
 }
 
 }  // namespace
@@ -137,6 +110,32 @@ int blockHeight(TTF_Font* font, std::size_t lines, float spacing) {
   return TTF_FontHeight(font) + static_cast<int>(lines > 0 ? lines - 1 : 0) * skip;
 }
 
+// Lines of this font that a box `height` pixels tall holds; at least one.
+std::size_t linesThatFit(TTF_Font* font, int height, float spacing) {
+  const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * spacing)));
+  if (height <= TTF_FontHeight(font)) return 1;
+  return static_cast<std::size_t>((height - TTF_FontHeight(font)) / skip) + 1;
+}
+
+// The language whose line breaking rules a face's texts follow.
+std::string_view languageOf(FontFace face) {
+  switch (face) {
+    case FontFace::Japanese:
+      return "ja";
+    case FontFace::Korean:
+      return "ko";
+    case FontFace::SimplifiedChinese:
+    case FontFace::TraditionalChinese:
+      return "zh";
+    case FontFace::Latin:
+    case FontFace::Emoji:
+      break;
+  }
+  return "en";
+}
+
+constexpr std::string_view cEllipsis = "\u2026";
+
 int scaledOutline(const TextCache::Request& r, int size) {
   if (r.outline <= 0) return 0;
   return std::max(
@@ -147,21 +146,22 @@ int scaledOutline(const TextCache::Request& r, int size) {
 
 // The largest pixel size at which the text fits its box: every line within
 // the width, and a text of several lines within the height. A text that fits
-// at its own size keeps it.
+// at its own size keeps it; one that fits at none takes the smallest.
 int TextCache::fitSize_(const Request& r) {
   if (!r.shrinkToFit || r.boxWidth <= 0 || r.text.empty()) return r.pixelSize;
+  const bool pictographs = FontChoice::MayHoldPictographs(r.text);
   const auto fits = [&](TTF_Font* font, int size) {
     if (!font) return true;
     const int o = scaledOutline(r, size);
-    const TextLayout::Measure measure = [&](std::string_view s) {
-      scratch_.assign(s);
-      int w = 0, h = 0;
-      TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
-      return w;
-    };
-    const auto lines = TextLayout::Break(r.text, r.wrap ? r.boxWidth - 2 * o : 0, measure);
+    LineFonts line(font, pictographs ? fonts_.Get(FontFace::Emoji, false, size) : nullptr);
+    const TextLayout::Measure measure = [&](std::string_view s) { return line.Measure(s); };
+    TextLayout::Options options;
+    options.language = languageOf(r.face);
+    // More lines than the box holds need not be laid out to know they do not fit.
+    options.maxLines = linesThatFit(font, r.boxHeight - 2 * o, r.lineSpacing) + 1;
+    const auto lines = TextLayout::Break(r.text, r.wrap ? r.boxWidth - 2 * o : 0, measure, options);
     int widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, line.width);
+    for (const auto& l : lines) widest = std::max(widest, l.width);
     if (widest + 2 * o > r.boxWidth) return false;
     return lines.size() == 1 ||
            blockHeight(font, lines.size(), r.lineSpacing) + 2 * o <= r.boxHeight;
@@ -188,14 +188,51 @@ bool TextCache::render_(const Request& r, Rendered& out) {
   if (!font) return false;
   const int o = scaledOutline(r, size);
   TTF_Font* outlineFont = o > 0 ? fonts_.Get(r.face, r.bold, size, o) : nullptr;
+  LineFonts fonts(font, FontChoice::MayHoldPictographs(r.text)
+                            ? fonts_.Get(FontFace::Emoji, false, size)
+                            : nullptr);
+  const TextLayout::Measure measure = [&](std::string_view s) { return fonts.Measure(s); };
 
-  const TextLayout::Measure measure = [&](std::string_view s) {
-    scratch_.assign(s);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
-    return w;
-  };
-  const auto lines = TextLayout::Break(r.text, r.wrap ? r.boxWidth - 2 * o : 0, measure);
+  // A text that fits its box at no size keeps the lines the box holds, the last one cut
+  // short with an ellipsis, so that it never runs out of its box.
+  const bool fit = r.shrinkToFit && r.boxWidth > 0;
+  const int width = r.boxWidth - 2 * o;
+  const std::size_t room =
+      fit && r.wrap ? linesThatFit(font, r.boxHeight - 2 * o, r.lineSpacing) : 0;
+  TextLayout::Options options;
+  options.language = languageOf(r.face);
+  // Centred lines of a wrapped text are balanced, so that none is left short and alone.
+  options.balance = r.align == HAlign::Center;
+  options.maxLines = room > 0 ? room + 1 : 0;
+  auto lines = TextLayout::Break(r.text, r.wrap ? width : 0, measure, options);
+  std::vector<bool> cut(lines.size(), false);
+  if (room > 0 && lines.size() > room) {
+    lines.resize(room);
+    cut.assign(room, false);
+    cut.back() = true;
+  }
+  if (fit) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      TextLayout::Line& line = lines[i];
+      if (!cut[i] && line.width <= width) continue;
+      // The longest start of the line that still fits with the ellipsis after it.
+      const std::string_view whole = r.text.substr(line.begin, line.end - line.begin);
+      std::size_t lo = 0, hi = Utf8::CodePointCount(whole);
+      while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        const std::string_view start = whole.substr(0, Utf8::OffsetOfCodePoint(whole, mid));
+        if (measure(std::string(start) + std::string(cEllipsis)) <= width)
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      line.end = line.begin + Utf8::OffsetOfCodePoint(whole, lo);
+      while (line.end > line.begin && r.text[line.end - 1] == ' ') --line.end;
+      line.width = measure(std::string(r.text.substr(line.begin, line.end - line.begin)) +
+                           std::string(cEllipsis));
+      cut[i] = true;
+    }
+  }
   const int skip =
       std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * r.lineSpacing)));
   int widest = 0;
@@ -211,8 +248,8 @@ bool TextCache::render_(const Request& r, Rendered& out) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int free = widest - lines[i].width;
     const int x = r.align == HAlign::Left ? 0 : r.align == HAlign::Center ? free / 2 : free;
-    out.lines.push_back(
-        {lines[i].begin, lines[i].end, x + o, static_cast<int>(i) * skip + o, lines[i].width});
+    out.lines.push_back({lines[i].begin, lines[i].end, x + o, static_cast<int>(i) * skip + o,
+                         lines[i].width, cut[i]});
   }
   if (widest == 0) return true;  // nothing but a caret's place
 
@@ -226,18 +263,10 @@ bool TextCache::render_(const Request& r, Rendered& out) {
   const SDL_Color fill{r.fill.r, r.fill.g, r.fill.b, r.fill.a};
   const SDL_Color edge{r.outlineColor.r, r.outlineColor.g, r.outlineColor.b, r.outlineColor.a};
   for (const Line& line : out.lines) {
-    if (line.end <= line.begin) continue;
-    scratch_.assign(r.text.substr(line.begin, line.end - line.begin));
-    if (outlineFont) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(outlineFont, scratch_.c_str(), edge)) {
-        compositeOver(block, s, line.x - o, line.y - o);
-        SDL_FreeSurface(s);
-      }
-    }
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), fill)) {
-      compositeOver(block, s, line.x, line.y);
-      SDL_FreeSurface(s);
-    }
+    if (line.end <= line.begin && !line.ellipsis) continue;
+    std::string shown(r.text.substr(line.begin, line.end - line.begin));
+    if (line.ellipsis) shown += cEllipsis;
+    fonts.Draw(block, shown, line.x, line.y, fill, outlineFont, edge, o);
   }
   out.texture = TexturePixels::Create(renderer_, block, readablePixels);
   SDL_FreeSurface(block);
@@ -249,12 +278,12 @@ bool TextCache::render_(const Request& r, Rendered& out) {
 int TextCache::MeasurePrefix(const Request& r, const Rendered& rendered, std::size_t line_begin,
                              std::size_t end) {
   if (end <= line_begin) return 0;
+  TTF_Font* emoji = FontChoice::MayHoldPictographs(r.text)
+                        ? fonts_.Get(FontFace::Emoji, false, rendered.pixelSize)
+                        : nullptr;
   TTF_Font* font = fonts_.Get(r.face, r.bold, rendered.pixelSize);
   if (!font) return 0;
-  scratch_.assign(r.text.substr(line_begin, end - line_begin));
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
-  return w;
+  return LineFonts(font, emoji).Measure(r.text.substr(line_begin, end - line_begin));
 }
 
 }  // namespace engine

@@ -51,6 +51,7 @@ class TextCache {
     std::size_t begin = 0, end = 0;  // bytes of the text
     int x = 0, y = 0;                // top-left of the line's glyphs in the texture
     int width = 0;
+    bool ellipsis = false;  // the text went on: "…" is drawn after the line
   };
 
   struct Rendered {
@@ -137,8 +138,7 @@ class TextCache {
   bool framed_ = false;  // BeginFrame was called: the current frame's textures stay
   std::list<Node> lru_;  // most recent first
   std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
-  Key probe_;            // reused for lookups, so a hit allocates nothing
-  std::string scratch_;  // NUL-terminated copies for SDL_ttf
+  Key probe_;  // reused for lookups, so a hit allocates nothing
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "pn/audio/SoundManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "pn/translate/TranslateManager.h"
 
 namespace PN::Scene {
 
@@ -16,6 +17,24 @@ void CommonDialogBase::SetDialog(std::string message, Action yes_button_action,
   if (text) text->text = std::move(message);
   yesButtonCallback = std::move(yes_button_action);
   noButtonCallback = std::move(no_button_action);
+  if (!ownCaptions_) {
+    caption_(yesLabel, yesCaptionId);
+    caption_(noLabel, noCaptionId);
+    ownCaptions_ = true;
+  }
+}
+
+void CommonDialogBase::SetAnswerCaptions(std::string_view yes_id, std::string_view no_id) {
+  caption_(yesLabel, yes_id);
+  caption_(noLabel, no_id);
+  ownCaptions_ = false;
+}
+
+// Through the table's own substitution, so that a change of language relabels the caption.
+void CommonDialogBase::caption_(const engine::Ref<engine::Text>& label, std::string_view id) {
+  if (!label) return;
+  label->text = std::string(PN::Translate::TranslateManager::cLabelMark) + std::string(id);
+  PN::Translate::TranslateManager::Instance().InterpretText(*label);
 }
 
 std::string CommonDialogBase::Message() const { return text ? text->text : std::string(); }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -32,9 +33,17 @@ class CommonDialogBase : public engine::Component {
   engine::Ref<engine::GameObject> yesButton;
   engine::Ref<engine::GameObject> noButton;
   engine::Ref<engine::GameObject> xButton;  // the close button of a notice
+  // The yes and no buttons' captions, and the text ids they show unless a dialog names others.
+  engine::Ref<engine::Text> yesLabel;
+  engine::Ref<engine::Text> noLabel;
+  std::string yesCaptionId = "1000";
+  std::string noCaptionId = "1001";
 
-  // The message and both button actions (either may be empty).
+  // The message and both button actions (either may be empty); the buttons take their own
+  // captions again.
   void SetDialog(std::string message, Action yes_button_action, Action no_button_action);
+  // The yes and no buttons' captions for the dialog set last, as text ids ("1601").
+  void SetAnswerCaptions(std::string_view yes_id, std::string_view no_id);
   void ExitDialog() { ExitDialog(true); }
   // Requests the sound, slides the panel out and, once it is fully hidden,
   // runs the exit action. Closing again before that requests the sound and
@@ -70,12 +79,14 @@ class CommonDialogBase : public engine::Component {
 
  private:
   void closeFinished_();
+  static void caption_(const engine::Ref<engine::Text>& label, std::string_view id);
 
   // Exit actions of closes requested and not yet finished, in order.
   std::vector<Action> pendingExits_;
   bool openedSinceExit_ = false;  // a dialog was opened after the last close was asked
   bool inExitActions_ = false;
-  bool reopen_ = false;  // an exit action opened the dialog again
+  bool reopen_ = false;      // an exit action opened the dialog again
+  bool ownCaptions_ = true;  // the buttons show yesCaptionId and noCaptionId
 };
 
 }  // namespace PN::Scene

@@ -40,6 +40,9 @@ constexpr float cButtonX = 210;  // either side of the centre
 constexpr Vec2 cMessageBox{800, 300};
 constexpr float cMessageY = 90;
 constexpr float cMessageFont = 54;
+// Seconds the back-step offer's bar takes to empty: time to read the question, look at the
+// board behind it and decide.
+constexpr float cOfferSeconds = 12;
 
 Text* message(GameObject* window, const std::string& name, float y) {
   Text* t = kit::Label(name, window->transform(), {0, y}, cMessageBox, "", cMessageFont, th::cInk);
@@ -58,6 +61,14 @@ engine::Button* button(GameObject* window, const std::string& name, Vec2 pos,
                            caption, 48, th::cInk, kit::Weight::Bold);
   label->wrap = false;
   return b;
+}
+
+// The caption of a button made by button().
+Text* caption(engine::Button* b) {
+  return b->transform()
+      ->Find(b->gameObject()->name() + "Label")
+      ->gameObject()
+      ->GetComponent<Text>();
 }
 
 // Eight dots turning: the wait indicator.
@@ -100,6 +111,8 @@ void buildCommonDialog(engine::Transform* canvas) {
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
   dialog->xButton = close->gameObject();
+  dialog->yesLabel = caption(yes);
+  dialog->noLabel = caption(no);
   dialog->loadingObj = spinner(p.window, cButtonY);
   // A question's Escape is the back key's, as on a phone.
   AddKeyPanel(p.root);
@@ -122,7 +135,7 @@ void buildTimedDialog(engine::Transform* canvas) {
   auto* bar = barObject->AddComponent<PN::Scene::ProgressBar>();
   bar->barRect = barObject->GetComponent<engine::RectTransform>();
   bar->barMinSize = cTrack.y;  // a sliver stays round until the very end
-  bar->duration = 5.0f;
+  bar->duration = cOfferSeconds;
   dialog->bar = bar;
   engine::Button* yes =
       button(p.window, "TimedYesButton", {cButtonX, cButtonY - 30}, "$$2302", true);

@@ -230,10 +230,10 @@ void BuildSettings(GameObject* canvas) {
   choice("SettingsSoundOff", {370, 600}, {220, 110}, "$$1803", on([](auto& m) { m.SetMute(true); }),
          mute);
 
-  // A volume: minus, the percentage, plus.
+  // A volume: minus (an en dash: the Latin face has no minus sign), the percentage, plus.
   const auto volume = [&](const std::string& name, float y, const char* id, auto step) {
     caption(name + "Caption", y, id, 520);
-    kit::TextButton(name + "Down", window->transform(), {150, y}, {110, 110}, "\u2212", 56,
+    kit::TextButton(name + "Down", window->transform(), {150, y}, {110, 110}, "\u2013", 56,
                     th::cPanel, th::cInk, on([step](auto& m) { (m.*step)(-1); }));
     kit::TextButton(name + "Up", window->transform(), {370, y}, {110, 110}, "+", 56, th::cPanel,
                     th::cInk, on([step](auto& m) { (m.*step)(1); }));
@@ -288,11 +288,15 @@ void BuildSettings(GameObject* canvas) {
   AddKeyPanel(panel, on([](auto& m) { m.Exit(); }));
 }
 
-void BuildMenu(GameObject* canvas) {
+GameObject* BuildMenu(GameObject* canvas) {
   GameObject* panel = kit::FullScreen("Menu", canvas);
   backdrop(panel, th::cScrim);
   GameObject* window = card(panel, "MenuWindow", {0, 40}, {820, 940}, th::cBackground);
-  kit::Label("MenuTitle", window, {0, 340}, {700, 110}, "$$1300", 88, th::cInk, Weight::Bold);
+  kit::Label("MenuTitle", window, {0, 360}, {700, 110}, "$$1300", 88, th::cInk, Weight::Bold);
+  // A time-limit game's clock runs on behind the menu: the line under the title says so.
+  GameObject* clockNote =
+      kit::Label("MenuClockNote", window, {0, 270}, {700, 56}, "$$1306", 38, th::cInkSoft)
+          ->gameObject();
   kit::TextButton("MenuResumeButton", window->transform(), {0, 140}, {620, 150}, "$$1301", 58,
                   th::cAccent, th::cInk, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }))
       ->defaultFocus = true;
@@ -306,6 +310,7 @@ void BuildMenu(GameObject* canvas) {
   slideIn(panel, window, 160);
   // Escape resumes, as the resume button does.
   AddKeyPanel(panel, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }), true);
+  return clockNote;
 }
 
 void BuildDustbinMenu(GameObject* canvas) {
@@ -385,8 +390,10 @@ ResultRefs BuildResult(GameObject* canvas) {
   GameObject* celebration = kit::FullScreen("ResultNewBest", panel);
   GameObject* confetti = kit::FullScreen("ResultConfetti", celebration);
   confetti->AddComponent<ConfettiController>();
-  GameObject* glow = Node("ResultGlow", celebration, {0, 390}, {760, 760});
-  kit::Picture(glow, th::cGlow, 380);
+  // The glow holds the caption, the score and the best, and stays clear of the title and the
+  // mode above it even at its widest breath.
+  GameObject* glow = Node("ResultGlow", celebration, {0, 380}, {660, 660});
+  kit::Picture(glow, th::cGlow, 330);
   auto* breathe = glow->AddComponent<PN::CurveAnimator>();
   breathe->style = PN::CurveAnimator::EStyle::Loop;
   breathe->playOnAwake = true;
@@ -398,11 +405,11 @@ ResultRefs BuildResult(GameObject* canvas) {
   celebration->SetActive(false);
   refs.newBestEffect = celebration;
 
-  kit::Label("ResultTitle", panel, {0, 800}, {900, 90}, "$$1400", 64, th::cInkSoft, Weight::Bold);
+  kit::Label("ResultTitle", panel, {0, 850}, {900, 90}, "$$1400", 64, th::cInkSoft, Weight::Bold);
   // Both filled when the result shows; until then the longer of their texts, so the check
   // that every label fits its box measures them.
   refs.modeText =
-      kit::Label("ResultModeText", panel, {0, 715}, {900, 70}, "$$1406", 46, th::cInkSoft);
+      kit::Label("ResultModeText", panel, {0, 770}, {900, 70}, "$$1406", 46, th::cInkSoft);
   kit::Label("ResultScoreLabel", panel, {0, 560}, {900, 110}, "$$1402", 84, th::cInk, Weight::Bold);
   Text* score =
       kit::Label("ResultScoreText", panel, {0, 360}, {1000, 280}, "0", 250, th::cInk, Weight::Bold);

@@ -15,7 +15,9 @@ namespace scene {
 engine::GameObject* BuildTitle(engine::GameObject* canvas);
 // The settings panel, above the title and the menu that open it.
 void BuildSettings(engine::GameObject* canvas);
-void BuildMenu(engine::GameObject* canvas);
+// The pause menu; returns its line saying that a time-limit game's clock keeps running, which
+// the game flow shows in that mode only.
+engine::GameObject* BuildMenu(engine::GameObject* canvas);
 void BuildDustbinMenu(engine::GameObject* canvas);
 void BuildCountDown(engine::GameObject* canvas);
 void BuildFinished(engine::GameObject* canvas);

@@ -268,7 +268,14 @@ LevelUpEffectController* buildEffectLayers(GameObject* canvas, Text* levelText) 
   combo->labelAreaMax = {th::cCanvasSize.x * 0.5f, th::cHeaderBottom};
   combo->changedNumberSize = {th::cBlockFontSize * 1.9f, th::cBlockFontSize * 0.85f};
   GameObject* levelUpRoot = kit::FullScreen("LevelUpRoot", canvas);
-  return EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText, 120.0f);
+  // The banner (normal mode) stands in the band between the board and the preview row, where
+  // it hides neither.
+  constexpr float cBoardBottom =
+      GameSceneManager::cBoardYNormal - th::cCellPitch - th::cCellSize / 2;
+  constexpr float cPreviewTop = GameSceneManager::cFieldsYNormal + th::cPreviewRowY +
+                                th::cPreviewFirstSize / 2 + 40 + 28;  // the caption's top
+  return EffectTemplates::BuildLevelUpEffect(levelUpRoot->transform(), levelText,
+                                             (cBoardBottom + cPreviewTop) / 2);
 }
 
 // The play itself: the board, the keep and stock fields with the effects' layers between
@@ -283,24 +290,6 @@ TimeBarController* buildPlay(GameObject* canvas, GameObject* game, Text* levelTe
   WireBoardToFlow(*board, *stock);
   WireDustbinToFlow(*BuildDustbin(game));
   return BuildTimeBar(game);
-}
-
-// The screens around a game, lowest first; the title starts on top.
-struct Screens {
-  GameObject* title;  // the title's content
-  ResultRefs result;
-};
-Screens buildScreens(GameObject* canvas) {
-  BuildTutorial(canvas);
-  BuildDustbinMenu(canvas);
-  BuildMenu(canvas);
-  BuildCountDown(canvas);
-  BuildFinished(canvas);
-  const ResultRefs result = BuildResult(canvas);
-  GameObject* title = BuildTitle(canvas);
-  BuildSettings(canvas);
-  BuildRulesCard(canvas);
-  return {title, result};
 }
 
 // Sound switch, top right.
@@ -323,16 +312,42 @@ void buildSoundSwitch(GameObject* canvas) {
   });
 }
 
+// The screens around a game, lowest first: the tutorial and the passing panels of a game's
+// start and end, the result over them (it comes as the "time up" panel fades), the title
+// (which starts on top), the sound switch, and then the panels a player opens, whose dim
+// layer covers the switch too. The pause menu opens only in play, so it may lie over the
+// result and the title.
+struct Screens {
+  GameObject* title;  // the title's content
+  ResultRefs result;
+  GameObject* menuClockNote;
+};
+Screens buildScreens(GameObject* canvas) {
+  BuildTutorial(canvas);
+  BuildDustbinMenu(canvas);
+  BuildCountDown(canvas);
+  BuildFinished(canvas);
+  const ResultRefs result = BuildResult(canvas);
+  GameObject* title = BuildTitle(canvas);
+  buildSoundSwitch(canvas);
+  GameObject* menuClockNote = BuildMenu(canvas);
+  BuildSettings(canvas);
+  BuildRulesCard(canvas);
+  return {title, result, menuClockNote};
+}
+
 // The game flow comes last, so that each frame it sees what the board and the
 // panels made of its requests: a new game's board has taken its ready state
 // before the flow lets it go idle, and a panel asked to slide is sliding.
 void buildFlow(TimeBarController* timeBar, GameObject* timeLimitBackground,
-               const ResultRefs& result) {
+               const Screens& screens) {
+  const ResultRefs& result = screens.result;
   GameObject* managers = engine::CreateGameObject("GameSceneManager");
   auto* flow = managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
   flow->timeBar = timeBar;
   flow->timeLimitBackground = timeLimitBackground;
+  flow->menuClockNote = screens.menuClockNote;
   flow->resultModeText = result.modeText;
   flow->resultBestText = result.bestText;
   flow->newBestEffect = result.newBestEffect;
@@ -350,7 +365,6 @@ void BuildGameScene(engine::Engine& engine) {
   Text* levelText = buildHeader(game);
   TimeBarController* timeBar = buildPlay(canvas, game, levelText);
   const Screens screens = buildScreens(canvas);
-  buildSoundSwitch(canvas);
   // Above the screens: the outside services' and the ranking's panels, the driver's hooks and
   // the save notice, the dialogs over everything, and the version label and developer overlays
   // along the bottom edge.
@@ -366,7 +380,7 @@ void BuildGameScene(engine::Engine& engine) {
     if (auto* rules = RulesCard::Instance()) rules->Show();
   });
   buildEdgeObjects(canvas);
-  buildFlow(timeBar, timeLimitBackground, screens.result);
+  buildFlow(timeBar, timeLimitBackground, screens);
 }
 
 void BuildNoticeGalleryScene(engine::Engine& engine) {

@@ -121,11 +121,14 @@ void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
   GameObject* fieldNode = kit::Node("NameField", card, {0, 20}, {760, 120});
   kit::Fill(fieldNode, th::cPanel, 28);
   auto* field = fieldNode->AddComponent<engine::InputField>();
-  field->textComponent =
-      kit::Label("NameFieldText", fieldNode->transform(), {0, 0}, {700, 100}, "", 54, th::cInk);
+  // Both from the left edge, as a desktop's fields are: the caret of an empty field then
+  // stands before the placeholder, not in the middle of it.
+  field->textComponent = kit::Label("NameFieldText", fieldNode->transform(), {0, 0}, {700, 100}, "",
+                                    54, th::cInk, kit::Weight::Regular, Text::Align::Left);
   field->textComponent->wrap = false;
-  field->placeholder = kit::Label("NameFieldPlaceholder", fieldNode->transform(), {0, 0},
-                                  {700, 100}, "$$2202", 54, th::cInkSoft);
+  field->placeholder =
+      kit::Label("NameFieldPlaceholder", fieldNode->transform(), {0, 0}, {700, 100}, "$$2202", 54,
+                 th::cInkSoft, kit::Weight::Regular, Text::Align::Left);
   input->inputField = field;
   Text* refused = kit::Label("NameRefusedText", card, {0, -85}, {800, 80}, "", 32, th::cWarning);
   refused->gameObject()->SetActive(false);

@@ -317,6 +317,69 @@ TEST_F(RendererTest, LongTextWrapsOrShrinksToItsBox) {
   }
 }
 
+// A text far too long for its box at any size (a 10,000-character name, say) shrinks to the
+// smallest size and keeps the lines the box holds, cut short with an ellipsis: none of it is
+// drawn outside the box.
+TEST_F(RendererTest, AnOverlongTextStaysInsideItsBox) {
+  std::string words;
+  while (words.size() < 10000) words += "Tap and drag ";
+  std::string oneWord(10000, 'W');
+  struct Case {
+    const char* name;
+    const std::string* text;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"words, wrapped", &words, true},
+      {"words, one line", &words, false},
+      {"one endless word, wrapped", &oneWord, true},
+  };
+  // The box spans 170..370 across and 430..530 down on screen (canvas scale 0.5).
+  const Vec2 box{400, 200};
+  for (const Case& c : cases) {
+    SoftwareTarget t(540, 960);
+    Text* text = t.Add(nullptr, {0, 0}, box)->AddComponent<Text>(*c.text, 60);
+    text->wrap = c.wrap;
+    t.Draw();
+    const Ink ink = t.Whole(SoftwareTarget::NotWhite);
+    ASSERT_GT(ink.count, 200) << c.name << ": something is drawn";
+    EXPECT_GE(ink.xMin, 170 - 1) << c.name;
+    EXPECT_LE(ink.xMax, 370 + 1) << c.name;
+    EXPECT_GE(ink.yMin, 430 - 1) << c.name;
+    EXPECT_LE(ink.yMax, 530 + 1) << c.name;
+    // It fills its box rather than vanishing into a dot: most of the width carries ink.
+    EXPECT_GT(ink.width(), 150) << c.name;
+  }
+}
+
+// Emoji the text's face lacks come from the colour emoji face, in their own colours, at the
+// line's height: a grinning face in a black text is yellow, not a black box.
+TEST_F(RendererTest, EmojiAreDrawnInColourAtTheLinesHeight) {
+  const auto yellow = [](Color32 c) { return c.r > 200 && c.g > 140 && c.b < 110; };
+  struct Case {
+    const char* text;
+    bool colour;
+  };
+  const Case cases[] = {{"Ada \U0001F600", true}, {"Ada \u263A\uFE0F", true}, {"Ada", false}};
+  for (const Case& c : cases) {
+    SoftwareTarget t(540, 960);
+    t.Add(nullptr, {0, 0}, {900, 300})->AddComponent<Text>(c.text, 80, Color::Black());
+    t.Draw();
+    const Ink colour = t.Whole(yellow);
+    const Ink ink = t.Whole(SoftwareTarget::NotWhite);
+    if (!c.colour) {
+      EXPECT_EQ(colour.count, 0) << c.text << ": a black text has no yellow";
+      continue;
+    }
+    EXPECT_GT(colour.count, 200) << c.text << ": the emoji is in colour";
+    // As tall as the line, give or take: neither a tiny picture nor one twice the text's size.
+    EXPECT_GT(colour.height(), 80 * 0.5 * 0.6) << c.text;
+    EXPECT_LT(colour.height(), 80 * 0.5 * 1.4) << c.text;
+    // It stands after the name, not over it.
+    EXPECT_GT(colour.xMin, ink.xMin + 40) << c.text;
+  }
+}
+
 TEST_F(RendererTest, TextIsRenderedAtItsSizeOnScreen) {
   struct Case {
     int width, height;  // scale 0.5, 1 and 2 against the 1080 x 1920 layout

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/TextLayout.h"
@@ -55,19 +56,83 @@ TEST(TextLayout, BreaksAtSpacesCjkBoundariesAndInsideLongWords) {
   for (const Case& c : cases) EXPECT_EQ(breakLines(c.text, c.width), c.lines) << c.text;
 }
 
-TEST(TextLayout, BreakOpportunities) {
+// A text with "|" where a line may break (by UAX #14 and its tailorings).
+std::string marked(const std::string& text, std::string_view language = {}) {
+  const std::vector<bool> after = TextLayout::BreakOpportunities(text, language);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (after[i]) out += '|';
+  }
+  return out;
+}
+
+TEST(TextLayout, BreakOpportunitiesFollowTheUnicodeRules) {
   struct Case {
-    char32_t a, b;
-    bool canBreak;
+    const char* text;
+    const char* language;
+    const char* marked;
   };
   const Case cases[] = {
-      {U' ', U'a', true},    {U'a', U'b', false},   {U'a', U' ', false},
-      {U'日', U'本', true},  {U'a', U'日', true},   {U'日', U'a', true},
-      {U'本', U'。', false}, {U'「', U'日', false}, {U'한', U'국', false},
+      {"hello world", "en", "hello |world"},
+      {"full! Go", "en", "full! |Go"},
+      {"(a) b", "en", "(a) |b"},
+      {"日本語", "ja", "日|本|語"},
+      {"本。語", "ja", "本。|語"},           // no line starts with "。"
+      {"「日本」と", "ja", "「日|本」|と"},  // nor with "」"; none ends with "「"
+      {"戻って", "ja", "戻っ|て"},           // strict: small kana start no line
+      {"ゲーム", "ja", "ゲー|ム"},           // nor does the prolonged sound mark
+      {"游戏吗？", "zh", "游|戏|吗？"},      // "？" stays with what it ends
+      {"“48”吗", "zh", "“48”|吗"},
+      {"한국어 텍스트", "ko", "한국어 |텍스트"},  // Korean breaks between words only
+      {"10수 전", "ko", "10수 |전"},              // a number and its counter are one word
+      {"24÷4＝6", "ja", "24|÷|4|＝|6"},
+      {"a", "en", "a"},
+      {"", "en", ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TextLayout::CanBreakBetween(c.a, c.b), c.canBreak)
-        << static_cast<int>(c.a) << "|" << static_cast<int>(c.b);
+  for (const Case& c : cases) EXPECT_EQ(marked(c.text, c.language), c.marked) << c.text;
+}
+
+// Malformed bytes break nothing and read as one replacement character each.
+TEST(TextLayout, MalformedBytesAreReadOneAtATime) {
+  const std::string text =
+      "a\xFF\xFE"
+      "b c";
+  const std::vector<bool> after = TextLayout::BreakOpportunities(text);
+  ASSERT_EQ(after.size(), text.size());
+  EXPECT_EQ(breakLines(text, 40), (Lines{"a\xFF\xFE"
+                                         "b",
+                                         "c"}));
+}
+
+// Balanced lines: a wrapped paragraph as even as its line count allows, so that the end of a
+// question is not left alone on its last line.
+TEST(TextLayout, BalancedLinesLeaveNoShortLastLine) {
+  struct Case {
+    const char* text;
+    int width;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"棋盘已满！要退回10步继续游戏吗？", 160, {"棋盘已满！要退回", "10步继续游戏吗？"}},
+      {"one two three four five", 190, {"one two three", "four five"}},
+      {"short", 190, {"short"}},
+      {"a b\nccc ddd eee", 90, {"a b", "ccc ddd", "eee"}},
+  };
+  TextLayout::Options balanced;
+  balanced.balance = true;
+  for (const Case& c : cases) {
+    std::vector<std::string> out;
+    for (const auto& line : TextLayout::Break(c.text, c.width, monospace, balanced))
+      out.push_back(std::string(c.text).substr(line.begin, line.end - line.begin));
+    EXPECT_EQ(out, c.lines) << c.text;
+  }
+}
+
+TEST(TextLayout, MaxLinesStopsTheLayout) {
+  TextLayout::Options capped;
+  capped.maxLines = 2;
+  EXPECT_EQ(TextLayout::Break("aa bb cc dd ee", 20, monospace, capped).size(), 2u);
 }
 
 }  // namespace

@@ -2,17 +2,20 @@
 // that survive an office suite's save, and every id the game asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "support/GameSceneRig.h"
 #include "engine/ui/Text.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TextTableReader.h"
 #include "pn/translate/TranslateManager.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
@@ -66,6 +69,35 @@ TEST(TextTableAsset, NamesTheRankingIntervalWithTheHourTag) {
     const std::string text = table.GetText("2103");
     EXPECT_NE(text.find('3'), std::string::npos) << language << ": " << text;
     EXPECT_EQ(text.find("#{"), std::string::npos) << language << ": " << text;
+  }
+  PN::Scene::Config::UseSystemLanguage();
+}
+
+// The key hint calls the keep slot by the name its caption shows ("K: keep" beside "KEEP").
+TEST(TextTableAsset, TheKeyHintNamesTheKeepSlotAsItsCaptionDoes) {
+  auto& table = PN::Translate::TranslateManager::Instance();
+  game_test::GameSceneRig rig(true);
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const char* language : {"ja", "en", "ko", "zh-Hans", "zh-Hant"}) {
+    PN::Scene::Config::ChangeLanguage(language);
+    const std::string hint = table.GetText("1904");
+    std::size_t at = std::string::npos;
+    std::size_t from = 0;
+    for (const char* key : {"K: ", "K\uFF1A"})
+      if (const std::size_t k = hint.find(key); k != std::string::npos) {
+        at = k;
+        from = k + std::string_view(key).size();
+      }
+    ASSERT_NE(at, std::string::npos) << language << ": " << hint;
+    // The name runs to the next separator: " ·", a full-width space, or the end.
+    std::size_t end = hint.size();
+    for (const char* separator : {" \u00B7", "\u3000"})
+      end = std::min(end, hint.find(separator, from));
+    EXPECT_EQ(lower(hint.substr(from, end - from)), lower(table.GetText("1204")))
+        << language << ": " << hint;
   }
   PN::Scene::Config::UseSystemLanguage();
 }

@@ -156,4 +156,48 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"RightColumnOnATallPhone", 1080, 2340, ",,12,,,,,,,", 4, 1, 2, 1, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The labels of one move's passes do not cover each other: while the second comes in, the
+// first still shows beside it, not under it ("1 Con2 Combo!").
+TEST(ComboLabelPlacement, TheLabelsOfAChainsPassesDoNotOverlap) {
+  GameSceneRig rig(true);
+  // Along the middle row: the 3 divides the 6; the 2 left there divides the 10 beside it.
+  rig.board().SetSaveData(",,,,6,10,,,,");
+  rig.stock().SetSaveData("3,5,7,11,13,17,19,23,29,31,37,41,43,47,53,");
+  rig.Frames(2);
+  rig.DragToCell("stock", 1, 0);
+  const auto labelOf = [](int combo) -> ComboParticleController* {
+    for (engine::Transform* t : engine::Find("ComboEffect")->transform()->children())
+      if (auto* l = t->gameObject()->GetComponent<ComboParticleController>())
+        if (t->gameObject()->GetComponent<engine::Text>()->text ==
+            std::to_string(combo) + " Combo!")
+          return l;
+    return nullptr;
+  };
+  ASSERT_TRUE(rig.Until(
+      [&] {
+        auto* second = labelOf(2);
+        return second && second->Alpha() >= 0.5f;
+      },
+      10));
+  ComboParticleController* first = labelOf(1);
+  ASSERT_NE(first, nullptr) << "the first pass's label still shows";
+  EXPECT_GT(first->Alpha(), 0.3f);
+  // Both drawn opaque, so that their colours can be told apart on the picture.
+  for (int combo : {1, 2}) labelOf(combo)->GetComponent<engine::Text>()->color.a = 1;
+  engine::Find("EmitterRoot")->SetActive(false);
+  SDL_Surface* shot = screenshot(rig);
+  ASSERT_NE(shot, nullptr);
+  const engine::RectTransform::Bounds everywhere{
+      {0, 0}, {float(engine::Screen::width()), float(engine::Screen::height())}};
+  const auto* manager = ComboEffectManager::Instance();
+  const PixelBox one = pixelsNear(shot, manager->GetComboEffectFontColor(1).To32(), everywhere);
+  const PixelBox two = pixelsNear(shot, manager->GetComboEffectFontColor(2).To32(), everywhere);
+  SDL_FreeSurface(shot);
+  ASSERT_FALSE(one.empty());
+  ASSERT_FALSE(two.empty());
+  EXPECT_FALSE(one.overlaps(two)) << "1 Combo! at x " << one.minX << ".." << one.maxX << ", y "
+                                  << one.minY << ".." << one.maxY << "; 2 Combo! at x " << two.minX
+                                  << ".." << two.maxX << ", y " << two.minY << ".." << two.maxY;
+}
+
 }  // namespace

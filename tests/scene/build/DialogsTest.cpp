@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GameSceneRig.h"
 #include "app/StateReport.h"
 #include "engine/ui/RectTransform.h"
 #include "pn/audio/SoundManager.h"
@@ -16,6 +15,7 @@
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "pn/translate/Config.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST_F(Dialogs, SlideBeyondFullFillsShowsFullForOneFrameThenGrowsFromEmpty) {
   int ends = 0;
   bar.SlideTo(1.5f, [&] { ++ends; });
   std::vector<float> widths;
-  for (int i = 0; i < 60 * 12 && ends == 0; ++i) {
+  for (int i = 0; i < 60 * (2 * bar.duration + 1) && ends == 0; ++i) {
     rig.Frame();
     widths.push_back(bar.CurrentWidth());
   }

@@ -5,10 +5,12 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "effects/LevelUpEffectController.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasGroup.h"
@@ -70,9 +72,9 @@ TEST_P(GameLayout, TheRankingScreenTheNameEntryAndTheirButtonsLieInsideTheScreen
       3));
   EXPECT_EQ(game_test::ObjectsOutside(
                 c.width, c.height,
-                {"RankingTitle", "RankingModeText", "RankingNote", "RankingHeader",
-                 "RankingScroll", "RankingCloseButton", "InputNameTitle", "InputNameNote",
-                 "NameField", "NameConfirmButton", "NameCloseButton"}),
+                {"RankingTitle", "RankingModeText", "RankingNote", "RankingHeader", "RankingScroll",
+                 "RankingCloseButton", "InputNameTitle", "InputNameNote", "NameField",
+                 "NameConfirmButton", "NameCloseButton"}),
             std::vector<std::string>{});
 }
 
@@ -115,6 +117,78 @@ TEST(GameLayout, ATallPhoneShowsTheGameLargerThanItsWidthAloneWould) {
   // Fitting the width alone, the 1080-unit layout is drawn at 1 pixel a unit.
   const float unscaled = engine::Find("MainField")->GetComponent<engine::RectTransform>()->Size().x;
   EXPECT_GT(board.max.x - board.min.x, unscaled * 1.03f);
+}
+
+// The level-up banner of a normal game, at its largest, covers neither the board's cells nor
+// the preview row under it.
+TEST(GameLayout, TheLevelUpBannerCoversNeitherTheBoardNorThePreviews) {
+  GameSceneRig rig(true);
+  auto* levelUp = engine::Find("LevelUpEffect")->GetComponent<LevelUpEffectController>();
+  ASSERT_NE(levelUp, nullptr);
+  levelUp->StartLargeEffect(1);
+  const auto overlaps = [](const engine::RectTransform::Bounds& a,
+                           const engine::RectTransform::Bounds& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  std::vector<std::string> covered;
+  int shownFrames = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    rig.Frame();
+    engine::GameObject* banner = engine::Find("LevelUpBanner");
+    if (!banner || banner->GetComponent<engine::CanvasGroup>()->alpha <= 0) continue;
+    ++shownFrames;
+    engine::RectTransform::Bounds b, other;
+    ASSERT_TRUE(game_test::ScreenBoundsOf("Rim", b));
+    std::vector<std::string> names = {"NextLabel", "NextBlock0", "NextBlock13"};
+    for (int x = 0; x < 3; ++x)
+      for (int y = 0; y < 3; ++y)
+        names.push_back("Slot-" + std::to_string(x) + "-" + std::to_string(y));
+    for (const std::string& name : names)
+      if (game_test::ScreenBoundsOf(name, other) && overlaps(b, other) &&
+          std::find(covered.begin(), covered.end(), name) == covered.end())
+        covered.push_back(name);
+  }
+  EXPECT_GT(shownFrames, 30) << "the banner showed";
+  EXPECT_EQ(covered, std::vector<std::string>{});
+}
+
+// The sound switch shows over the game, the title and the result, and lies under the panels
+// that dim the game (the pause menu, the settings), which cover it as they cover the rest.
+TEST(GameLayout, TheSoundSwitchLiesAboveTheScreensAndUnderThePanelsThatDimTheGame) {
+  auto prefs = GameSceneRig::PastTheTutorial();
+  GameSceneRig rig(*prefs, 7);
+  engine::Scene& scene = rig.engine().scene();
+  const auto pressable = [&] {
+    return rig.engine().eventSystem().HitsAtCentre(scene, *engine::Find("SoundButton"));
+  };
+  const auto slidIn = [](const char* panel) {
+    return [panel] {
+      auto* o = engine::Find(panel);
+      auto* slide = o ? o->GetComponent<PN::Scene::SlideInSceneObjController>() : nullptr;
+      return slide && slide->IsFinishSlideIn();
+    };
+  };
+  rig.Seconds(1);
+  EXPECT_TRUE(pressable()) << "over the title";
+  ASSERT_TRUE(rig.Click("TitleSettingsButton"));
+  ASSERT_TRUE(rig.Until(slidIn("Settings"), 3));
+  EXPECT_FALSE(pressable()) << "under the settings";
+  rig.BackKey();
+  rig.Seconds(1);
+  rig.StartFromTitle("NormalModeButton");
+  EXPECT_TRUE(pressable()) << "over the game";
+  ASSERT_TRUE(rig.Click("PauseButtonRoot"));
+  ASSERT_TRUE(rig.Until(slidIn("Menu"), 3));
+  EXPECT_FALSE(pressable()) << "under the pause menu";
+  ASSERT_TRUE(rig.Click("MenuResumeButton"));
+  ASSERT_TRUE(rig.UntilState(GameSceneManager::eStateGame, 3));
+  rig.board().SetSaveData("11,13,17,19,23,29,31,37,41,");
+  ASSERT_TRUE(rig.Until([] { return engine::Find("TimedNoButton") != nullptr; }, 3));
+  rig.Seconds(1);
+  ASSERT_TRUE(rig.Click("TimedNoButton"));
+  ASSERT_TRUE(rig.UntilState(GameSceneManager::eStateResult, 3));
+  rig.Seconds(1);
+  EXPECT_TRUE(pressable()) << "over the result";
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(KeyFocus, InPlayTabRingsTheGamesButtonsInTurnThenNoneAndAnArrowHandsTheKe
   EXPECT_EQ(rig.flow().State(), G::eStateGame) << "nothing was pressed";
 }
 
-TEST_F(KeyFocus, EnterOnThePauseButtonOpensTheMenuRingedOnResumeWhereArrowsAndTabMoveAndEnterPresses) {
+TEST_F(KeyFocus,
+       EnterOnThePauseButtonOpensTheMenuRingedOnResumeWhereArrowsAndTabMoveAndEnterPresses) {
   rig.Key(KeyCode::Tab);
   ASSERT_EQ(focus(), "PauseButtonRoot");
   rig.Key(KeyCode::Return);
@@ -83,7 +84,8 @@ TEST_F(KeyFocus, EnterOnThePauseButtonOpensTheMenuRingedOnResumeWhereArrowsAndTa
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->activeInHierarchy());
   EXPECT_EQ(ring->transform()->parent()->gameObject()->name(), "MenuResumeButton");
-  const auto* button = ring->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+  const auto* button =
+      ring->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
   const auto& r = *ring->GetComponent<scene::FocusRing>();
   EXPECT_EQ(ring->GetComponent<engine::RectTransform>()->sizeDelta.x,
             button->Size().x + 2 * (r.gap + r.thickness));
@@ -95,9 +97,12 @@ TEST_F(KeyFocus, EnterOnThePauseButtonOpensTheMenuRingedOnResumeWhereArrowsAndTa
   } steps[] = {
       {KeyCode::Down, false, "MenuRestartButton"},  {KeyCode::Down, false, "MenuSettingsButton"},
       {KeyCode::Down, false, "MenuSettingsButton"},  // nothing further down: it stays
-      {KeyCode::Up, false, "MenuRestartButton"},    {KeyCode::Up, false, "MenuResumeButton"},
-      {KeyCode::Tab, false, "MenuRestartButton"},   {KeyCode::Tab, false, "MenuSettingsButton"},
-      {KeyCode::Tab, false, "MenuResumeButton"},   // past the last, round to the first
+      {KeyCode::Up, false, "MenuRestartButton"},
+      {KeyCode::Up, false, "MenuResumeButton"},
+      {KeyCode::Tab, false, "MenuRestartButton"},
+      {KeyCode::Tab, false, "MenuSettingsButton"},
+      // Past the last, round to the first (the sound switch lies under the menu's dim layer).
+      {KeyCode::Tab, false, "MenuResumeButton"},
       {KeyCode::Tab, true, "MenuSettingsButton"},  // before the first, round to the last
       {KeyCode::Up, false, "MenuRestartButton"},    {KeyCode::Up, false, "MenuResumeButton"},
   };
