@@ -40,6 +40,8 @@ struct Options {
   std::optional<int> bot{};
   // The bot's mode: time-limit games instead of normal ones.
   bool botTimeLimit = false;
+  // The bot plays with the keyboard alone, and reports where its marks were after each move.
+  bool botKeys = false;
 };
 
 }  // namespace app

@@ -31,10 +31,12 @@ class Engine {
   Scene& scene() { return *scene_; }
   EventSystem& eventSystem() { return events_; }
 
-  // Input from outside the game (a player, a script, a replay) for the next
-  // frame: the one way such input enters the engine.
+  // Input for the next frame: from outside the game (a player, a script, a
+  // replay), or made by the game itself from keys (a keyboard drag or click,
+  // marked derived): the one way input enters the engine. Synthetic drags and
+  // clicks are built by PointerGesture.
   void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
-  // The outside input the frame that ran last delivered.
+  // The input the frame that ran last delivered, the game's own among it marked derived.
   const std::vector<InputEvent>& DeliveredInput() const { return frameEvents_; }
   // Runs one frame that advances game time by frame_seconds (capped at 1/3 s).
   void Frame(double frame_seconds, double real_seconds);
