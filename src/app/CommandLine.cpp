@@ -128,6 +128,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   auto* modeOpt = cli.add_option("--mode", mode, "The bot's games: normal (default) or timeLimit")
                       ->check(CLI::IsMember({"normal", "timeLimit"}))
                       ->needs(botOpt);
+  cli.add_flag("--bot-keys", options.botKeys,
+               "The bot plays with the keyboard only and reports, after every move, where the "
+               "focus ring and the board's cursor were")
+      ->needs(botOpt);
 
   auto* verifyOpt =
       cli.add_option("--verify", verify,

@@ -4,12 +4,14 @@
 #include <istream>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/ScriptParser.h"
 #include "app/StateReport.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PointerGesture.h"
 #include "engine/display/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -20,13 +22,6 @@ namespace app {
 using engine::InputEvent;
 
 namespace {
-
-InputEvent pointerEvent(InputEvent::Type type, engine::Vec2 position) {
-  InputEvent e;
-  e.type = type;
-  e.position = position;
-  return e;
-}
 
 InputEvent keyEvent(InputEvent::Type type, engine::KeyCode key) {
   InputEvent e;
@@ -83,16 +78,7 @@ int HeadlessDriver::drag_(const ScriptCommand& c, std::string& error) {
   const auto to = resolve_(c.to, error);
   if (!to) return cExitBadScript;
 
-  engine::Engine& engine = app_.engine();
-  engine.QueueInput(pointerEvent(InputEvent::Type::PointerDown, *from));
-  frame_();
-  for (int i = 1; i <= cDragMoves; ++i) {
-    const float t = static_cast<float>(i) / cDragMoves;
-    engine.QueueInput(pointerEvent(InputEvent::Type::PointerMove, *from + (*to - *from) * t));
-    frame_();
-  }
-  engine.QueueInput(pointerEvent(InputEvent::Type::PointerUp, *to));
-  frame_();
+  engine::PointerGesture::Drag(*from, *to, cDragMoves).Run(app_.engine(), [this] { frame_(); });
   return cExitOk;
 }
 
@@ -102,11 +88,7 @@ int HeadlessDriver::click_(const ScriptCommand& c, std::string& error) {
     error = "no active object named '" + c.text + "'";
     return cExitBadScript;
   }
-  engine::Engine& engine = app_.engine();
-  engine.QueueInput(pointerEvent(InputEvent::Type::PointerDown, *at));
-  frame_();
-  engine.QueueInput(pointerEvent(InputEvent::Type::PointerUp, *at));
-  frame_();
+  engine::PointerGesture::Click(*at).Run(app_.engine(), [this] { frame_(); });
   return cExitOk;
 }
 
@@ -152,12 +134,19 @@ int HeadlessDriver::Execute(const ScriptCommand& c, std::ostream& out, std::stri
       return drag_(c, error);
     case ScriptCommand::Kind::Click:
       return click_(c, error);
-    case ScriptCommand::Kind::Key:
-      engine.QueueInput(keyEvent(InputEvent::Type::KeyDown, c.key));
+    case ScriptCommand::Kind::Key: {
+      // The modifiers go down before the key and up after it.
+      std::vector<engine::KeyCode> keys;
+      if (c.control) keys.push_back(engine::KeyCode::Control);
+      if (c.shift) keys.push_back(engine::KeyCode::Shift);
+      keys.push_back(c.key);
+      for (engine::KeyCode k : keys) engine.QueueInput(keyEvent(InputEvent::Type::KeyDown, k));
       frame_();
-      engine.QueueInput(keyEvent(InputEvent::Type::KeyUp, c.key));
+      for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        engine.QueueInput(keyEvent(InputEvent::Type::KeyUp, *k));
       frame_();
       return cExitOk;
+    }
     case ScriptCommand::Kind::Type: {
       InputEvent e;
       e.type = InputEvent::Type::TextInput;

@@ -47,6 +47,8 @@ struct Options {
   // A session of a record played back: the record's seeds play, and no seed ticket is asked
   // of the server (a replay in the window would take one from the player's server).
   bool replaying = false;
+  // The bot plays with the keyboard alone, and reports where its marks were after each move.
+  bool botKeys = false;
 };
 
 }  // namespace app

@@ -32,6 +32,7 @@ struct ScriptCommand {
   ScriptPoint from, to;  // Drag
   std::string text;      // Click: object name; Type: the text; Screenshot: the file
   engine::KeyCode key = engine::KeyCode::Unknown;  // Key
+  bool shift = false, control = false;             // Key: held while it is pressed
 };
 
 }  // namespace app

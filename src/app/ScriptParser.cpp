@@ -165,8 +165,13 @@ std::optional<engine::KeyCode> ScriptParser::ParseKey(std::string_view name) {
       {"down", KeyCode::Down},
       {"space", KeyCode::Space},
       {"shift", KeyCode::Shift},
+      {"ctrl", KeyCode::Control},
+      {"control", KeyCode::Control},
       {"k", KeyCode::K},
       {"d", KeyCode::D},
+      {"n", KeyCode::N},
+      {"q", KeyCode::Q},
+      {"f1", KeyCode::F1},
       {"1", KeyCode::Digit1},
       {"2", KeyCode::Digit2},
       {"3", KeyCode::Digit3},
@@ -256,12 +261,29 @@ ScriptParser::Result ScriptParser::Parse(std::string_view line) {
     return cmd;
   }
   if (name == "key") {
+    // NAME, or modifiers and a name joined by "+": "shift+tab", "ctrl+n".
     std::optional<engine::KeyCode> key;
-    if (argc == 1) key = ParseKey(tokens[1]);
+    bool modifiersOk = true;
+    if (argc == 1) {
+      std::string_view rest = tokens[1];
+      for (size_t plus; modifiersOk && (plus = rest.find('+')) != std::string_view::npos;) {
+        const std::optional<engine::KeyCode> held = ParseKey(rest.substr(0, plus));
+        if (held == engine::KeyCode::Shift) {
+          cmd.shift = true;
+        } else if (held == engine::KeyCode::Control) {
+          cmd.control = true;
+        } else {
+          modifiersOk = false;
+        }
+        rest = rest.substr(plus + 1);
+      }
+      if (modifiersOk) key = ParseKey(rest);
+    }
     if (!key)
       return error(
           "'key' needs one key name: escape, back, return, enter, backspace, delete, left, "
-          "right, up, down, home, end, tab, space, shift, k, d or a digit 1 to 9");
+          "right, up, down, home, end, tab, space, shift, ctrl, k, d, n, q, f1 or a digit 1 to "
+          "9, after shift+ or ctrl+ to hold those while it is pressed");
     cmd.kind = ScriptCommand::Kind::Key;
     cmd.key = *key;
     return cmd;

@@ -74,10 +74,19 @@ KeyCode SdlInput::KeyFromSdl(SDL_Keycode key) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
       return KeyCode::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return KeyCode::Control;
     case SDLK_k:
       return KeyCode::K;
     case SDLK_d:
       return KeyCode::D;
+    case SDLK_n:
+      return KeyCode::N;
+    case SDLK_q:
+      return KeyCode::Q;
+    case SDLK_F1:
+      return KeyCode::F1;
     default:
       break;
   }

@@ -66,11 +66,26 @@ int runHeadless(app::Application& application) {
 }
 
 // Plays whole games with the bot from launch (tutorial and title included); one
-// JSON line per game, then the frame rate.
+// JSON line per game, then the frame rate. With the keys, one line per move first, saying
+// where the keyboard's marks were after it.
 int runBot(app::Application& application, int games) {
   const app::Options& options = application.options();
   application.Start(scene::BuildGameScene, options.width, options.height);
-  scene::GameBot bot(application.engine());
+  scene::GameBot bot(application.engine(),
+                     options.botKeys ? scene::GameBot::Hands::keys : scene::GameBot::Hands::mouse);
+  bot.onRingCheck = [](const scene::GameBot::RingCheck& c) {
+    std::cout << nlohmann::json{{"game", c.game},
+                                {"move", c.move},
+                                {"to", c.cellX >= 0 ? nlohmann::json{c.cellX, c.cellY}
+                                                    : nlohmann::json("keep")},
+                                {"cursor", {c.cursorX, c.cursorY}},
+                                {"cursorShown", c.cursorShown},
+                                {"focus", c.focus.empty() ? nlohmann::json(nullptr)
+                                                          : nlohmann::json(c.focus)},
+                                {"onBoard", c.onBoard}}
+                     .dump()
+              << '\n';
+  };
   const auto start = std::chrono::steady_clock::now();
   const auto reports = bot.Play(games, options.botTimeLimit);
   const double seconds =
@@ -84,6 +99,7 @@ int runBot(app::Application& application, int games) {
                         {"largestCombo", r.largestCombo},
                         {"finished", r.finished}};
     if (!r.record.empty()) line["record"] = r.record;
+    if (options.botKeys) line["ringMisplaced"] = r.ringMisplaced;
     std::cout << line.dump() << std::endl;
   }
   std::cout << nlohmann::json{{"games", reports.size()},

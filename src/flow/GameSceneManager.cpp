@@ -11,7 +11,6 @@
 #include "board/MFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
@@ -23,7 +22,6 @@
 #include "flow/GameRecorder.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
-#include "flow/SettingsSceneManager.h"
 #include "flow/TimeBarController.h"
 #include "flow/TitleSceneManager.h"
 #include "pn/audio/SoundManager.h"
@@ -290,6 +288,7 @@ void GameSceneManager::enterState_() {
 engine::Due GameSceneManager::UpdateDue() const {
   using engine::Due;
   if (nextState != state || (quitQuestionOpen_ && state != eStateConfirmQuit)) return Due::Now();
+  if (backKeyDown_ || quitAsked_) return Due::Now();  // taken at the next frame step
   const auto idle = [](const auto& panel) { return !panel || panel->IsStateIdle(); };
   switch (state) {
     case eStateIntroduction: {
@@ -383,20 +382,27 @@ void GameSceneManager::returnToPlayWhen_(bool panel_idle) {
   if (auto* board = MainFieldController::Instance()) board->GoToIdle();
 }
 
+bool GameSceneManager::OnKeyDown(const engine::KeyEventData& e) {
+  if (e.key != engine::KeyCode::Escape || !e.plain()) return false;
+  backKeyDown_ = true;
+  return true;
+}
+
+void GameSceneManager::AskToQuit() { quitAsked_ = true; }
+
 void GameSceneManager::updateBackKey_() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  // The settings panel, over the title or the menu, closes first.
-  if (auto* settings = SettingsSceneManager::InstanceOrNull(); settings && settings->IsOpen()) {
-    settings->Exit();
-    return;
-  }
+  const bool back = std::exchange(backKeyDown_, false);
+  const bool quit = std::exchange(quitAsked_, false);
+  if (!back && !quit) return;
   if (state == eStateConfirmQuit) {
-    BackToTheGameFromDialog();
+    if (back) BackToTheGameFromDialog();
     return;
   }
   playClick_();
   if (auto* dialog = DialogSceneManager::Instance()) dialog->EnterConfirmQuit();
-  prevStateForDialog = state;
+  // The question returns to where the flow was going: a state asked for in this very frame (a
+  // throw-away or back steps applied, a panel gone idle) is not lost under it.
+  prevStateForDialog = nextState;
   nextState = eStateConfirmQuit;
   quitQuestionOpen_ = true;
   // The back-step offer's bar does not run out, answering it no, while the player reads the
@@ -419,6 +425,40 @@ void GameSceneManager::BackToTheGameFromDialog() {
         if (auto* offer = ProgressBarCommonDialog::InstanceOrNull()) offer->ContinueBar();
     });
   }
+}
+
+void GameSceneManager::NewGame() {
+  switch (state) {
+    case eStateTitle:
+      if (auto* title = TitleSceneManager::Instance())
+        isTimeLimit_ ? title->GoToTimeLimitMode() : title->GoToNormalMode();
+      return;
+    case eStateResult:
+      if (!resultPanel_ || resultPanel_->IsStateIdle()) TryAgain();
+      return;
+    case eStateGame:
+    case eStateMenu:
+      break;
+    default:
+      return;
+  }
+  // A question of the board's (the dustbin's) is answered first, and a full board is the end.
+  if (state == eStateMenu && !(menuPanel_ && menuPanel_->IsFinishSlideIn())) return;
+  if (auto* board = MainFieldController::InstanceOrNull(); board && board->IsFull()) return;
+  auto* dialog = CommonDialogManager::Instance();
+  if (!dialog) return;
+  engine::Ref<GameSceneManager> self(this);
+  dialog->SetDialog(
+      PN::Translate::TranslateManager::Instance().GetText(std::string(cRestartQuestionId)),
+      [self] {
+        if (auto* d = CommonDialogManager::Instance()) d->ExitDialog();
+        // Only a game still under way restarts: the answer may come after it ended.
+        if (self && (self->state == eStateGame || self->state == eStateMenu)) self->Restart();
+      },
+      [] {
+        if (auto* d = CommonDialogManager::Instance()) d->ExitDialog();
+      });
+  dialog->EnterYesNoDialog();
 }
 
 // --- starting games -----------------------------------------------------------------------------

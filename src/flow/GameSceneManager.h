@@ -6,7 +6,10 @@
 // and shows the result with its rank letter.
 //
 // It runs a small integer state machine once per frame (the states below);
-// other code only requests states through the operations.
+// other code only requests states through the operations. It takes the back
+// key (Escape) after everything on screen has had it: the open panels close
+// first; with none open the key asks whether to quit, and closes that question
+// again.
 #pragma once
 
 #include <array>
@@ -14,6 +17,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Text.h"
 #include "pn/collections/Tuple.h"
 #include "pn/scene/SingletonBehaviour.h"
@@ -24,7 +28,8 @@ class SimpleSceneObjectController;
 class SlideInSceneObjController;
 }  // namespace PN::Scene
 
-class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> {
+class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager>,
+                         public engine::IKeyHandler {
  public:
   enum : int {
     eStateIntroduction = 0,        // the tutorial is running
@@ -57,6 +62,8 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   static constexpr std::string_view cNewBestCaptionId = "1402";
   static constexpr std::string_view cNormalModeNameId = "1405";
   static constexpr std::string_view cTimeLimitModeNameId = "1406";
+  // The question before a new game replaces one under way (Ctrl+N).
+  static constexpr std::string_view cRestartQuestionId = "1304";
 
   // Preference keys (integers, 0 when absent).
   static constexpr std::string_view APP_VERSION_KEY = "appVersionKey";
@@ -137,6 +144,18 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   // state before it once it has slid out.
   void BackToTheGameFromDialog();
 
+  // --- the desktop's keys -------------------------------------------------------------------
+  // Ctrl+Q: the quit question, as the back key opens it, taken at the same point of the frame;
+  // nothing while it is open.
+  void AskToQuit();
+  // Ctrl+N: a new game of the mode last played. On the title or the result it starts at once;
+  // while a game is under way (in play or in the pause menu) it asks first, with the pause
+  // menu's restart question (text 1304), and restarts on yes. Elsewhere (the tutorial, the
+  // end of a game, a panel on its way) it does nothing.
+  void NewGame();
+  // The back key: taken here and applied at the end of the next frame step.
+  bool OnKeyDown(const engine::KeyEventData& e) override;
+
   // --- scores ----------------------------------------------------------------------------------
   // The current week id: whole weeks since Monday 1 January 2018, local time.
   int CalcWeekId() const;
@@ -208,6 +227,8 @@ class GameSceneManager : public PN::Scene::SingletonBehaviour<GameSceneManager> 
   float stateTimer = 0;                   // seconds
   int prevStateForDialog = eStateGame;    // the state the quit question returns to
   bool quitQuestionOpen_ = false;         // from the back key until the question has slid out
+  bool backKeyDown_ = false;              // the back key went down since the last frame step
+  bool quitAsked_ = false;                // Ctrl+Q since the last frame step
   bool offerHeldByQuitQuestion_ = false;  // the back-step offer's bar waits for the quit question
   int gamesFinished_ = 0;
 

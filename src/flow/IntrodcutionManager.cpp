@@ -156,9 +156,11 @@ void IntrodcutionManager::enter_() {
     case cStateExplanationEnd:
       show_(explainTexts, 3, false);
       show_(explainTexts, 4, true);
+      show_(explainTexts, explainTextsEnd, true);
       break;
     case cStateFinish:
       show_(explainTexts, 4, false);
+      show_(explainTexts, explainTextsEnd, false);
       if (mainField) mainField->SetBlocksRaycast(true);
       nextState = cStateIdle;
       setPauseInteractable_(true);
@@ -196,6 +198,8 @@ void IntrodcutionManager::step_() {
       if (stateTimer > cDivideWait2Sec) nextState = cStateDivideWait3;
       break;
     case cStateDivideWait3:
+      if (stateTimer > cChainExplanationSec) nextState = state + 1;
+      break;
     case cStateExplanationKeep:
     case cStateExplanationEnd:
       if (stateTimer > cExplanationSec) nextState = state + 1;

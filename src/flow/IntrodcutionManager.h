@@ -1,7 +1,9 @@
 // The tutorial of the first launch: four drops, each on the one cell its hint
 // names (the stock gives 24, 4, 10 and 3), with explanations of the
-// divisions they make, of the chain and of the keep slot. When it ends the
-// game goes on from the board it left.
+// divisions they make, of the chain and of the keep slot. Each explanation
+// that goes by itself stays long enough to be read, and the last one comes
+// with a line that says the tutorial ends there. When it ends the game goes
+// on from the board it left.
 #pragma once
 
 #include <vector>
@@ -37,16 +39,20 @@ class IntrodcutionManager : public PN::Scene::SingletonBehaviour<IntrodcutionMan
     cStateExplanationComplement1 = 12,
     cStateExplanationComplement2 = 13,
   };
-  // The explanations shown between drops.
+  // The explanations shown between drops, and the line that says the tutorial ends.
   static constexpr int explainTextsComplement0 = 5;
   static constexpr int explainTextsComplement1 = 6;
   static constexpr int explainTextsComplement2 = 7;
-  // Seconds the explanations after the second and the fourth drop stay.
-  static constexpr float cDivideWait1Sec = 3.0f;
+  static constexpr int explainTextsEnd = 8;
+  // Seconds the explanations that go by themselves stay: long enough to read them. The first
+  // division's (after the second drop); the chain's two, which show together (the second
+  // 0.8 s after the fourth drop, once the chain is under way); the keep slot's and the end's.
+  static constexpr float cDivideWait1Sec = 6.0f;
   static constexpr float cDivideWait2Sec = 0.8f;
-  static constexpr float cExplanationSec = 3.2f;
+  static constexpr float cChainExplanationSec = 8.0f;
+  static constexpr float cExplanationSec = 6.0f;
 
-  // Scene settings: the hint for each drop (0 to 3) and the explanation texts (0 to 7).
+  // Scene settings: the hint for each drop (0 to 3) and the explanation texts (0 to 8).
   std::vector<engine::Ref<engine::GameObject>> introObjs;
   std::vector<engine::Ref<engine::GameObject>> explainTexts;
 

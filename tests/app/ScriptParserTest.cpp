@@ -84,11 +84,12 @@ TEST(ScriptParser, SimpleCommandsCarryTheirArguments) {
   }
 }
 
-TEST(ScriptParser, KeyNames) {
+TEST(ScriptParser, KeyNamesWithTheModifiersHeldWhileTheyArePressed) {
   using engine::KeyCode;
   struct Case {
     const char* line;
     KeyCode key;
+    bool shift = false, control = false;
   };
   const Case cases[] = {
       {"key escape", KeyCode::Escape},
@@ -102,11 +103,20 @@ TEST(ScriptParser, KeyNames) {
       {"key home", KeyCode::Home},
       {"key end", KeyCode::End},
       {"key tab", KeyCode::Tab},
+      {"key f1", KeyCode::F1},
+      {"key n", KeyCode::N},
+      {"key ctrl", KeyCode::Control},
+      {"key shift+tab", KeyCode::Tab, true, false},
+      {"key ctrl+n", KeyCode::N, false, true},
+      {"key control+q", KeyCode::Q, false, true},
+      {"key ctrl+shift+tab", KeyCode::Tab, true, true},
   };
   for (const Case& c : cases) {
     const ScriptCommand cmd = commandOf(c.line);
     EXPECT_EQ(cmd.kind, Kind::Key) << c.line;
     EXPECT_EQ(cmd.key, c.key) << c.line;
+    EXPECT_EQ(cmd.shift, c.shift) << c.line;
+    EXPECT_EQ(cmd.control, c.control) << c.line;
   }
 }
 
@@ -131,7 +141,10 @@ TEST(ScriptParser, MalformedLinesAreRejectedWithAReason) {
       {"wait 1s", "'wait' needs"},
       {"click", "'click' needs"},
       {"key", "'key' needs"},
-      {"key f1", "'key' needs"},
+      {"key f2", "'key' needs"},
+      {"key ctrl+", "'key' needs"},
+      {"key k+n", "'key' needs"},
+      {"key ctrl+f2", "'key' needs"},
       {"key escape escape", "'key' needs"},
       {"type", "'type' needs"},
       {"type ", "'type' needs"},

@@ -142,8 +142,13 @@ TEST(SdlInput, KeysTheGameKnows) {
       {SDLK_DOWN, KeyCode::Down},
       {SDLK_SPACE, KeyCode::Space},
       {SDLK_RSHIFT, KeyCode::Shift},
+      {SDLK_LCTRL, KeyCode::Control},
+      {SDLK_RCTRL, KeyCode::Control},
       {SDLK_k, KeyCode::K},
       {SDLK_d, KeyCode::D},
+      {SDLK_n, KeyCode::N},
+      {SDLK_q, KeyCode::Q},
+      {SDLK_F1, KeyCode::F1},
       {SDLK_1, KeyCode::Digit1},
       {SDLK_9, KeyCode::Digit9},
       {SDLK_KP_7, KeyCode::Digit7},
@@ -151,7 +156,8 @@ TEST(SdlInput, KeysTheGameKnows) {
       {SDLK_0, KeyCode::Unknown},
       {SDLK_KP_0, KeyCode::Unknown},
       {SDLK_a, KeyCode::Unknown},
-      {SDLK_F1, KeyCode::Unknown},
+      {SDLK_F2, KeyCode::Unknown},
+      {SDLK_F11, KeyCode::Unknown},  // the window's own: full screen
   };
   for (const Case& c : cases) {
     SdlInput input;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -70,12 +71,13 @@ TEST(PlayedGameTest,
   const std::string name = "e2e" + std::to_string(random() % 1000000);
   state = game.Ask("click ResultRankingButton\nwait 1\nclick NameField\ntype " + name +
                    "\nclick NameConfirmButton\nwait 3\n");
-  // The game's seconds here are frames, not the clock's: the send and the fetch take what
-  // they take on the network (the first request also loads libcurl), so the game waits on
-  // until the list shows, for at most 30 of its seconds.
-  for (int wait = 0; wait < 60 && state && (*state)["ranking"]["state"] != "show"; ++wait) {
+  // The answers come in real time (the first request also loads libcurl) while the headless
+  // frames run as fast as they can: the game is given frames until the list shows, or half
+  // a minute has passed.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (state && (*state)["ranking"].value("state", "") != "show" &&
+         std::chrono::steady_clock::now() < deadline)
     state = game.Ask("wait 0.5\n");
-  }
   ASSERT_TRUE(state) << game.errors();
   EXPECT_EQ((*state)["ranking"]["normal"]["sent"], score) << (*state)["ranking"].dump();
   EXPECT_EQ((*state)["ranking"]["normal"]["queued"], 0);

@@ -15,7 +15,6 @@ namespace {
 
 using engine::Vec2;
 using game_test::GameSceneRig;
-using T = engine::InputEvent::Type;
 
 struct Cell {
   int x, y;
@@ -53,8 +52,10 @@ void pressAndMove(GameSceneRig& rig, Vec2 from, Vec2 to, bool touch) {
 }
 
 void release(GameSceneRig& rig, Vec2 at, bool touch) {
-  rig.engine().QueueInput({.type = T::PointerUp, .position = at, .touch = touch});
-  rig.Frames(2);
+  test_support::PointerDrag(
+      rig.engine(), [&rig] { rig.Frame(); }, touch)
+      .Release(at);
+  rig.Frame();
 }
 
 class MouseDragToEachCell : public ::testing::TestWithParam<Cell> {};
@@ -94,10 +95,9 @@ TEST(MouseDrag, TheBlockDoesNotJumpWhenTheDragBegins) {
   BlockController* block = rig.stock().slot()->block();
   const Vec2 before = block->transform()->position().XY();
   const Vec2 press = rig.Point("stock") + Vec2{40, 30};
-  rig.engine().QueueInput({.type = T::PointerDown, .position = press});
-  rig.Frame();
-  rig.engine().QueueInput({.type = T::PointerMove, .position = press + Vec2{12, 0}});
-  rig.Frame();
+  test_support::PointerDrag pointer(rig.engine(), [&rig] { rig.Frame(); });
+  pointer.Press(press);
+  pointer.MoveTo(press, press + Vec2{12, 0}, 1);
   ASSERT_EQ(BlockController::blockBeginDragged.Get(), block);
   const Vec2 now = block->transform()->position().XY();
   EXPECT_NEAR(now.x, before.x + 12, 0.5f);

@@ -8,14 +8,10 @@ using game_test::GameSceneRig;
 
 // Starts a drag of the stock block and leaves the pointer held over empty space.
 BlockController* grabStockBlock(GameSceneRig& rig, engine::Vec2 to) {
-  using T = engine::InputEvent::Type;
   const engine::Vec2 from = rig.Point("stock");
-  rig.engine().QueueInput({.type = T::PointerDown, .position = from});
-  rig.Frame();
-  for (int i = 1; i <= 6; ++i) {
-    rig.engine().QueueInput({.type = T::PointerMove, .position = from + (to - from) * (i / 6.0f)});
-    rig.Frame();
-  }
+  test_support::PointerDrag pointer(rig.engine(), [&rig] { rig.Frame(); });
+  pointer.Press(from);
+  pointer.MoveTo(from, to, 6);
   return BlockController::blockBeginDragged.Get();
 }
 

@@ -80,16 +80,11 @@ TEST(BoardPlay, HoverOverEmptyCellColoursTheBlocksTheDraggedNumberWouldDivide) {
   rig.board().SetSaveData("12,,,7,,,,,,");
   rig.stock().SetSaveData("4,5,6,7,8,9,10,12,14,15,16,18,20,21,22,");
   rig.Frames(2);
-  using T = engine::InputEvent::Type;
   const engine::Vec2 from = rig.Point("stock");
   const engine::Vec2 over = rig.Point("cell", 0, 1);  // beside the 12 at (0,0)
-  rig.engine().QueueInput({.type = T::PointerDown, .position = from});
-  rig.Frame();
-  for (int i = 1; i <= 6; ++i) {
-    rig.engine().QueueInput(
-        {.type = T::PointerMove, .position = from + (over - from) * (i / 6.0f)});
-    rig.Frame();
-  }
+  test_support::PointerDrag pointer(rig.engine(), [&rig] { rig.Frame(); });
+  pointer.Press(from);
+  pointer.MoveTo(from, over, 6);
   // The grab offset puts the block above the finger; the pointer is what hovers.
   auto faceOf = [&](int x, int y) {
     return rig.board()
@@ -103,11 +98,10 @@ TEST(BoardPlay, HoverOverEmptyCellColoursTheBlocksTheDraggedNumberWouldDivide) {
   };
   EXPECT_EQ(faceOf(0, 0), BlockController::colorDividable());
   EXPECT_EQ(faceOf(1, 0), BlockController::colorDrop());
-  rig.engine().QueueInput({.type = T::PointerMove, .position = rig.Point("keep")});
-  rig.Frame();
+  pointer.MoveTo(over, rig.Point("keep"), 1);
   EXPECT_EQ(faceOf(0, 0), BlockController::colorDrop()) << "leaving the cell clears the colours";
-  rig.engine().QueueInput({.type = T::PointerUp, .position = rig.Point("keep")});
-  rig.Frames(2);
+  pointer.Release(rig.Point("keep"));
+  rig.Frame();
 }
 
 TEST(BoardPlay, BoardSaveTextRoundTripsThroughTheComponents) {
@@ -154,15 +148,10 @@ namespace {
 
 TEST(BoardPlay, WatchdogReturnsADraggedBlockOnceNoTouchIsSeenForFiveFrames) {
   game_test::GameSceneRig rig(true);
-  using T = engine::InputEvent::Type;
   const engine::Vec2 from = rig.Point("stock");
-  rig.engine().QueueInput({.type = T::PointerDown, .position = from});
-  rig.Frame();
-  for (int i = 1; i <= 4; ++i) {
-    rig.engine().QueueInput(
-        {.type = T::PointerMove, .position = from + engine::Vec2{0, 60.0f * i}});
-    rig.Frame();
-  }
+  test_support::PointerDrag pointer(rig.engine(), [&rig] { rig.Frame(); });
+  pointer.Press(from);
+  pointer.MoveTo(from, from + engine::Vec2{0, 240}, 4);
   ASSERT_TRUE(BlockController::blockBeginDragged);
   // The platform lost the touch without telling us (no release arrives).
   engine::Input::Reset();

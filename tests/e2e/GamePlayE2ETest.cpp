@@ -24,13 +24,14 @@ GameRun runGame(const TestTempDir& dir, const std::string& script,
 TEST(GamePlayE2E, TutorialOpeningOnAFreshDataFolderLeavesAFiveAndScores63) {
   TestTempDir dir;
   // Each drop on its hint's cell once the hint is up: the tutorial explains the
-  // first division for 3 s, and the chain for 10.4 s before play goes on.
+  // first division for 6 s, and the chain, the keep slot and the end for 20.8 s
+  // before play goes on.
   const GameRun run = runGame(dir,
                               "frames 1\nstate\nwait 0.5\n"
                               "drag stock cell 1 1\nwait 1\n"
-                              "drag stock cell 1 2\nwait 4\n"
+                              "drag stock cell 1 2\nwait 7\n"
                               "drag stock cell 1 2\nwait 1\n"
-                              "drag stock cell 1 0\nwait 11\n"
+                              "drag stock cell 1 0\nwait 22\n"
                               "state\nquit\n");
   ASSERT_EQ(run.code, 0) << run.errors;
   ASSERT_EQ(run.states.size(), 2u) << run.errors;
@@ -60,6 +61,31 @@ TEST(GamePlayE2E, BotPlaysWholeGamesFromTheTutorialOnAndReportsEach) {
     EXPECT_GE(game["largestCombo"].get<int>(), 1);
   }
   EXPECT_GT(nlohmann::json::parse(lines[2])["framesPerSecond"].get<double>(), 0);
+}
+
+TEST(GamePlayE2E, ABotOnTheKeysReportsWhereTheRingWasAfterEveryMove) {
+  TestTempDir dir;
+  e2e::ChildProcess child(QUOLIX_BINARY, {"--headless", "--data-dir", (dir / "data").string(),
+                                          "--bot", "1", "--bot-keys", "--seed", "5"});
+  ASSERT_TRUE(child.started());
+  std::vector<nlohmann::json> moves, games;
+  while (auto line = child.ReadLine(std::chrono::seconds(60))) {
+    auto j = nlohmann::json::parse(*line);
+    (j.contains("move") ? moves : games).push_back(std::move(j));
+  }
+  ASSERT_EQ(child.Wait(), 0) << child.errors();
+  ASSERT_EQ(games.size(), 2u) << "the game and the summary";
+  EXPECT_EQ(games[0]["ringMisplaced"], 0);
+  ASSERT_GE(moves.size(), games[0]["moves"].get<size_t>()) << "a line after every move";
+  for (const auto& m : moves) {
+    EXPECT_EQ(m["game"], 1);
+    EXPECT_TRUE(m["focus"].is_null()) << m.dump();
+    EXPECT_EQ(m["cursorShown"], true) << m.dump();
+    if (m["to"].is_array()) {
+      EXPECT_EQ(m["cursor"], m["to"]) << m.dump();
+    }
+    EXPECT_EQ(m["onBoard"], true) << m.dump();
+  }
 }
 
 }  // namespace

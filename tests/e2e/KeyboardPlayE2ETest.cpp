@@ -169,13 +169,14 @@ TEST(KeyboardPlayE2E, AWholeGameWithKeysOnlyMatchesTheSameMovesAsDragsAfterEvery
       })) << game.errors();
       if (flowName(game.mouseState) == "result") break;
       ++offersSeen;
-      // A question opening while the keys play rings its answer that changes nothing (No, on
-      // the left) at once. The first offer is taken: the right arrow moves to Yes, Enter
-      // presses it. The second is declined with Enter.
-      ASSERT_EQ(game.keyState.at("focus"), "TimedNoButton") << game.errors();
+      // A question that opens by itself while the keys play on the board shows no ring until
+      // a key comes, so a key meant for the board presses none of its buttons; the first key
+      // rings its answer that changes nothing (No, on the left). The first offer is taken:
+      // the right arrow moves to Yes, Enter presses it. The second is declined with Enter.
+      ASSERT_TRUE(game.keyState.at("focus").is_null()) << game.errors();
       const bool take = offersSeen == 1;
-      ASSERT_TRUE(take ? game.Act({"right", "return"}, "click TimedYesButton")
-                       : game.Act({"return"}, "click TimedNoButton"))
+      ASSERT_TRUE(take ? game.Act({"right", "right", "return"}, "click TimedYesButton")
+                       : game.Act({"return", "return"}, "click TimedNoButton"))
           << game.errors();
       ASSERT_TRUE(game.WaitBoth(settled)) << game.errors();
       ASSERT_TRUE(compare("after offer " + std::to_string(offersSeen)));

@@ -106,9 +106,9 @@ std::vector<std::string> headless(const fs::path& data, std::vector<std::string>
 constexpr const char* cTutorialAndTwoMoves =
     "frames 1\nwait 0.5\n"
     "drag stock cell 1 1\nwait 1\n"
-    "drag stock cell 1 2\nwait 4\n"
+    "drag stock cell 1 2\nwait 7\n"
     "drag stock cell 1 2\nwait 1\n"
-    "drag stock cell 1 0\nwait 11\n"
+    "drag stock cell 1 0\nwait 22\n"
     "drag stock cell 0 0\nwait 2\n"
     "drag stock cell 2 2\nwait 2\n";
 

@@ -106,7 +106,7 @@ TEST(GameFlowLaunch, FirstLaunchRunsTheTutorialThenNormalPlayGoesOnFromItsBoard)
   EXPECT_TRUE(rig.flow().isFirstLaunch());
   EXPECT_EQ(rig.StockNumber(), 24);
   ASSERT_TRUE(rig.PlayTutorial());
-  ASSERT_TRUE(rig.UntilState(G::eStateGame, 15));
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 25));
   EXPECT_EQ(PlayerPrefs::GetInt(G::IS_FIRST_KEY), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::IS_RESUMABLE), 1);
   EXPECT_TRUE(rig.flow().isTutorialFinished());
@@ -133,15 +133,49 @@ TEST(GameFlowLaunch, DuringTheTutorialOnlyTheAnnouncedCellTakesABlockAndPauseIsO
   EXPECT_EQ(MFSlotController::GetDropCounter(), 1);
 }
 
-TEST(GameFlowLaunch, TheTutorialEndsTenPointFourSecondsAfterTheFourthDrop) {
+// Each explanation that goes by itself stays long enough to be read: the first division's 6 s,
+// the chain's 8 s, the keep slot's and the end's 6 s each; the last comes with the line that
+// says the tutorial ends there.
+TEST(GameFlowLaunch, TheTutorialsExplanationsStayToBeReadAndItsEndIsSaid) {
   GameSceneRig rig;
-  ASSERT_TRUE(rig.PlayTutorial());
+  auto* tutorial = IntrodcutionManager::Instance();
+  const auto shown = [&](int text) { return tutorial->explainTexts[text]->activeSelf(); };
+  const auto shownFor = [&](int text) {
+    const float from = engine::Time::time();
+    rig.Until([&] { return !shown(text); }, 30);
+    return engine::Time::time() - from;
+  };
+  // The first division's explanation, from the second drop on.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(rig.Until([&] { return tutorial->State() == (i == 0 ? 1 : 2); }));
+    rig.Settle();
+    rig.DragToCell("stock", 1, i == 0 ? 1 : 2);
+  }
+  ASSERT_TRUE(rig.Until([&] { return shown(0); }, 1));
+  EXPECT_GE(shownFor(0), 6.0f);
+  for (int i = 2; i < 4; ++i) {
+    ASSERT_TRUE(rig.Until([&] { return tutorial->State() == (i == 2 ? 4 : 5); }));
+    rig.Settle();
+    rig.DragToCell("stock", 1, i == 2 ? 2 : 0);
+  }
+  ASSERT_EQ(MFSlotController::GetDropCounter(), 4);
   const float fourth = engine::Time::time();
-  ASSERT_TRUE(rig.UntilState(G::eStateGame, 15));
-  // 0.8 + 3.2 + 3.2 + 3.2 s; each wait ends on the first frame past it, and each state is taken
+  ASSERT_TRUE(rig.Until([&] { return shown(2); }, 2));
+  EXPECT_GE(shownFor(2), 8.0f) << "the chain's";
+  ASSERT_TRUE(shown(3));
+  EXPECT_GE(shownFor(3), 6.0f) << "the keep slot's";
+  ASSERT_TRUE(shown(4));
+  EXPECT_TRUE(shown(IntrodcutionManager::explainTextsEnd)) << "the end is said with the last";
+  const auto* end = tutorial->explainTexts[IntrodcutionManager::explainTextsEnd]
+                        ->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->text, text("1718"));
+  EXPECT_GE(shownFor(4), 6.0f) << "the end's";
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 2));
+  // 0.8 + 8 + 6 + 6 s; each wait ends on the first frame past it, and each state is taken
   // on the frame after its request.
-  EXPECT_GE(engine::Time::time() - fourth, 10.4f);
-  EXPECT_LE(engine::Time::time() - fourth, 10.4f + 12.0f / 60);
+  EXPECT_GE(engine::Time::time() - fourth, 20.8f);
+  EXPECT_LE(engine::Time::time() - fourth, 20.8f + 12.0f / 60);
   EXPECT_TRUE(engine::Find("PauseButtonRoot")->GetComponent<engine::CanvasGroup>()->interactable);
 }
 
@@ -567,7 +601,6 @@ TEST_P(GameFlowBackKey, OpensAndClosesTheQuitQuestionAndReturnsToTheRememberedSt
   if (c.state != G::eStateTitle && c.state != G::eStateIntroduction)
     rig.StartFromTitle("NormalModeButton");
   if (c.state == G::eStateResult) reachResult(rig);
-  if (c.state == G::eStateMenu) rig.Click("PauseButtonRoot");
   ASSERT_TRUE(rig.UntilState(c.state, 3));
   rig.Seconds(1);
   auto* quit = DialogSceneManager::Instance();
@@ -596,7 +629,6 @@ INSTANTIATE_TEST_SUITE_P(Flow, GameFlowBackKey,
                          ::testing::Values(BackKeyCase{"DuringPlay", G::eStateGame},
                                            BackKeyCase{"OnTheTitle", G::eStateTitle},
                                            BackKeyCase{"OnTheResult", G::eStateResult},
-                                           BackKeyCase{"InThePauseMenu", G::eStateMenu},
                                            BackKeyCase{"InTheTutorial", G::eStateIntroduction}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -716,6 +748,60 @@ TEST_F(GameFlowDustbin, AThrownKeepBlockLeavesTheKeepSlotEmptyAndTheStockAsItWas
   rig().Settle();
   EXPECT_EQ(rig().keep().GetSaveData(), 0);
   EXPECT_EQ(rig().stock().GetSaveData(), stock);
+}
+
+// The back key in the very frame a request is applied (the yes's release and Escape in one
+// frame): the flow takes the request in that frame's step, then the key, and the quit question
+// returns to where the request was leading, so play goes on with it applied.
+void pressWithTheBackKey(GameSceneRig& rig, const char* button) {
+  const auto at = engine::DebugHooks::ScreenCentreOf(button);
+  ASSERT_TRUE(at) << button;
+  using T = engine::InputEvent::Type;
+  rig.engine().QueueInput({.type = T::PointerDown, .position = *at});
+  rig.Frame();
+  rig.engine().QueueInput({.type = T::PointerUp, .position = *at});
+  rig.engine().QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Escape});
+  rig.Frame();
+  rig.engine().QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Escape});
+  rig.Frame();
+}
+
+TEST_F(GameFlowDustbin, ABackKeyInTheFrameTheThrowAwayIsAppliedLosesNothing) {
+  rig().Drag(rig().Point("stock"), rig().Point("dustbin"));
+  rig().Seconds(1);
+  pressWithTheBackKey(rig(), "DialogYesButton");
+  EXPECT_EQ(rig().flow().State(), G::eStateConfirmQuit);
+  EXPECT_FALSE(BlockController::blockInDustbin) << "the throw was applied in that frame";
+  rig().Seconds(1);
+  rig().BackKey();
+  ASSERT_TRUE(rig().UntilState(G::eStateGame, 3)) << "and play goes on after the question";
+  rig().Settle();
+  EXPECT_EQ(rig().StockNumber(), 5) << "the next block came";
+  EXPECT_EQ(DustbinFieldController::Instance()->NextDustbinEnableCount(), 87);
+  // The flow runs its play state again: the score label follows the board.
+  rig().board().SetScore(250);
+  rig().Frames(2);
+  EXPECT_EQ(engine::Find("ScoreText")->GetComponent<engine::Text>()->text, "250");
+}
+
+TEST(GameFlowBackSteps, ABackKeyInTheFrameTheBackStepsAreAppliedLosesNothing) {
+  GameSceneRig rig(true);
+  storeHistory(10, 20);
+  endTheGame(rig);
+  ASSERT_TRUE(rig.Until([] { return !offerShown().empty(); }, 2));
+  rig.Seconds(1);
+  pressWithTheBackKey(rig, "TimedYesButton");
+  EXPECT_EQ(rig.flow().State(), G::eStateConfirmQuit);
+  EXPECT_EQ(rig.flow().NumUsingBackStepCount(), 1) << "the steps went back in that frame";
+  rig.Seconds(1);
+  rig.BackKey();
+  ASSERT_TRUE(rig.UntilState(G::eStateGame, 3)) << "and play goes on after the question";
+  rig.Settle();
+  EXPECT_EQ(rig.board().GetSaveData(), std::to_string(2 + 10 % 7) + ",,,,,,,,,") << "step 10";
+  rig.board().SetScore(250);
+  rig.Frames(2);
+  EXPECT_EQ(engine::Find("ScoreText")->GetComponent<engine::Text>()->text, "250");
+  EXPECT_EQ(rig.flow().GetCurrentScore(), 250);
 }
 
 // The next question the common dialog asks has its own answers again.

@@ -29,20 +29,8 @@ class QuitQuestion : public ::testing::Test {
     engine::Platform::Install(nullptr);
   }
 
-  void Key(engine::KeyCode key) {
-    rig().engine().QueueInput({.type = engine::InputEvent::Type::KeyDown, .key = key});
-    rig().Frame();
-    rig().engine().QueueInput({.type = engine::InputEvent::Type::KeyUp, .key = key});
-    rig().Frame();
-  }
-  void Click(const std::string& name) {
-    const auto at = engine::DebugHooks::ScreenCentreOf(name);
-    ASSERT_TRUE(at) << name;
-    rig().engine().QueueInput({.type = engine::InputEvent::Type::PointerDown, .position = *at});
-    rig().Frame();
-    rig().engine().QueueInput({.type = engine::InputEvent::Type::PointerUp, .position = *at});
-    rig().Frame();
-  }
+  void Key(engine::KeyCode key) { rig().Key(key); }
+  void Click(const std::string& name) { ASSERT_TRUE(rig().Click(name)) << name; }
   void FramesUntil(const std::function<bool()>& done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) rig().Frame();
   }

@@ -64,18 +64,7 @@ class ShareTestRig {
   const std::filesystem::path& dataDir() const { return dir_.path(); }
 
   // Press and release on the centre of an active object, one frame each.
-  bool Click(const std::string& name) {
-    const auto at = engine::DebugHooks::ScreenCentreOf(name);
-    if (!at) return false;
-    for (auto type : {engine::InputEvent::Type::PointerDown, engine::InputEvent::Type::PointerUp}) {
-      engine::InputEvent e;
-      e.type = type;
-      e.position = *at;
-      rig_->engine().QueueInput(std::move(e));
-      rig_->Frame();
-    }
-    return true;
-  }
+  bool Click(const std::string& name) { return rig_->Click(name); }
   // Clicks the share button and runs frames until the share (at most `frames`).
   void ShareNow(int frames = 200) {
     button->ClickCallback();

@@ -134,24 +134,29 @@ class GameSceneRig {
   bool Click(const std::string& name) {
     const auto at = engine::DebugHooks::ScreenCentreOf(name);
     if (!at) return false;
-    using T = engine::InputEvent::Type;
-    engine_->QueueInput({.type = T::PointerDown, .position = *at});
-    Frame();
-    engine_->QueueInput({.type = T::PointerUp, .position = *at});
-    Frame();
+    pointer_().Click(*at);
     return true;
   }
   // Escape pressed and released.
   void BackKey() { Key(engine::KeyCode::Escape); }
-  // A key pressed and released, a frame each; with `shift` held meanwhile.
-  void Key(engine::KeyCode key, bool shift = false) {
+  // A key pressed and released, a frame each; with `shift` or `control` held meanwhile.
+  void Key(engine::KeyCode key, bool shift = false, bool control = false) {
     using T = engine::InputEvent::Type;
+    if (control) engine_->QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Control});
     if (shift) engine_->QueueInput({.type = T::KeyDown, .key = engine::KeyCode::Shift});
     engine_->QueueInput({.type = T::KeyDown, .key = key});
     Frame();
     engine_->QueueInput({.type = T::KeyUp, .key = key});
     if (shift) engine_->QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Shift});
+    if (control) engine_->QueueInput({.type = T::KeyUp, .key = engine::KeyCode::Control});
     Frame();
+  }
+  // Control held with `key` (Ctrl+N, Ctrl+Q).
+  void CtrlKey(engine::KeyCode key) { Key(key, false, true); }
+  // What took the last key: the name of its object ("" for nothing).
+  std::string KeyTaker() {
+    engine::Component* c = engine_->eventSystem().lastKeyTaker();
+    return c ? c->gameObject()->name() : "";
   }
 
   // On the title: the mode button, then frames until the game is on.

@@ -1,13 +1,14 @@
 // A drag as a player makes one, through the engine's real input queue: a press, moves in even
-// steps one a frame, a release, each followed by a frame. The event system sees what it sees
-// from a mouse or a finger, so a test's drag takes the road a player's drag takes.
+// steps one a frame, a release, each followed by a frame (engine::PointerGesture, the helper the
+// driver, the bot and keyboard play use). The event system sees what it sees from a mouse or a
+// finger, so a test's drag takes the road a player's drag takes.
 #pragma once
 
 #include <functional>
 #include <utility>
 
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
+#include "engine/core/PointerGesture.h"
 #include "engine/math/Vector.h"
 
 namespace test_support {
@@ -16,35 +17,25 @@ class PointerDrag {
  public:
   // `frame` runs one frame of the test's engine; `touch`: a finger rather than the mouse.
   PointerDrag(engine::Engine& engine, std::function<void()> frame, bool touch = false)
-      : engine_(engine), frame_(std::move(frame)), touch_(touch) {}
+      : engine_(engine), frame_(std::move(frame)), source_{.touch = touch} {}
 
-  void Press(engine::Vec2 at) { send_(engine::InputEvent::Type::PointerDown, at); }
+  void Press(engine::Vec2 at) { run_(engine::PointerGesture::Press(at, source_)); }
   // `steps` moves from `from` to `to`, the last one at `to`.
   void MoveTo(engine::Vec2 from, engine::Vec2 to, int steps) {
-    for (int i = 1; i <= steps; ++i)
-      send_(engine::InputEvent::Type::PointerMove,
-            from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    run_(engine::PointerGesture::Moves(from, to, steps, source_));
   }
-  void Release(engine::Vec2 at) { send_(engine::InputEvent::Type::PointerUp, at); }
+  void Release(engine::Vec2 at) { run_(engine::PointerGesture::Release(at, source_)); }
   void Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-    Press(from);
-    MoveTo(from, to, steps);
-    Release(to);
+    run_(engine::PointerGesture::Drag(from, to, steps, source_));
   }
+  void Click(engine::Vec2 at) { run_(engine::PointerGesture::Click(at, source_)); }
 
  private:
-  void send_(engine::InputEvent::Type type, engine::Vec2 at) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = at;
-    e.touch = touch_;
-    engine_.QueueInput(std::move(e));
-    frame_();
-  }
+  void run_(const engine::PointerGesture& gesture) { gesture.Run(engine_, frame_); }
 
   engine::Engine& engine_;
   std::function<void()> frame_;
-  bool touch_;
+  engine::PointerGesture::Source source_;
 };
 
 }  // namespace test_support

@@ -86,7 +86,7 @@ void Engine::prepareOutsideInput_() {
   // the game nothing (no enter, no exit): it is left out, so a record need not keep the
   // wandering of an idle hand. The press and the hover are followed through the frame's
   // events in order, as the event system will take them.
-  bool pressed = events_.isPressed();
+  bool pressed = events_.isPointerDown();
   GameObject* over = events_.hovered();
   kept = 0;
   for (size_t i = 0; i < frameEvents_.size(); ++i) {

@@ -38,7 +38,8 @@ class Engine {
   // Input for the next frame. Outside input (not marked derived) is what a record of the game
   // keeps: its pointer positions are put on the canvas grid (PointerGrid) and its moves within
   // one frame folded into the last before the game sees them, so a replay gives the game the
-  // very same values.
+  // very same values. Input the game makes itself from keys (a keyboard drag or click)
+  // is marked derived; synthetic drags and clicks are built by PointerGesture.
   void QueueInput(InputEvent event) { pending_.push_back(std::move(event)); }
   // Whose hooks see each frame's outside input (a game's record, or a replay); nullptr for none.
   void SetTap(InputTap* tap) { tap_ = tap; }

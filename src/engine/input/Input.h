@@ -12,11 +12,14 @@
 namespace engine {
 
 // Keys the game reads. Digit1 to Digit9 come from the number row and the
-// number pad alike; letters are the ones keyboard play uses.
+// number pad alike; letters are the ones keyboard play and the desktop's
+// shortcuts use. Shift and Control stand for either key of the pair. New keys
+// go at the end, so a key's number stays what it was.
 enum class KeyCode {
   Unknown, Escape, Return, Backspace, Delete, Left, Right, Home, End, Tab,
   Up, Down, Space, Shift, K, D,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Control, N, Q, F1,
   Count  // not a key: the number of key codes
 };
 
@@ -39,7 +42,8 @@ struct InputEvent {
   int cursor = 0;
   bool touch = false;  // pointer events: a finger, not the mouse
   // Made by the game itself from other input (keyboard play's drags, the focus ring's
-  // clicks): a record keeps the keys that made it, not this, and a replay makes it again.
+  // clicks): a record of the game keeps the keys that made it, not this, and a replay makes
+  // it again. Input from a front end, the driver or the bot is not derived.
   bool derived = false;
 };
 

@@ -1,5 +1,5 @@
-// Pointer event data and the handler interfaces a component implements to
-// receive pointer events from the EventSystem.
+// Pointer and key event data and the handler interfaces a component
+// implements to receive pointer and key events from the EventSystem.
 #pragma once
 
 #include <string>
@@ -65,13 +65,41 @@ struct IScrollHandler {
   virtual ~IScrollHandler() = default;
   virtual void OnScroll(PointerEventData& e) = 0;
 };
-// Keyboard and text input for the selected object (input fields).
+// A key going down, as the key handlers see it: the modifiers are those held
+// at that moment. A key held down is offered to the key handlers once, not
+// again as it repeats (the selected input field sees the repeats).
+struct KeyEventData {
+  KeyCode key = KeyCode::Unknown;
+  bool shift = false;
+  bool control = false;
+  // No modifier is held: the key alone.
+  bool plain() const { return !shift && !control; }
+};
+
+// Keyboard and text input for the selected object (input fields). The
+// selected object sees every key first, repeats included; a key it takes goes
+// no further.
 struct ITextInputHandler {
   virtual ~ITextInputHandler() = default;
   virtual void OnTextInput(const std::string& utf8) = 0;
   virtual void OnTextEditing(const std::string& composition, int cursor) = 0;
-  virtual void OnKeyDown(KeyCode key) = 0;
+  // Whether it took the key.
+  virtual bool OnKeyDown(const KeyEventData& e) = 0;
   virtual void OnDeselect() = 0;
+};
+
+// A component that takes keys. A key is offered to the handlers on the
+// canvases first, topmost in draw order first, then to those on objects under
+// no canvas (the back key); the first that takes it ends the walk
+// (EventSystem::KeyRoute).
+struct IKeyHandler {
+  virtual ~IKeyHandler() = default;
+  // Whether it took the key.
+  virtual bool OnKeyDown(const KeyEventData& e) = 0;
+  // Whether a key it does not take passes over the handlers below it on the
+  // canvases, straight to those under no canvas: a panel that covers the
+  // screen keeps the keys from what it covers, as it keeps the pointer.
+  virtual bool BlocksKeysBelow() const { return false; }
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -20,7 +22,83 @@ void send(GameObject* object, F&& call) {
   for (I* handler : targets) call(*handler);
 }
 
+// Appends the key handlers of `object`'s subtree in draw order (pre-order), those
+// a hit would reach: `blocking` says whether the groups above block raycasts.
+void collectKeyHandlers(GameObject* object, bool blocking, std::vector<Component*>& out) {
+  if (!object->activeInHierarchy()) return;
+  if (const CanvasGroup* group = object->GetComponent<CanvasGroup>(); group && group->enabled())
+    blocking =
+        group->ignoreParentGroups ? group->blocksRaycasts : blocking && group->blocksRaycasts;
+  if (blocking)
+    for (const auto& c : object->components())
+      if (c->As<IKeyHandler>() && c->isActiveAndEnabled()) out.push_back(c.get());
+  for (Transform* child : object->transform()->children())
+    collectKeyHandlers(child->gameObject(), blocking, out);
+}
+
 }  // namespace
+
+std::vector<Component*> EventSystem::KeyRoute(Scene& scene) const {
+  struct Root {
+    const Canvas* canvas;
+    GameObject* object;
+  };
+  std::vector<Root> canvases;
+  std::vector<GameObject*> others;
+  for (Transform* root : scene.roots()) {
+    GameObject* object = root->gameObject();
+    if (const Canvas* canvas = object->GetComponent<Canvas>()) {
+      if (canvas->isActiveAndEnabled()) canvases.push_back({canvas, object});
+    } else {
+      others.push_back(object);
+    }
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) {
+    return a.canvas->sortingOrder < b.canvas->sortingOrder;
+  });
+  std::vector<Component*> drawn;
+  for (const Root& r : canvases) collectKeyHandlers(r.object, true, drawn);
+  std::vector<Component*> route;
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    route.push_back(*it);
+    if ((*it)->As<IKeyHandler>()->BlocksKeysBelow()) break;
+  }
+  for (GameObject* object : others) collectKeyHandlers(object, true, route);
+  return route;
+}
+
+void EventSystem::key_(Scene& scene, KeyCode key) {
+  const auto i = static_cast<size_t>(key);
+  if (i >= held_.size()) return;
+  const bool repeat = held_[i];
+  held_[i] = true;
+  const KeyEventData data{key, held_[static_cast<size_t>(KeyCode::Shift)],
+                          held_[static_cast<size_t>(KeyCode::Control)]};
+  // The selected field types, repeats and all.
+  if (selected_) {
+    // Copied first: a handler may change the object's components.
+    std::vector<Ref<Component>> fields;
+    for (const auto& c : selected_->components())
+      if (c->As<ITextInputHandler>() && c->isActiveAndEnabled()) fields.emplace_back(c.get());
+    for (const Ref<Component>& c : fields)
+      if (c && c->As<ITextInputHandler>()->OnKeyDown(data)) {
+        lastKeyTaker_ = c;
+        return;
+      }
+  }
+  if (repeat || key == KeyCode::Unknown || key == KeyCode::Shift || key == KeyCode::Control) return;
+  lastKeyTaker_ = nullptr;
+  // Held as references: the handler that takes the key may close what the others sit on.
+  std::vector<Ref<Component>> route;
+  for (Component* c : KeyRoute(scene)) route.emplace_back(c);
+  for (const Ref<Component>& c : route) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (c->As<IKeyHandler>()->OnKeyDown(data)) {
+      lastKeyTaker_ = c;
+      return;
+    }
+  }
+}
 
 std::vector<GameObject*> EventSystem::RaycastAll(Scene& scene, Vec2 screen) const {
   return targets_.All(scene, screen);
@@ -51,6 +129,7 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.type) {
       case InputEvent::Type::PointerDown:
+        if (!e.derived) ++outsidePresses_;
         pointerDown_(scene, e.position, e.touch);
         break;
       case InputEvent::Type::PointerMove:
@@ -74,8 +153,10 @@ void EventSystem::Process(Scene& scene, const std::vector<InputEvent>& events) {
                                 [&e](ITextInputHandler& h) { h.OnTextEditing(e.text, e.cursor); });
         break;
       case InputEvent::Type::KeyDown:
-        send<ITextInputHandler>(selected_.Get(),
-                                [&e](ITextInputHandler& h) { h.OnKeyDown(e.key); });
+        key_(scene, e.key);
+        break;
+      case InputEvent::Type::KeyUp:
+        if (static_cast<size_t>(e.key) < held_.size()) held_[static_cast<size_t>(e.key)] = false;
         break;
       default:
         break;

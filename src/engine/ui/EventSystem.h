@@ -6,8 +6,17 @@
 // enter, exit, begin drag, drag, drop, end drag and scroll. A drop reaches its
 // target before end drag reaches the dragged object. Hover is re-evaluated
 // every frame, also while dragging.
+//
+// Keys go the way pointer events do (KeyRoute): the selected object (an input
+// field) sees each key first; then the key handlers on the canvases, topmost
+// in draw order first, where a hit would reach them, then those on objects
+// under no canvas. The first handler that takes the key ends the walk, and a
+// handler that blocks keys below (a panel over the screen) passes a key it
+// does not take straight to those under no canvas.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -18,6 +27,7 @@
 namespace engine {
 
 class Scene;
+class Component;
 class GameObject;
 class Graphic;
 
@@ -50,13 +60,28 @@ class EventSystem {
   // Front ends start the platform's text input (and IME) while this is true.
   bool WantsTextInput() const { return static_cast<bool>(selected_); }
   bool isDragging() const { return pointer_.dragging; }
-  // Whether a press is down and not yet released.
-  bool isPressed() const { return pointerDown_flag_; }
+  // A press is held (a mouse button or a finger, or a synthetic one).
+  bool isPointerDown() const { return pointerDown_flag_; }
   // The deepest object the pointer is over, or nullptr.
   GameObject* hovered() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
   const PointerEventData& pointer() const { return pointer_; }
+  // Presses from outside the game (not derived) so far: a player's mouse or finger, the driver's,
+  // the bot's. Keyboard components compare it to see whether the pointer was used meanwhile.
+  std::uint64_t outsidePresses() const { return outsidePresses_; }
+
+  // The key handlers (components implementing IKeyHandler) a key would be
+  // offered to now, in order: those on active canvases (by sorting order, then
+  // scene order) topmost first, each active and enabled, on an object whose
+  // opacity groups all block raycasts (a group that ignores its parents' starts
+  // afresh), up to the first that blocks keys below; then those on active
+  // objects under no canvas, in scene order.
+  std::vector<Component*> KeyRoute(Scene& scene) const;
+  // What took the last key offered (the selected field's handler or one on the route), or
+  // nullptr when nothing did or it is gone.
+  Component* lastKeyTaker() const { return lastKeyTaker_.Get(); }
 
  private:
+  void key_(Scene& scene, KeyCode key);
   void pointerDown_(Scene& scene, Vec2 p, bool touch);
   void pointerMove_(Scene& scene, Vec2 p);
   void pointerUp_(Scene& scene, Vec2 p);
@@ -70,6 +95,10 @@ class EventSystem {
   Ref<GameObject> dragCandidate_;
   std::vector<Ref<GameObject>> hovered_;  // the hit object and its ancestors, deepest first
   Ref<GameObject> selected_;
+  std::uint64_t outsidePresses_ = 0;
+  Ref<Component> lastKeyTaker_;
+  // Keys down now, as the frames' events went (a key down again is a repeat).
+  std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{};
 };
 
 }  // namespace engine

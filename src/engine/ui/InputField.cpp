@@ -137,14 +137,16 @@ void InputField::OnTextEditing(const std::string& composition, int cursor) {
   refresh_();
 }
 
-void InputField::OnKeyDown(KeyCode key) {
-  if (!focused_ || !IsInteractable()) return;
+bool InputField::OnKeyDown(const KeyEventData& e) {
+  if (!focused_ || !IsInteractable()) return false;
   // While composing, the keys belong to the IME.
-  if (!composition_.empty()) return;
-  switch (key) {
+  if (!composition_.empty()) return true;
+  if (e.control || e.key == KeyCode::Escape || e.key == KeyCode::Tab || e.key == KeyCode::F1)
+    return false;
+  switch (e.key) {
     case KeyCode::Return:
       DeactivateInputField();
-      return;
+      return true;
     case KeyCode::Backspace:
       if (caret_ > 0) {
         const size_t from = Utf8::PreviousBoundary(text_, caret_);
@@ -153,14 +155,14 @@ void InputField::OnKeyDown(KeyCode key) {
         refresh_();
         changed_();
       }
-      return;
+      return true;
     case KeyCode::Delete:
       if (caret_ < text_.size()) {
         text_.erase(caret_, Utf8::NextBoundary(text_, caret_) - caret_);
         refresh_();
         changed_();
       }
-      return;
+      return true;
     case KeyCode::Left:
       caret_ = Utf8::PreviousBoundary(text_, caret_);
       break;
@@ -174,9 +176,10 @@ void InputField::OnKeyDown(KeyCode key) {
       caret_ = text_.size();
       break;
     default:
-      return;
+      return true;  // typed as text (the letters and digits), or of no use here
   }
   refresh_();
+  return true;
 }
 
 void InputField::refresh_() {

@@ -6,6 +6,8 @@
 // `textComponent` shows the value, `placeholder` is shown while it is empty.
 // Editing ends on Return, on a click elsewhere, when the field is switched
 // off or stops being interactable (itself or through an opacity group).
+// While it is edited the field takes every key but Escape, Tab, F1 and those
+// with Control held, so the keys a player types reach nothing else.
 #pragma once
 
 #include <functional>
@@ -58,7 +60,7 @@ class InputField : public Component, public IPointerClickHandler, public ITextIn
   void OnPointerClick(PointerEventData& e) override;
   void OnTextInput(const std::string& utf8) override;
   void OnTextEditing(const std::string& composition, int cursor) override;
-  void OnKeyDown(KeyCode key) override;
+  bool OnKeyDown(const KeyEventData& e) override;
   void OnDeselect() override;
 
  private:

@@ -16,6 +16,7 @@
 #include "pn/scene/ProgressBar.h"
 #include "pn/scene/ProgressBarCommonDialog.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "scene/keyboard/KeyPanel.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
 
@@ -113,6 +114,8 @@ void buildCommonDialog(engine::Transform* canvas) {
   dialog->yesLabel = caption(yes);
   dialog->noLabel = caption(no);
   dialog->loadingObj = spinner(p.window, cButtonY);
+  // A question's Escape is the back key's, as on a phone.
+  AddKeyPanel(p.root);
 }
 
 void buildTimedDialog(engine::Transform* canvas) {
@@ -142,6 +145,7 @@ void buildTimedDialog(engine::Transform* canvas) {
   kit::OnClick(no, dialog, [](auto& d) { d.NoButtonCallback(); });
   dialog->yesButton = yes->gameObject();
   dialog->noButton = no->gameObject();
+  AddKeyPanel(p.root);
 }
 
 void buildQuitDialog(engine::Transform* canvas) {
@@ -162,6 +166,8 @@ void buildQuitDialog(engine::Transform* canvas) {
       kit::Label("QuitKeysHint", p.window->transform(), {0, buttonY - cButtonHeight / 2 - 52},
                  {cMessageBox.x, 56}, "$$1903", 34, th::cInkSoft);
   hint->wrap = false;
+  // Escape closes the question again: the back key's own rule (GameSceneManager).
+  AddKeyPanel(p.root);
 }
 
 }  // namespace

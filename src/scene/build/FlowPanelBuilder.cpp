@@ -22,9 +22,11 @@
 #include "pn/scene/SimpleSceneObjectController.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "scene/build/RankingBuilder.h"
+#include "scene/keyboard/KeyPanel.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
 #include "scene/play/HintFader.h"
+#include "scene/play/RulesCard.h"
 
 namespace scene {
 
@@ -63,6 +65,19 @@ GameObject* block(GameObject* parent, const std::string& name, Vec2 pos, float s
                        std::to_string(number), size * 0.46f, th::cInk, Weight::Bold);
   t->wrap = false;
   return b;
+}
+
+// The arrow of the rule's picture, pointing right: three bars, the shaft and the two halves
+// of its head.
+void ruleArrow(GameObject* parent, Vec2 pos) {
+  GameObject* arrow = Node("RuleArrow", parent, pos, {120, 80});
+  kit::Picture(Node("Shaft", arrow, {-8, 0}, {84, 16}), th::cInkSoft, 8);
+  for (const float turn : {40.0f, -40.0f}) {
+    GameObject* half =
+        Node(turn > 0 ? "HeadUp" : "HeadDown", arrow, {26, turn > 0 ? 15.0f : -15.0f}, {52, 16});
+    half->transform()->SetLocalRotationZ(-turn);
+    kit::Picture(half, th::cInkSoft, 8);
+  }
 }
 
 // A slide-in panel over the whole screen: its content is `content`, which rises
@@ -132,15 +147,7 @@ GameObject* BuildTitle(GameObject* canvas) {
   kit::Picture(Node("RuleCard", rule, {0, 0}, {860, 250}), th::cPanel, 60);
   block(rule, "RuleA", {-290, 0}, 170, 24);
   block(rule, "RuleB", {-90, 0}, 170, 4);
-  // An arrow of three bars: the shaft and the two halves of its head.
-  GameObject* arrow = Node("RuleArrow", rule, {90, 0}, {120, 80});
-  kit::Picture(Node("Shaft", arrow, {-8, 0}, {84, 16}), th::cInkSoft, 8);
-  for (const float turn : {40.0f, -40.0f}) {
-    GameObject* half =
-        Node(turn > 0 ? "HeadUp" : "HeadDown", arrow, {26, turn > 0 ? 15.0f : -15.0f}, {52, 16});
-    half->transform()->SetLocalRotationZ(-turn);
-    kit::Picture(half, th::cInkSoft, 8);
-  }
+  ruleArrow(rule, {90, 0});
   block(rule, "RuleC", {280, 0}, 170, 6);
 
   modeButton(content, "NormalModeButton", -220, "$$1102", "$$1103", th::cAccent, th::cInk, [] {
@@ -151,20 +158,25 @@ GameObject* BuildTitle(GameObject* canvas) {
                if (auto* title = TitleSceneManager::Instance()) title->GoToTimeLimitMode();
              });
   kit::Label("TitleHint", content, {0, -50}, {900, 60}, "$$1111", 40, th::cInkSoft);
-  kit::Label("TitleKeys", content, {0, -650}, {900, 46}, "$$1900", 32, th::cInkSoft);
+  kit::Label("TitleKeys", content, {0, -630}, {900, 46}, "$$1900", 32, th::cInkSoft);
   // The keys that play, for the first seconds each time the title shows.
-  GameObject* keys = Node("TitleKeyHints", content, {0, -730}, {900, 100});
-  kit::Label("TitleKeysPlay", keys, {0, 25}, {900, 46}, "$$1904", 30, th::cInkSoft);
-  kit::Label("TitleKeysButtons", keys, {0, -25}, {900, 46}, "$$1905", 30, th::cInkSoft);
+  GameObject* keys = Node("TitleKeyHints", content, {0, -720}, {900, 130});
+  kit::Label("TitleKeysPlay", keys, {0, 40}, {900, 46}, "$$1904", 30, th::cInkSoft);
+  kit::Label("TitleKeysButtons", keys, {0, 0}, {900, 46}, "$$1905", 30, th::cInkSoft);
+  kit::Label("TitleKeysShortcuts", keys, {0, -40}, {900, 46}, "$$1906", 30, th::cInkSoft);
   auto* fader = keys->AddComponent<HintFader>();
-  // The settings: top right, beside the sound switch, across from the ranking.
-  kit::TextButton("TitleSettingsButton", content->transform(), {230, 880}, {260, 100}, "$$1107", 42,
+  // Along the top, across from the sound switch: the week's top 100 of the mode last played,
+  // the rules, and the settings.
+  BuildRankingButton("TitleRankingButton", content->transform(), {-385, 880}, {250, 100}, 42,
+                     th::cPanel, th::cInk);
+  kit::TextButton("HowToPlayButton", content->transform(), {-95, 880}, {290, 100}, "$$1108", 42,
+                  th::cPanel, th::cInk, [] {
+                    if (auto* rules = RulesCard::Instance()) rules->Show();
+                  });
+  kit::TextButton("TitleSettingsButton", content->transform(), {205, 880}, {250, 100}, "$$1107", 42,
                   th::cPanel, th::cInk, [] {
                     if (auto* settings = SettingsSceneManager::Instance()) settings->Enter();
                   });
-  // The week's top 100 of the mode last played: top left, across from the sound switch.
-  BuildRankingButton("TitleRankingButton", content->transform(), {-370, 880}, {280, 100}, 42,
-                     th::cPanel, th::cInk);
 
   // The title fades in and out where it stands (it starts shown, and a shown panel's content
   // is laid at its hidden place).
@@ -172,6 +184,8 @@ GameObject* BuildTitle(GameObject* canvas) {
   auto* manager = panel->AddComponent<TitleSceneManager>();
   manager->sceneObj = slide;
   fader->panel = panel->GetComponent<engine::CanvasGroup>();
+  // Escape on the title asks whether to quit; a new game and the rules are at hand.
+  AddKeyPanel(panel, {}, true);
   return content;
 }
 
@@ -275,6 +289,7 @@ void BuildSettings(GameObject* canvas) {
   kit::TextButton("SettingsBackButton", window->transform(), {0, -700}, {560, 140}, "$$1005", 56,
                   th::cAccent, th::cInk, on([](auto& m) { m.Exit(); }));
   manager->sceneObj = slideIn(panel, window, 160);
+  AddKeyPanel(panel, on([](auto& m) { m.Exit(); }));
 }
 
 GameObject* BuildMenu(GameObject* canvas) {
@@ -297,6 +312,8 @@ GameObject* BuildMenu(GameObject* canvas) {
                   });
   kit::Label("MenuKeys", window, {0, -380}, {700, 50}, "$$1900", 32, th::cInkSoft);
   slideIn(panel, window, 160);
+  // Escape resumes, as the resume button does.
+  AddKeyPanel(panel, onFlow([](GameSceneManager& f) { f.BackToTheGame(); }), true);
   return clockNote;
 }
 
@@ -421,7 +438,46 @@ ResultRefs BuildResult(GameObject* canvas) {
   BuildRankingButton("ResultRankingButton", panel->transform(), {195, -690}, {370, 150}, 56,
                      th::cPanel, th::cInk);
   panel->AddComponent<PN::Scene::SimpleSceneObjectController>();
+  // Escape on the result asks whether to quit; a new game (try again) and the rules are at hand.
+  AddKeyPanel(panel, {}, true);
   return refs;
+}
+
+void BuildRulesCard(GameObject* canvas) {
+  GameObject* panel = kit::FullScreen("HowToPlay", canvas);
+  backdrop(panel, th::cScrim);
+  GameObject* window = card(panel, "HowToPlayWindow", {0, 0}, {1000, 1760}, th::cBackground);
+  kit::Label("HowToPlayTitle", window, {0, 770}, {900, 110}, "$$1108", 80, th::cInk, Weight::Bold);
+  // The rule in one picture, as on the title: 24 beside 4 becomes 6.
+  GameObject* rule = Node("HowToPlayRule", window, {0, 580}, {700, 180});
+  block(rule, "RuleA", {-235, 0}, 140, 24);
+  block(rule, "RuleB", {-70, 0}, 140, 4);
+  ruleArrow(rule, {85, 0});
+  block(rule, "RuleC", {235, 0}, 140, 6);
+  const struct {
+    const char* name;
+    const char* text;
+  } lines[] = {{"HowToPlayMove", "$$1730"},     {"HowToPlayDivide", "$$1715"},
+               {"HowToPlayExample", "$$1710"},  {"HowToPlayCombo", "$$1731"},
+               {"HowToPlayKeep", "$$1713"},     {"HowToPlayEnd", "$$1714"},
+               {"HowToPlayTimeLimit", "$$1732"}};
+  float y = 400;
+  for (const auto& line : lines) {
+    kit::Label(line.name, window, {0, y}, {900, 112}, line.text, 40, th::cInk);
+    y -= 130;
+  }
+  kit::Label("HowToPlayKeysPlay", window, {0, -540}, {900, 46}, "$$1904", 30, th::cInkSoft);
+  kit::Label("HowToPlayKeysButtons", window, {0, -585}, {900, 46}, "$$1905", 30, th::cInkSoft);
+  auto* rules = panel->AddComponent<RulesCard>();
+  engine::Ref<RulesCard> ref(rules);
+  const auto close = [ref] {
+    if (ref) ref->Close();
+  };
+  kit::TextButton("HowToPlayCloseButton", window->transform(), {0, -720}, {560, 140}, "$$1002", 56,
+                  th::cAccent, th::cInk, close)
+      ->defaultFocus = true;
+  rules->sceneObj = slideIn(panel, window, 160);
+  AddKeyPanel(panel, close);
 }
 
 }  // namespace scene

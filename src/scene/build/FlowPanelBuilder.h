@@ -1,6 +1,7 @@
 // Builds the full-screen panels of the game flow, each with its manager: the
-// title, the pause menu, the dustbin menu, the countdown, the finished banner
-// and the result.
+// title, the pause menu, the dustbin menu, the countdown, the finished banner,
+// the result, and the rules card. The panels the keys go to first while they
+// are open carry their keys (KeyPanel).
 #pragma once
 
 namespace engine {
@@ -28,5 +29,7 @@ struct ResultRefs {
   engine::GameObject* newBestEffect;  // switched on for a new best
 };
 ResultRefs BuildResult(engine::GameObject* canvas);
+// How to play (RulesCard), above every other screen.
+void BuildRulesCard(engine::GameObject* canvas);
 
 }  // namespace scene

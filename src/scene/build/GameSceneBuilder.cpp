@@ -47,6 +47,7 @@
 #include "scene/keyboard/KeyboardPlayController.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
+#include "scene/play/RulesCard.h"
 #include "scene/play/SaveNoticeController.h"
 #include "services/AnalyticsStarter.h"
 #include "services/AttributionStarter.h"
@@ -332,6 +333,7 @@ Screens buildScreens(GameObject* canvas) {
   buildSoundSwitch(canvas);
   GameObject* menuClockNote = BuildMenu(canvas);
   BuildSettings(canvas);
+  BuildRulesCard(canvas);
   return {title, result, menuClockNote};
 }
 
@@ -377,15 +379,20 @@ void BuildGameScene(engine::Engine& engine) {
   Text* levelText = buildHeader(game);
   TimeBarController* timeBar = buildPlay(canvas, game, levelText);
   const Screens screens = buildScreens(canvas);
-  // Above the screens: the keyboard's rings, the outside services' and the ranking's
-  // panels, the driver's hooks and the save notice, the dialogs over everything, and the
-  // version label and developer overlays along the bottom edge.
-  BuildKeyboardPlay(canvas);
+  // Above the screens: the outside services' and the ranking's panels, the driver's hooks and
+  // the save notice, the dialogs over everything, and the version label and developer overlays
+  // along the bottom edge.
   BuildServicePanels({screens.title, screens.result.panel});
   BuildRankingScreens(ranking);
   canvas->AddComponent<GameDriverHooks>();
   canvas->AddComponent<SaveNoticeController>();
   BuildDialogs();
+  // The keyboard plays in the game's layer, under the screens, so the keys reach the board
+  // after the panels open over it; made after every panel, it sees each frame what the panels
+  // made of it.
+  BuildKeyboardPlay(canvas, game, [] {
+    if (auto* rules = RulesCard::Instance()) rules->Show();
+  });
   buildEdgeObjects(canvas);
   buildFlow(timeBar, timeLimitBackground, screens);
 }

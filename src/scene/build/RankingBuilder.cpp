@@ -17,6 +17,7 @@
 #include "ranking/InputNameSceneManager.h"
 #include "ranking/RankElementController.h"
 #include "ranking/RankingSceneManager.h"
+#include "scene/keyboard/KeyPanel.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
 
@@ -103,6 +104,10 @@ void buildRankingPanel(engine::Transform* canvas, RankingSceneManager* ranking) 
   engine::Button* close = kit::TextButton("RankingCloseButton", card, {0, -800}, {420, 120},
                                           "$$1002", 48, th::cAccent, th::cInk, [] {});
   kit::OnClick(close, ranking, [](RankingSceneManager& r) { r.Exit(); });
+  engine::Ref<RankingSceneManager> ref(ranking);
+  AddKeyPanel(p.root, [ref] {
+    if (ref) ref->Exit();
+  });
 }
 
 void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
@@ -132,10 +137,15 @@ void buildNamePanel(engine::Transform* canvas, InputNameSceneManager* input) {
   engine::Button* confirm = kit::TextButton("NameConfirmButton", card, {170, -220}, {340, 120},
                                             "$$2203", 48, th::cAccent, th::cInk, [] {});
   kit::OnClick(confirm, input, [](InputNameSceneManager& i) { i.Confirm(); });
+  confirm->defaultFocus = true;
   input->confirmButton = confirm;
   engine::Button* close = kit::TextButton("NameCloseButton", card, {-170, -220}, {340, 120},
                                           "$$1002", 48, th::cPanel, th::cInk, [] {});
   kit::OnClick(close, input, [](InputNameSceneManager& i) { i.Exit(); });
+  engine::Ref<InputNameSceneManager> ref(input);
+  AddKeyPanel(p.root, [ref] {
+    if (ref) ref->Exit();
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "pn/scene/RatingButton.h"
 #include "pn/scene/SlideInSceneObjController.h"
+#include "scene/keyboard/KeyPanel.h"
 #include "scene/kit/BuilderKit.h"
 #include "scene/kit/Theme.h"
 #include "services/AskReviewSceneManager.h"
@@ -88,6 +89,11 @@ void buildSharePanel() {
   button("CloseShareButton", -790, {cInnerWidth, 104}, "$$1002", 44, th::cPanel,
          &SharePanelController::Close);
 
+  // Escape closes the panel, as its close button does.
+  engine::Ref<SharePanelController> share(controller);
+  AddKeyPanel(p.root, [share] {
+    if (share) share->Close();
+  });
   controller->slide = p.slide;
   controller->window = p.window;
   controller->picture = picture;
@@ -106,17 +112,24 @@ void buildReviewPrompt(GameObject* root) {
   const auto button = [&](const char* name, float y, float height, const char* caption, float font,
                           engine::Color fill, engine::Color ink,
                           void (AskReviewSceneManager::*op)()) {
-    kit::OnClick(kit::TextButton(name, p.window->transform(), {0, y}, {760, height}, caption, font,
-                                 fill, ink, {}),
-                 manager, std::mem_fn(op));
+    engine::Button* b = kit::TextButton(name, p.window->transform(), {0, y}, {760, height}, caption,
+                                        font, fill, ink, {});
+    kit::OnClick(b, manager, std::mem_fn(op));
+    return b;
   };
   button("GoToReviewButton", 10, cButtonHeight, "$$2501", cButtonFont, th::cAccent, th::cInk,
          &AskReviewSceneManager::GoToReview);
+  // The keyboard starts on the answer that changes nothing, and Escape gives it.
   button("LaterButton", -145, cButtonHeight, "$$2502", cButtonFont, th::cPanel, th::cInk,
-         &AskReviewSceneManager::Later);
+         &AskReviewSceneManager::Later)
+      ->defaultFocus = true;
   button("NeverAskButton", -300, 104, "$$2503", 40, th::cBackground, th::cInkSoft,
          &AskReviewSceneManager::NeverAsk);
   manager->sceneObjCtrl = p.slide;
+  engine::Ref<AskReviewSceneManager> prompt(manager);
+  AddKeyPanel(p.root, [prompt] {
+    if (prompt) prompt->Later();
+  });
 }
 
 void buildNoticesPanel(GameObject* root) {
@@ -147,6 +160,10 @@ void buildNoticesPanel(GameObject* root) {
                manager, std::mem_fn(&LicenseSceneManager::Exit));
   manager->scene = p.slide;
   manager->list = list;
+  engine::Ref<LicenseSceneManager> notices(manager);
+  AddKeyPanel(p.root, [notices] {
+    if (notices) notices->Exit();
+  });
 }
 
 // The title's two small buttons along its foot, between the spilled blocks: the notices and

@@ -1,6 +1,7 @@
 #include "scene/driver/GameBot.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "board/BlockController.h"
 #include "board/KeepFieldController.h"
@@ -11,6 +12,7 @@
 #include "board/rules/MoveSimulator.h"
 #include "engine/core/DebugHooks.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PointerGesture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "flow/GameRecorder.h"
@@ -123,13 +125,10 @@ bool GameBot::click_(const std::string& name) {
     return o ? o->GetComponent<engine::Button>() : nullptr;
   };
   if (!waitFor_([&] { return button() && button()->IsInteractable(); })) return false;
+  if (hands_ == Hands::keys) return pressWithKeys_(name);
   const auto at = engine::DebugHooks::ScreenCentreOf(name);
   if (!at) return false;
-  using T = engine::InputEvent::Type;
-  engine_.QueueInput({.type = T::PointerDown, .position = *at});
-  frame_();
-  engine_.QueueInput({.type = T::PointerUp, .position = *at});
-  frame_();
+  engine::PointerGesture::Click(*at).Run(engine_, [this] { frame_(); });
   return true;
 }
 
@@ -145,10 +144,7 @@ bool GameBot::playTutorial_() {
     if (!waitFor_([&] { return tutorial->State() == dropStates[i]; })) return false;
     if (!settle_()) return false;
     const int drops = MFSlotController::GetDropCounter();
-    const auto from = point_("stock");
-    const auto to = point_("cell", cells[i][0], cells[i][1]);
-    if (!from || !to) return false;
-    drag_(*from, *to);
+    move_({Move::From::Stock, Move::To::Cell, cells[i][0], cells[i][1]});
     if (MFSlotController::GetDropCounter() != drops + 1) return false;
   }
   return waitFor_([] { return flowState() == GameSceneManager::eStateGame; });
@@ -194,6 +190,7 @@ bool GameBot::reachGame_(bool time_limit) {
 GameBot::GameReport GameBot::playGame_() {
   GameReport report;
   largestCombo_ = 0;
+  int keyMoves = 0;
   while (report.moves < cMaxMovesPerGame) {
     if (!settle_()) break;
     // The review prompt that may follow a try again is put off, as a player in a hurry would.
@@ -222,14 +219,17 @@ GameBot::GameReport GameBot::playGame_() {
     if (!current) break;
     const Move m = Choose(board->Grid(), current->number, keep->GetSaveData(),
                           stock->Supply().PreNumbers()[0]);
-    const auto from = point_(m.from == Move::From::Stock ? "stock" : "keep");
-    const auto to = m.to == Move::To::Keep ? point_("keep") : point_("cell", m.x, m.y);
-    if (!from || !to) break;
+    if (!point_(m.from == Move::From::Stock ? "stock" : "keep")) break;
     const int dropsBefore = MFSlotController::GetDropCounter();
-    drag_(*from, *to);
+    move_(m);
     report.moves += MFSlotController::GetDropCounter() - dropsBefore;
     // A drop the game did not take (it should always take these) ends the attempt.
     if (BlockController::blockBeginDragged) break;
+    if (hands_ == Hands::keys) {
+      const RingCheck check = checkRing_(m, ++keyMoves);
+      if (!check.onBoard) ++report.ringMisplaced;
+      if (onRingCheck) onRingCheck(check);
+    }
   }
   if (auto* board = MainFieldController::InstanceOrNull()) report.score = board->Score();
   report.largestCombo = largestCombo_;
@@ -245,6 +245,100 @@ std::optional<engine::Vec2> GameBot::point_(const std::string& word, int x, int 
   return p->resolve(std::span<const std::string>(args, static_cast<size_t>(p->argCount)));
 }
 
+void GameBot::key_(engine::KeyCode key) {
+  engine_.QueueInput({.type = engine::InputEvent::Type::KeyDown, .key = key});
+  frame_();
+  engine_.QueueInput({.type = engine::InputEvent::Type::KeyUp, .key = key});
+  frame_();
+}
+
+namespace {
+
+// What the keyboard's state providers report: "focus" (the ringed button) and "keyboard".
+nlohmann::json keyboardState() {
+  nlohmann::json state = nlohmann::json::object();
+  engine::DebugHooks::WriteState(state);
+  return state;
+}
+
+std::string ringed() {
+  const nlohmann::json state = keyboardState();
+  const auto it = state.find("focus");
+  return it != state.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+bool keyboardDragging() {
+  const nlohmann::json state = keyboardState();
+  return state.contains("keyboard") && state["keyboard"].value("dragging", false);
+}
+
+engine::KeyCode digitFor(int x, int y) {
+  // The number pad's layout: 7 8 9 over 4 5 6 over 1 2 3.
+  return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit1) + (2 - x) * 3 + y);
+}
+
+}  // namespace
+
+bool GameBot::pressWithKeys_(const std::string& name) {
+  // Tab rings the buttons in turn (the first key shows the ring); Enter presses the ringed one.
+  for (int i = 0; i < 16; ++i) {
+    if (ringed() == name) {
+      key_(engine::KeyCode::Return);
+      frame_();  // the click's release
+      return true;
+    }
+    key_(engine::KeyCode::Tab);
+  }
+  return false;
+}
+
+void GameBot::move_(const Move& m) {
+  const auto from = point_(m.from == Move::From::Stock ? "stock" : "keep");
+  const auto to = m.to == Move::To::Keep ? point_("keep") : point_("cell", m.x, m.y);
+  if (!from || !to) return;
+  if (hands_ == Hands::mouse) {
+    drag_(*from, *to);
+    return;
+  }
+  // A panel sliding away (the title at launch, a dialog closing) covers the block for a moment.
+  waitFor_(
+      [&] {
+        engine::GameObject* hit = engine_.eventSystem().Raycast(engine_.scene(), *from);
+        return hit && hit->GetComponentInParent<BlockController>();
+      },
+      cMaxSettleFrames);
+  if (m.to == Move::To::Keep) {
+    key_(engine::KeyCode::K);  // park the stock's block
+  } else {
+    if (m.from == Move::From::Keep) key_(engine::KeyCode::K);  // take the kept block in hand
+    key_(digitFor(m.x, m.y));  // the cursor to the cell (the first key also shows it)
+    key_(engine::KeyCode::Space);
+  }
+  waitFor_([] { return !keyboardDragging(); }, cMaxSettleFrames);
+}
+
+GameBot::RingCheck GameBot::checkRing_(const Move& m, int number) {
+  RingCheck c;
+  c.game = game_;
+  c.move = number;
+  if (m.to == Move::To::Cell) {
+    c.cellX = m.x;
+    c.cellY = m.y;
+  }
+  const nlohmann::json state = keyboardState();
+  const auto it = state.find("focus");
+  c.focus = it != state.end() && it->is_string() ? it->get<std::string>() : "";
+  if (state.contains("keyboard")) {
+    const auto& k = state["keyboard"];
+    c.cursorX = k["cursor"][0].get<int>();
+    c.cursorY = k["cursor"][1].get<int>();
+    c.cursorShown = k.value("shown", false);
+  }
+  const bool onCell = m.to == Move::To::Keep || (c.cursorX == m.x && c.cursorY == m.y);
+  c.onBoard = c.focus.empty() && c.cursorShown && onCell;
+  return c;
+}
+
 void GameBot::drag_(engine::Vec2 from, engine::Vec2 to) {
   // A panel sliding away (the title at launch, a dialog closing) covers the block for a moment.
   waitFor_(
@@ -253,22 +347,13 @@ void GameBot::drag_(engine::Vec2 from, engine::Vec2 to) {
         return hit && hit->GetComponentInParent<BlockController>();
       },
       cMaxSettleFrames);
-  using T = engine::InputEvent::Type;
-  engine_.QueueInput({.type = T::PointerDown, .position = from});
-  frame_();
-  constexpr int cSteps = 6;
-  for (int i = 1; i <= cSteps; ++i) {
-    const float t = static_cast<float>(i) / cSteps;
-    engine_.QueueInput({.type = T::PointerMove, .position = from + (to - from) * t});
-    frame_();
-  }
-  engine_.QueueInput({.type = T::PointerUp, .position = to});
-  frame_();
+  engine::PointerGesture::Drag(from, to, cDragMoves).Run(engine_, [this] { frame_(); });
 }
 
 std::vector<GameBot::GameReport> GameBot::Play(int games, bool time_limit) {
   std::vector<GameReport> reports;
   for (int g = 0; g < games; ++g) {
+    game_ = g + 1;
     GameReport report;
     if (reachGame_(time_limit)) report = playGame_();
     report.timeLimit = time_limit;

@@ -12,21 +12,20 @@
 #include "board/SlotController.h"
 #include "board/StockFieldController.h"
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
+#include "engine/core/PointerGesture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/keyboard/FocusRing.h"
 #include "scene/keyboard/KeyFocusController.h"
-#include "scene/kit/BuilderKit.h"
+#include "scene/keyboard/ShortcutKeys.h"
 #include "scene/kit/Theme.h"
 
 namespace scene {
 
 namespace {
 
-using engine::Input;
 using engine::KeyCode;
 
 engine::Vec2 centreOf(const engine::GameObject* object) {
@@ -41,6 +40,11 @@ bool pressable(const engine::GameObject* object) {
 }
 
 engine::GameObject* objectOf(const engine::Component* c) { return c ? c->gameObject() : nullptr; }
+
+engine::GameObject* cellAt(int x, int y) {
+  auto* board = MainFieldController::InstanceOrNull();
+  return objectOf(board ? board->Slot(x, y) : nullptr);
+}
 
 }  // namespace
 
@@ -57,6 +61,28 @@ void KeyboardPlayController::Awake() {
                          {"shown", shown_},
                          {"dragging", dragging_}};
   }));
+}
+
+void KeyboardPlayController::Start() {
+  if (engine::Engine* engine = engine::Engine::Current())
+    presses_ = engine->eventSystem().outsidePresses();
+}
+
+void KeyboardPlayController::Update() {
+  engine::Engine* engine = engine::Engine::Current();
+  // The mouse or a finger: the cursor hides until the next key.
+  if (engine && engine->eventSystem().outsidePresses() != presses_) {
+    presses_ = engine->eventSystem().outsidePresses();
+    if (shown_) {
+      shown_ = false;
+      showRings_();
+    }
+  }
+  // A kept block taken in hand that has gone (a new game) leaves the stock's in hand.
+  if (hand_ == EHand::keep && !dragging_ && !handBlock_()) {
+    hand_ = EHand::stock;
+    showRings_();
+  }
 }
 
 BlockController* KeyboardPlayController::handBlock_() const {
@@ -78,13 +104,12 @@ engine::GameObject* KeyboardPlayController::handSlot_() const {
   return objectOf(stock ? stock->slot() : nullptr);
 }
 
-bool KeyboardPlayController::boardReachable_() const {
-  auto* board = MainFieldController::InstanceOrNull();
-  engine::GameObject* cell = objectOf(board ? board->Slot(cursorX_, cursorY_) : nullptr);
-  return pressable(cell);
-}
-
 bool KeyboardPlayController::reachable_(BlockController* block, engine::GameObject* target) const {
+  engine::Engine* engine = engine::Engine::Current();
+  // A drag of the mouse's or a finger's is under way, or a text field takes the typing.
+  if (!engine || BlockController::blockBeginDragged || engine->eventSystem().isPointerDown() ||
+      engine->eventSystem().WantsTextInput())
+    return false;
   return block && pressable(block->gameObject()) && pressable(target);
 }
 
@@ -95,20 +120,8 @@ void KeyboardPlayController::drag_(BlockController* block, engine::GameObject* t
 }
 
 engine::Routine KeyboardPlayController::dragRoutine_(engine::Vec2 from, engine::Vec2 to) {
-  using Type = engine::InputEvent::Type;
-  auto queue = [](Type type, engine::Vec2 at) {
-    if (engine::Engine* engine = engine::Engine::Current())
-      engine->QueueInput({.type = type, .position = at, .derived = true});
-  };
-  // Each event is handled at the start of the next frame, as a player's would be.
-  queue(Type::PointerDown, from);
-  co_await engine::NextFrame{};
-  for (int i = 1; i <= cDragMoves; ++i) {
-    queue(Type::PointerMove, from + (to - from) * (static_cast<float>(i) / cDragMoves));
-    co_await engine::NextFrame{};
-  }
-  queue(Type::PointerUp, to);
-  co_await engine::NextFrame{};
+  co_await engine::PointerGesture::Play(
+      engine::PointerGesture::Drag(from, to, cDragMoves, {.derived = true}));
   dragging_ = false;
   hand_ = EHand::stock;
   showRings_();
@@ -119,53 +132,61 @@ void KeyboardPlayController::SetMarks(int x, int y, bool shown, EHand hand) {
   cursorY_ = std::clamp(y, 0, 2);
   hand_ = hand;
   shown_ = shown;
+  // Presses as they stand now count as seen (the live game and its replay came here by
+  // different roads).
+  if (engine::Engine* engine = engine::Engine::Current())
+    presses_ = engine->eventSystem().outsidePresses();
   showRings_();
 }
 
 void KeyboardPlayController::showRings_() {
-  auto* board = MainFieldController::InstanceOrNull();
-  engine::GameObject* cell = objectOf(board ? board->Slot(cursorX_, cursorY_) : nullptr);
+  engine::GameObject* cell = cellAt(cursorX_, cursorY_);
   engine::GameObject* slot = handSlot_();
-  const bool show = shown_ && boardReachable_();
   if (cursorRing)
-    cursorRing->Follow(show && cell ? cell->GetComponent<engine::RectTransform>() : nullptr);
+    cursorRing->Follow(shown_ && cell ? cell->GetComponent<engine::RectTransform>() : nullptr);
   if (handRing)
-    handRing->Follow(show && slot ? slot->GetComponent<engine::RectTransform>() : nullptr);
+    handRing->Follow(shown_ && slot ? slot->GetComponent<engine::RectTransform>() : nullptr);
 }
 
-bool KeyboardPlayController::BoardTakesKeys() const {
-  if (dragging_ || BlockController::blockBeginDragged || Input::GetMouseButton()) return false;
-  engine::Engine* engine = engine::Engine::Current();
-  if (engine && engine->eventSystem().WantsTextInput()) return false;
-  return boardReachable_();
-}
-
-void KeyboardPlayController::Update() {
-  if (dragging_) return;
-  // A kept block taken in hand that has gone (a new game) leaves the stock's in hand.
-  if (hand_ == EHand::keep && !handBlock_()) hand_ = EHand::stock;
-  if (!BoardTakesKeys()) {
-    showRings_();
-    return;
-  }
-
+bool KeyboardPlayController::OnKeyDown(const engine::KeyEventData& e) {
+  // Tab rings the game's own buttons; Enter or Space presses a ringed one.
+  if (focus && focus->NavigateGame(e)) return true;
+  if (!e.plain()) return false;
   int dx = 0, dy = 0;
-  if (Input::GetKeyDown(KeyCode::Up)) dx = -1;
-  if (Input::GetKeyDown(KeyCode::Down)) dx = 1;
-  if (Input::GetKeyDown(KeyCode::Left)) dy = -1;
-  if (Input::GetKeyDown(KeyCode::Right)) dy = 1;
   std::optional<std::pair<int, int>> jump;
-  for (int digit = 1; digit <= 9; ++digit)
-    if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + digit - 1)))
+  bool drop = false, keep = false, dustbin = false;
+  switch (e.key) {
+    case KeyCode::Up:
+      dx = -1;
+      break;
+    case KeyCode::Down:
+      dx = 1;
+      break;
+    case KeyCode::Left:
+      dy = -1;
+      break;
+    case KeyCode::Right:
+      dy = 1;
+      break;
+    case KeyCode::Space:
+    case KeyCode::Return:
+      drop = true;
+      break;
+    case KeyCode::K:
+      keep = true;
+      break;
+    case KeyCode::D:
+      dustbin = true;
+      break;
+    default: {
+      const int digit = static_cast<int>(e.key) - static_cast<int>(KeyCode::Digit1) + 1;
+      if (digit < 1 || digit > 9) return false;
       jump = NumberPadCell(digit);
-  const bool drop = (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) &&
-                    !(focus && focus->Focused());
-  const bool keep = Input::GetKeyDown(KeyCode::K);
-  const bool dustbin = Input::GetKeyDown(KeyCode::D);
-  if (!(dx || dy || jump || drop || keep || dustbin)) {
-    showRings_();
-    return;
+      break;
+    }
   }
+  if (focus) focus->GiveBackToBoard();
+  if (hand_ == EHand::keep && !handBlock_()) hand_ = EHand::stock;
 
   const bool wasShown = shown_;
   shown_ = true;
@@ -177,29 +198,33 @@ void KeyboardPlayController::Update() {
     cursorY_ = std::clamp(cursorY_ + dy, 0, 2);
   }
 
-  if (drop && wasShown) {
-    auto* board = MainFieldController::InstanceOrNull();
-    drag_(handBlock_(), objectOf(board ? board->Slot(cursorX_, cursorY_) : nullptr));
-  } else if (keep) {
-    KeepFieldController* keepField = KeepFieldController::InstanceOrNull();
-    SlotController* keepSlot = keepField ? keepField->slot() : nullptr;
-    if (hand_ == EHand::keep) {
-      hand_ = EHand::stock;  // put the kept block back
-    } else if (keepSlot && keepSlot->block()) {
-      hand_ = EHand::keep;  // take it in hand
-    } else {
-      drag_(handBlock_(), objectOf(keepSlot));  // park the stock's block
+  // A keyboard drop under way: the next waits for none.
+  if (!dragging_) {
+    if (drop && wasShown) {
+      drag_(handBlock_(), cellAt(cursorX_, cursorY_));
+    } else if (keep) {
+      KeepFieldController* keepField = KeepFieldController::InstanceOrNull();
+      SlotController* keepSlot = keepField ? keepField->slot() : nullptr;
+      if (hand_ == EHand::keep) {
+        hand_ = EHand::stock;  // put the kept block back
+      } else if (keepSlot && keepSlot->block()) {
+        hand_ = EHand::keep;  // take it in hand
+      } else {
+        drag_(handBlock_(), objectOf(keepSlot));  // park the stock's block
+      }
+    } else if (dustbin) {
+      auto* bin = DustbinFieldController::InstanceOrNull();
+      if (bin && bin->Visibility() == "shown")
+        drag_(handBlock_(), engine::Scene::Current()->Find("DustbinImage"));
     }
-  } else if (dustbin) {
-    auto* bin = DustbinFieldController::InstanceOrNull();
-    if (bin && bin->Visibility() == "shown")
-      drag_(handBlock_(), engine::Scene::Current()->Find("DustbinImage"));
   }
   showRings_();
+  return true;
 }
 
-void BuildKeyboardPlay(engine::GameObject* canvas) {
-  engine::GameObject* root = engine::CreateGameObject("KeyboardPlay", canvas->transform());
+void BuildKeyboardPlay(engine::GameObject* canvas, engine::GameObject* game,
+                       std::function<void()> show_rules) {
+  engine::GameObject* root = engine::CreateGameObject("KeyboardPlay", game->transform());
   auto* controller = root->AddComponent<KeyboardPlayController>();
   const auto ring = [root](const char* name, engine::Color color, float thickness) {
     engine::GameObject* o = engine::CreateGameObject(name, root->transform());
@@ -211,7 +236,14 @@ void BuildKeyboardPlay(engine::GameObject* canvas) {
   };
   controller->cursorRing = ring("KeyboardCursor", theme::cAccent, 12);
   controller->handRing = ring("KeyboardHand", theme::cInkSoft, 8);
-  controller->focus = BuildKeyFocus(canvas, controller);
+
+  engine::GameObject* focusRoot = engine::CreateGameObject("KeyFocus", canvas->transform());
+  auto* focus = focusRoot->AddComponent<KeyFocusController>();
+  focus->board = controller;
+  controller->focus = focus;
+
+  auto* shortcuts = engine::CreateGameObject("ShortcutKeys")->AddComponent<ShortcutKeys>();
+  shortcuts->showRules = std::move(show_rules);
 }
 
 }  // namespace scene

@@ -1,22 +1,34 @@
-// Playing from the keyboard: the arrow keys (or 1 to 9, laid out as on a
-// number pad, 7 the top left cell) move a cursor over the board's cells,
-// Space or Enter drops the block in hand on the cell under the cursor, K parks
-// the stock's block in the keep slot or takes the kept block in hand (and
-// puts it back), D throws the block in hand into the dustbin while it is
-// shown. Each move is a real drag through the event system: a press on the
-// block, moves, and a release over the target, so the slots' own drop
-// handlers and the game's rules decide it exactly as for the mouse. Keys do
-// nothing while a panel covers the board or a text field takes the typing.
+// Playing from the keyboard, the board's keys: the arrow keys (or 1 to 9,
+// laid out as on a number pad, 7 the top left cell) move a cursor over the
+// board's cells, Space or Enter drops the block in hand on the cell under the
+// cursor, K parks the stock's block in the keep slot or takes the kept block
+// in hand (and puts it back), D throws the block in hand into the dustbin
+// while it is shown. The first key only shows the cursor (a digit puts it on
+// its cell); a press of the mouse or a finger hides it until the next key.
+//
+// Each move is a real drag through the event system, made from the key
+// (engine::PointerGesture, marked derived): a press on the block, moves, and a
+// release over the target, so the slots' own drop handlers and the game's
+// rules decide it exactly as for the mouse. Whether the block and the target
+// are in reach (what a press and a release there would hit) is looked at when
+// the key comes, so a panel or an effect over the board makes the drop wait
+// for none; the cursor moves all the same.
+//
+// The keys reach it after the open panels (KeyPanel), which keep them while
+// they cover the board: it sits in the game's layer, under the panels in draw
+// order, as the board does.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/DebugHooks.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/EventInterfaces.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +41,7 @@ namespace scene {
 class FocusRing;
 class KeyFocusController;
 
-class KeyboardPlayController : public engine::Component {
+class KeyboardPlayController : public engine::Component, public engine::IKeyHandler {
  public:
   enum class EHand { stock, keep };
   // Pointer moves of a keyboard drag, one a frame: as many as a scripted drag's.
@@ -38,7 +50,7 @@ class KeyboardPlayController : public engine::Component {
   // Scene settings: the rings around the cursor's cell and the hand's slot.
   engine::Ref<FocusRing> cursorRing;
   engine::Ref<FocusRing> handRing;
-  // The buttons' focus: Space and Enter press a ringed button, not drop.
+  // The buttons' focus: Tab rings the game's own buttons, Space and Enter press a ringed one.
   engine::Ref<KeyFocusController> focus;
 
   int CursorX() const { return cursorX_; }  // row, 0 at the top
@@ -46,11 +58,6 @@ class KeyboardPlayController : public engine::Component {
   EHand Hand() const { return hand_; }
   bool CursorShown() const { return shown_; }
   bool Dragging() const { return dragging_; }
-  // Whether the keys play on the board now: a cell is in reach (no panel
-  // covers it), no drag is under way and no text field takes the typing.
-  bool BoardTakesKeys() const;
-  // Whether a cell under the cursor is in reach: no panel covers the board.
-  bool BoardInReach() const { return boardReachable_(); }
   // The marks as a record of a game keeps them (where a new game came within reach), and as
   // a replay puts them back.
   void SetMarks(int x, int y, bool shown, EHand hand);
@@ -58,9 +65,13 @@ class KeyboardPlayController : public engine::Component {
   static std::pair<int, int> NumberPadCell(int digit);
 
   void Awake() override;
+  void Start() override;
+  // Only a look at whether the pointer was used and the kept block is still there.
   void Update() override;
-  // Keys are what move it, and a keyboard drop runs as a routine.
+  // Keys and the pointer are what move it, each with frames of its own, and a keyboard drop
+  // runs as a routine.
   engine::Due UpdateDue() const override { return engine::Due::Never(); }
+  bool OnKeyDown(const engine::KeyEventData& e) override;
 
  private:
   // Whether a player could drag `block` from where it sits onto `target`
@@ -71,17 +82,20 @@ class KeyboardPlayController : public engine::Component {
   engine::Routine dragRoutine_(engine::Vec2 from, engine::Vec2 to);
   BlockController* handBlock_() const;
   engine::GameObject* handSlot_() const;
-  bool boardReachable_() const;
   void showRings_();
 
   int cursorX_ = 1, cursorY_ = 1;
   EHand hand_ = EHand::stock;
   bool shown_ = false;
   bool dragging_ = false;
+  std::uint64_t presses_ = 0;  // the event system's outside presses, last seen
   std::vector<engine::DebugHooks::Registration> hooks_;
 };
 
-// Adds the keyboard play and its two rings to the game's canvas.
-void BuildKeyboardPlay(engine::GameObject* canvas);
+// Adds the keyboard to the game's scene: keyboard play and its two rings in the game's layer
+// `game` (drawn with the board), the focus ring's controller on `canvas`, and the desktop's
+// shortcuts (ShortcutKeys, under no canvas) with `show_rules` for F1.
+void BuildKeyboardPlay(engine::GameObject* canvas, engine::GameObject* game,
+                       std::function<void()> show_rules);
 
 }  // namespace scene

@@ -39,15 +39,7 @@ class Dialogs : public ::testing::Test {
   bool open(PN::Scene::CommonDialogBase& d) { return d.sceneObj->IsFinishSlideIn(); }
   bool hidden(PN::Scene::CommonDialogBase& d) { return d.sceneObj->IsFinishSlideOut(); }
   // A press and release on the centre of the named object, through the event system.
-  void Click(const std::string& name) {
-    const auto at = engine::DebugHooks::ScreenCentreOf(name);
-    ASSERT_TRUE(at) << name;
-    using T = engine::InputEvent::Type;
-    rig.engine().QueueInput({.type = T::PointerDown, .position = *at});
-    rig.Frame();
-    rig.engine().QueueInput({.type = T::PointerUp, .position = *at});
-    rig.Frame();
-  }
+  void Click(const std::string& name) { ASSERT_TRUE(rig.Click(name)) << name; }
   void FramesUntil(const std::function<bool()>& done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) rig.Frame();
   }

@@ -52,6 +52,40 @@ TEST(GameBot, PlaysWholeGamesThroughThePointerInput) {
   EXPECT_EQ(rig.flow().GamesFinished(), 2);
 }
 
+// Twenty whole games with the keys alone, from the title's mode button through each result's
+// try again and the review prompt's Later: after every move no button is ringed and the
+// board's cursor shows on the cell the block went to.
+TEST(GameBot, TwentyGamesWithTheKeysAloneKeepTheRingOnTheBoardAfterEveryMove) {
+  auto prefs = game_test::GameSceneRig::PastTheTutorial();
+  game_test::GameSceneRig rig(*prefs, 1);
+  GameBot bot(rig.engine(), GameBot::Hands::keys);
+  int checks = 0, misplaced = 0, parked = 0;
+  bot.onRingCheck = [&](const GameBot::RingCheck& c) {
+    ++checks;
+    if (c.cellX < 0) ++parked;
+    if (!c.onBoard) {
+      ++misplaced;
+      ADD_FAILURE() << "game " << c.game << " move " << c.move << ": to (" << c.cellX << ","
+                    << c.cellY << "), cursor (" << c.cursorX << "," << c.cursorY << ") shown "
+                    << c.cursorShown << ", ring on '" << c.focus << "'";
+    }
+  };
+  const auto reports = bot.Play(20);
+  ASSERT_EQ(reports.size(), 20u);
+  int moves = 0;
+  for (const auto& r : reports) {
+    EXPECT_TRUE(r.finished);
+    EXPECT_GE(r.moves, 9) << "a game ends only on a full board";
+    EXPECT_EQ(r.ringMisplaced, 0);
+    moves += r.moves;
+  }
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_GE(checks, moves) << "a look after every move";
+  EXPECT_GT(parked, 0) << "the keep slot was used with K";
+  EXPECT_EQ(rig.flow().GamesFinished(), 20);
+  RecordProperty("moves", checks);
+}
+
 TEST(GameBot, PutsOffTheReviewPromptOfTheFourthTryAgainAndPlaysOn) {
   game_test::GameSceneRig rig(true, 3);
   GameBot bot(rig.engine());

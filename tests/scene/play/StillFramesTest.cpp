@@ -94,7 +94,7 @@ TEST(StillFrames, TheTutorialABoardAndThePauseMenuKeepEveryPromiseOfStillness) {
   GameSceneRig rig;
   StillWatch watch(rig);
   ASSERT_TRUE(rig.PlayTutorial());
-  rig.Seconds(15);  // the explanations, then play goes on
+  rig.Seconds(25);  // the explanations (20.8 s after the fourth drop), then play goes on
   ASSERT_EQ(rig.flow().State(), GameSceneManager::eStateGame);
   EXPECT_EQ(busyAtRest(rig, 2), std::vector<std::string>{}) << "a still board";
   EXPECT_TRUE(rig.engine().NextDue().IsNever());
