@@ -33,14 +33,16 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-Application::Application(const Options& options) : Application(options, std::cerr) {}
+Application::Application(const Options& options, engine::Prefs* prefs)
+    : Application(options, std::cerr, prefs) {}
 
-Application::Application(const Options& options, std::ostream& err)
+Application::Application(const Options& options, std::ostream& err, engine::Prefs* prefs)
     : options_(options),
       // SDL keeps its error text per thread and frees it only for threads it
       // made; the worker gives it back before it ends, or a leak checker sees
       // it lost (a machine with no sound card sets one while opening audio).
       background_(std::make_unique<engine::BackgroundQueue>([] { SDL_TLSCleanup(); })),
+      prefsInUse_(prefs),
       previousLanguage_(engine::Text::defaultLanguage),
       previousLogEnabled_(engine::Log::Enabled()) {
   err_ = &err;
@@ -68,8 +70,11 @@ Application::Application(const Options& options, std::ostream& err)
 
   // Opening the file can take a few milliseconds (a new file is synced to
   // disk, an old one checked); a window opens meanwhile.
-  if (!store) {
+  if (prefsInUse_) {
+    engine::PlayerPrefs::Install(prefsInUse_);
+  } else if (!store) {
     prefs_ = engine::Prefs::Unsaved(unsaved);
+    prefsInUse_ = prefs_.get();
     engine::PlayerPrefs::Install(prefs_.get());
   } else if (options_.headless) {
     const fs::path prefsFile = *store;
@@ -83,6 +88,7 @@ Application::Application(const Options& options, std::ostream& err)
     };
     prefs_ = engine::Prefs::Open(prefsFile, std::move(fixedSteps));
     prefs_->KeepLock(lock_);
+    prefsInUse_ = prefs_.get();
     engine::PlayerPrefs::Install(prefs_.get());
     reportNotSaving_();
   } else {
@@ -100,6 +106,13 @@ Application::Application(const Options& options, std::ostream& err)
   settings_ =
       options_.settings ? engine::Settings::LoadFile(*options_.settings) : engine::Settings::Load();
   if (options_.backendUrl) settings_.Set(engine::Settings::cBackendServerUrl, *options_.backendUrl);
+  // A player's games take the server's seeds; a headless run's own seeds keep it reproducible,
+  // unless it was given a backend to talk to.
+  if (options_.replaying)
+    settings_.Set(engine::Settings::cSeedTickets, "false");
+  else if (!settings_.Has(engine::Settings::cSeedTickets))
+    settings_.Set(engine::Settings::cSeedTickets,
+                  !options_.headless || options_.backendUrl ? "true" : "false");
   engine::Settings::Install(&settings_);
 
   if (options_.assets) engine::Resources::SetRoot(*options_.assets);
@@ -107,10 +120,12 @@ Application::Application(const Options& options, std::ostream& err)
     engine::Random::Seed(*options_.seed);
   else
     engine::Random::SeedFromSystem();
+  // The system's clock is read through game time, so a record of a game knows every time the
+  // game saw (engine::Clock::FollowSystemTime).
   if (options_.clock)
     engine::Clock::SetFixedStart(*options_.clock);
   else
-    engine::Clock::UseSystemTime();
+    engine::Clock::FollowSystemTime();
   engine::Text::defaultLanguage = platform_->SystemLanguage();
 
   // A window opens its sound output alongside the window (BeginOpeningAudio).
@@ -207,12 +222,13 @@ void Application::awaitPrefs_() {
   if (!openingPrefs_.valid()) return;
   prefs_ = openingPrefs_.get();
   engine::PlayerPrefs::Install(prefs_.get());
+  prefsInUse_ = prefs_.get();
   reportNotSaving_();
 }
 
 engine::Prefs& Application::prefs() {
   awaitPrefs_();
-  return *prefs_;
+  return *prefsInUse_;
 }
 
 Application::~Application() {
@@ -254,7 +270,7 @@ void Application::Start(SceneBuilder build, int width, int height) {
   engine_->onFrameEnd.push_back([this] {
     if (!shutDown_) audio_->Advance(engine::Time::DeltaTime());
     // The frame's writes go to the disk on the store's writer thread.
-    prefs_->CommitInBackground();
+    prefsInUse_->CommitInBackground();
   });
   // Asked only when everything else is still, before the game sleeps: the
   // writes handed to the writer thread are on disk first, and writes that
@@ -263,10 +279,10 @@ void Application::Start(SceneBuilder build, int width, int height) {
   // The sound device parks its thread once nothing has played for a while.
   engine_->dueServices.push_back([this] { return audio_->NextDue(); });
   engine_->dueServices.push_back([this] {
-    prefs_->WaitForBackgroundCommits();
-    prefs_->CommitInBackground();
-    return prefs_->HasPendingWrites() ? engine::Due::After(cPrefsRetrySeconds)
-                                      : engine::Due::Never();
+    prefsInUse_->WaitForBackgroundCommits();
+    prefsInUse_->CommitInBackground();
+    return prefsInUse_->HasPendingWrites() ? engine::Due::After(cPrefsRetrySeconds)
+                                           : engine::Due::Never();
   });
   engine::Scene::BuildScope scope(engine_->scene());
   if (build) build(*engine_);
@@ -278,7 +294,7 @@ void Application::Frame(double frame_seconds, double real_seconds) {
 
 void Application::Pause(bool paused) {
   engine_->Pause(paused);
-  if (paused) prefs_->Commit();
+  if (paused) prefsInUse_->Commit();
 }
 
 bool Application::QuitRequested() const { return platform_->IsQuitRequested(); }
@@ -289,9 +305,10 @@ void Application::Shutdown() {
   awaitPrefs_();
   if (engine_) engine_->Quit();  // the quit notice, then the frame-end services
   // The last changes are the player's too: when they cannot be written, say so.
-  if (!prefs_->Commit() && prefs_->HasPendingWrites() && !prefs_->NotSaving())
-    *err_ << "quolix: the last changes could not be saved to " << prefs_->File().string() << " ("
-          << (prefs_->LastError().empty() ? "it cannot be opened" : prefs_->LastError()) << ")"
+  engine::Prefs& prefs = *prefsInUse_;
+  if (!prefs.Commit() && prefs.HasPendingWrites() && !prefs.NotSaving())
+    *err_ << "quolix: the last changes could not be saved to " << prefs.File().string() << " ("
+          << (prefs.LastError().empty() ? "it cannot be opened" : prefs.LastError()) << ")"
           << std::endl;
 }
 

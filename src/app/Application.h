@@ -49,8 +49,11 @@ class Application {
   // writes nothing to the held folder and says so on `err`. Without a home folder (no HOME
   // nor XDG_DATA_HOME, none in the user database) a windowed run saves nothing and says so;
   // with HOME unset it says where it saves.
-  explicit Application(const Options& options);
-  Application(const Options& options, std::ostream& err);
+  //
+  // With `prefs`, the run uses that store instead of the data folder's file (a replay keeps
+  // one in memory across the sessions it plays); it must outlive the run.
+  explicit Application(const Options& options, engine::Prefs* prefs = nullptr);
+  Application(const Options& options, std::ostream& err, engine::Prefs* prefs = nullptr);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -114,6 +117,7 @@ class Application {
   std::filesystem::path heldFolder_;
   std::ostream* err_ = nullptr;
   std::unique_ptr<engine::Prefs> prefs_;
+  engine::Prefs* prefsInUse_ = nullptr;  // prefs_, or the store the run was given
   std::future<std::unique_ptr<engine::Prefs>> openingPrefs_;
   engine::Settings settings_;
   std::unique_ptr<engine::AudioDevice> audio_;

@@ -52,7 +52,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   cli.set_version_flag("--version", std::string("quolix ") + QUOLIX_VERSION);
 
   std::string dataDir, seed, language, clock, network, script, assets, settings, size, sceneName,
-      backend, mode, bot;
+      backend, mode, bot, verify, replay;
 
   auto* headless = cli.add_flag("--headless", options.headless,
                                 "Run with no window: fixed 1/60 s frames, input from a script");
@@ -133,6 +133,19 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
                "focus ring and the board's cursor were")
       ->needs(botOpt);
 
+  auto* verifyOpt =
+      cli.add_option("--verify", verify,
+                     "Play a game record back with no window and print one JSON line: whether "
+                     "it is whole and true, its score, mode, week and final state")
+          ->check(CLI::ExistingFile);
+  auto* replayOpt = cli.add_option("--replay", replay,
+                                   "Play a game record back: in the window with a speed "
+                                   "control, or with --headless printing the final state line")
+                        ->check(CLI::ExistingFile)
+                        ->excludes(verifyOpt);
+  botOpt->excludes(verifyOpt)->excludes(replayOpt);
+  scriptOpt->excludes(verifyOpt)->excludes(replayOpt);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -161,6 +174,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
   }
   if (*modeOpt) options.botTimeLimit = mode == "timeLimit";
   if (*sceneOpt) options.scene = sceneName;
+  if (*verifyOpt) options.verify = std::filesystem::path(verify);
+  if (*replayOpt) options.replay = std::filesystem::path(replay);
   return std::nullopt;
 }
 

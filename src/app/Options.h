@@ -40,6 +40,13 @@ struct Options {
   std::optional<int> bot{};
   // The bot's mode: time-limit games instead of normal ones.
   bool botTimeLimit = false;
+  // A game record to check (no window, one JSON line) or to play back (in the window, or
+  // headless with the final state line).
+  std::optional<std::filesystem::path> verify{};
+  std::optional<std::filesystem::path> replay{};
+  // A session of a record played back: the record's seeds play, and no seed ticket is asked
+  // of the server (a replay in the window would take one from the player's server).
+  bool replaying = false;
   // The bot plays with the keyboard alone, and reports where its marks were after each move.
   bool botKeys = false;
 };

@@ -249,12 +249,18 @@ void WindowFrontEnd::refreshSizes_() {
     dh = wh;
   }
   input_.SetSizes(ww, wh, dw, dh);
-  engine::Screen::SetSize(std::max(dw, 1), std::max(dh, 1));
+  // A replay keeps the screen the record was played on; the window follows it.
+  if (!replay_) engine::Screen::SetSize(std::max(dw, 1), std::max(dh, 1));
   redraw_ = true;
 }
 
 void WindowFrontEnd::handle_(SDL_Event& event) {
-  input_.Translate(event, events_);
+  if (replay_) {
+    // The record's input plays; the player's keys steer the replay.
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) replay_->Key(event.key.keysym.sym);
+  } else {
+    input_.Translate(event, events_);
+  }
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -444,6 +450,7 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   engine::Engine& engine = app_.engine();
   // Only the last step of a batch is drawn: the ones before it are never seen.
   engine.onDraw = [this, &engine] {
+    // A replay's steps never are: it draws once a shown frame, after them (replayStep_).
     if (!drawStep_) return;
     if (redraw_) renderer_->Invalidate();
     if (renderer_->DrawIfChanged(engine.scene())) {
@@ -459,6 +466,7 @@ void WindowFrontEnd::Begin(SceneBuilder build) {
   steps_ = engine::FixedStepClock(clock_() - cStepSeconds);
   slept_ = Slept::No;
   due_ = engine::Due::Now();
+  replayLast_ = clock_();
 }
 
 void WindowFrontEnd::runSteps_(int count) {
@@ -488,8 +496,50 @@ void WindowFrontEnd::runSteps_(int count) {
   due_ = engine.NextDue();
 }
 
+bool WindowFrontEnd::replayStep_() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle_(event);
+  if (quit_) return false;
+  const double start = clock_();
+  // Seconds since the last shown frame; a longer stall is not made up.
+  const double elapsed = std::min(start - replayLast_, 1.0);
+  replayLast_ = start;
+  drawn_ = false;
+  // Fixed steps, as the game was played, at the speed's pace of real time (a slow draw runs
+  // more steps a frame); only the last is drawn.
+  const int speed = inBackground_ ? 0 : replay_->Speed();
+  replayDue_ = speed > 0 ? replayDue_ + elapsed * speed / cStepSeconds : 0;
+  const int steps = static_cast<int>(replayDue_);
+  replayDue_ -= steps;
+  for (int i = 0; i < steps && !app_.QuitRequested(); ++i) {
+    app_.Frame(cStepSeconds, cStepSeconds);
+    ++stepsRun_;
+  }
+  engine::Engine& engine = app_.engine();
+  if (!drawn_ && (redraw_ || renderer_->Changed(engine.scene()))) {
+    renderer_->Draw(engine.scene());
+    drawn_ = true;
+    redraw_ = false;
+  }
+  // The window keeps the recorded screen's size in pixels.
+  int dw = 0, dh = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh) == 0 &&
+      (dw != engine::Screen::width() || dh != engine::Screen::height())) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const double ratio = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
+    SDL_SetWindowSize(window_, static_cast<int>(engine::Screen::width() / ratio),
+                      static_cast<int>(engine::Screen::height() / ratio));
+  }
+  if (drawn_) present_();
+  const double spent = clock_() - start;
+  if (spent < cStepSeconds) replay_->Wait(cStepSeconds - spent);
+  return !quit_ && !app_.QuitRequested();
+}
+
 bool WindowFrontEnd::Step() {
   if (quit_) return false;
+  if (replay_) return replayStep_();
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_(event);
   if (quit_) return false;
@@ -520,7 +570,8 @@ bool WindowFrontEnd::Step() {
 }
 
 void WindowFrontEnd::Wait() {
-  if (quit_) return;
+  // A replay keeps its own pace (replayStep_).
+  if (quit_ || replay_) return;
   SDL_Event event;
   sleptIdle_ = false;
   if (inBackground_) {

@@ -31,6 +31,22 @@ namespace app {
 
 class WindowFrontEnd {
  public:
+  // What plays a record back in the window instead of a player: it sets the speed (fixed
+  // steps a 1/60 s of real time, 0 while paused) and takes the keys, which never reach the
+  // game. The window then keeps to the recorded screen's size.
+  class ReplayControl {
+   public:
+    // Steps a 1/60 s of real time (0: paused), asked once a shown frame.
+    virtual int Speed() = 0;
+    // A key the person watching pressed.
+    virtual void Key(SDL_Keycode key) = 0;
+    // Waits out the rest of a shown frame that took less than a step.
+    virtual void Wait(double seconds) = 0;
+
+   protected:
+    ~ReplayControl() = default;
+  };
+
   // The window's class (X11 WM_CLASS, Wayland app id): the application id,
   // as the desktop entry's name and StartupWMClass, so the desktop pairs the
   // window with its menu entry and icon. SDL_VIDEO_X11_WMCLASS or
@@ -77,6 +93,8 @@ class WindowFrontEnd {
   SDL_Window* window() const { return window_; }
   // Whether the window is away (minimised or hidden) and the game paused.
   bool InBackground() const { return inBackground_; }
+  // Plays a record back: `control` paces the steps (set before Begin; it outlives the run).
+  void SetReplay(ReplayControl* control) { replay_ = control; }
   // The clock steps are timed with, in seconds (tests give their own; the
   // default is SDL's performance counter). Set it before Begin().
   void SetClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
@@ -127,6 +145,8 @@ class WindowFrontEnd {
   enum class Slept { No, TowardsDue, Idle };
   // Enters or leaves the background pause once the reasons for it change.
   void updateBackground_();
+  // One shown frame of a replay: its steps, at the recorded screen's size.
+  bool replayStep_();
 
   Application& app_;
   SDL_Window* window_ = nullptr;
@@ -161,6 +181,9 @@ class WindowFrontEnd {
   // one that takes the asked place for its frame's (openbox) is corrected once.
   std::optional<SDL_Point> placing_;
   SDL_Rect textInputRect_{};
+  ReplayControl* replay_ = nullptr;
+  double replayDue_ = 0;   // steps of a replay due and not run yet
+  double replayLast_ = 0;  // clock at a replay's last shown frame, seconds
 };
 
 }  // namespace app

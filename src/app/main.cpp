@@ -1,7 +1,9 @@
 // Starts the game: a window by default, or the scripted headless driver.
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,10 +15,13 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/RecordPlayer.h"
+#include "app/ReplayWindow.h"
 #include "app/SecondLaunch.h"
 #include "app/WindowFrontEnd.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screenshot.h"
+#include "record/RecordCodec.h"
 #include "scene/build/GameSceneBuilder.h"
 #include "scene/demo/DemoSceneBuilder.h"
 #include "scene/driver/GameBot.h"
@@ -93,6 +98,7 @@ int runBot(app::Application& application, int games) {
                         {"moves", r.moves},
                         {"largestCombo", r.largestCombo},
                         {"finished", r.finished}};
+    if (!r.record.empty()) line["record"] = r.record;
     if (options.botKeys) line["ringMisplaced"] = r.ringMisplaced;
     std::cout << line.dump() << std::endl;
   }
@@ -109,7 +115,59 @@ int runBot(app::Application& application, int games) {
   return 0;
 }
 
+// The file's bytes, at most one more than a record may hold (the reader refuses it then), so
+// no file costs more memory than that.
+std::optional<std::string> readRecordFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(RecordCodec::cMaxFileBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+// --verify FILE: one JSON line; 0 when the record is whole and true, 1 otherwise.
+int runVerify(const app::Options& options) {
+  app::RecordPlayer::Result result;
+  if (const auto bytes = readRecordFile(*options.verify))
+    result = app::RecordPlayer::Play(*bytes, options);
+  else
+    result.reason = "cannot read " + options.verify->string();
+  std::cout << app::RecordPlayer::VerifyLine(result).dump() << std::endl;
+  return result.ok ? 0 : 1;
+}
+
+// --headless --replay FILE: the replayed game's state line at its end, or why it could not be
+// played (stderr, exit 1).
+int runReplayHeadless(const app::Options& options) {
+  app::RecordPlayer::Result result;
+  if (const auto bytes = readRecordFile(*options.replay))
+    result = app::RecordPlayer::Play(*bytes, options, true);
+  else
+    result.reason = "cannot read " + options.replay->string();
+  if (!result.ok) {
+    std::cerr << "quolix: the record does not play back: " << result.reason << std::endl;
+    return 1;
+  }
+  std::cout << result.finalState.dump() << std::endl;
+  return 0;
+}
+
+// --replay FILE: the record played back in the window, with its speed control.
+int runReplayWindow(const app::Options& options) {
+  const auto bytes = readRecordFile(*options.replay);
+  if (!bytes) {
+    std::cerr << "quolix: cannot read " << options.replay->string() << std::endl;
+    return 1;
+  }
+  return app::ReplayWindow::Run(*bytes, options);
+}
+
 int run(const app::Options& options) {
+  if (options.verify) return runVerify(options);
+  if (options.replay && options.headless) return runReplayHeadless(options);
+  if (options.replay) return runReplayWindow(options);
   // A window hears a second launch's request to come forward from before it holds its folder.
   if (!options.headless) app::SecondLaunch::ListenForRaise();
   app::Application application(options);

@@ -13,7 +13,7 @@
 
 StockFieldController::StockFieldController()
     : supply_(NumberSupply::Environment{
-          .range = [](int a, int b) { return engine::Random::Range(a, b); },
+          .range = [](int a, int b) { return engine::Random::Rules().Range(a, b); },
           .isTimeLimit = [this] { return isTimeLimit && isTimeLimit(); },
           .isTutorialFinished = [this] { return !isTutorialFinished || isTutorialFinished(); },
           .getDivisibleNumbers =

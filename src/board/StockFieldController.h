@@ -56,6 +56,9 @@ class StockFieldController : public PN::Scene::SingletonBehaviour<StockFieldCont
   void updateCurrLevel();
   int CurrLevel() const { return supply_.CurrLevel(); }
   const NumberSupply& Supply() const { return supply_; }
+  // The supply's last ordinary number (NumberSupply::PreviousBirthNumber), kept with the steps.
+  int PreviousBirthNumber() const { return supply_.PreviousBirthNumber(); }
+  void SetPreviousBirthNumber(int number) { supply_.SetPreviousBirthNumber(number); }
   engine::GameObject* CreateBlock();
   // A new block showing `number`, seated in `slot` (its child, centred, at unit scale; left at
   // the root when `slot` is null); nullptr without the block template.

@@ -19,6 +19,7 @@
 #include "flow/CountDownSceneManager.h"
 #include "flow/DialogSceneManager.h"
 #include "flow/FinishedSceneManager.h"
+#include "flow/GameRecorder.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
@@ -35,6 +36,7 @@
 #include "ranking/PrefKeys.h"
 #include "ranking/RankingSceneManager.h"
 #include "ranking/WeekId.h"
+#include "record/Base64.h"
 
 using engine::PlayerPrefs;
 using PN::Scene::CommonDialogManager;
@@ -176,6 +178,10 @@ void GameSceneManager::Awake() {
 
   isRankingImplemented_ = PlayerPrefs::GetInt(IS_RANKING_IMPLEMENTED_KEY, 0) == 1;
   PlayerPrefs::SetInt(IS_RANKING_IMPLEMENTED_KEY, 1);
+  // The first launch's tutorial is a game from the launch on; its numbers follow from its seed.
+  if (isFirstLaunch_)
+    if (auto* recorder = GameRecorder::InstanceOrNull())
+      recorder->BeginGame(false, GameRecord::EStart::firstLaunch);
 }
 
 void GameSceneManager::Start() {
@@ -261,7 +267,11 @@ void GameSceneManager::Update() {
 void GameSceneManager::enterState_() {
   if (state == eStateGame) {
     if (!isReadResumeData) return;
-    if (auto* resume = ResumeManager::Instance()) resume->ReadLatest();
+    if (auto* resume = ResumeManager::Instance()) {
+      resume->ReadLatest();
+      if (auto* recorder = GameRecorder::InstanceOrNull())
+        recorder->Resumed(resume->CurrStepIndex());
+    }
     const int stored = PlayerPrefs::GetInt(NUM_USING_BACK_STEP_COUNT_KEY, 0);
     numUsingBackStepCount = std::clamp(stored, 0, cMaxUsingBackStep);
     if (numUsingBackStepCount != stored)
@@ -337,6 +347,7 @@ void GameSceneManager::updateLaunch_() {
     nextState = eStateGame;
   } else {
     nextState = eStateTitle;
+    if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->LaunchedWithoutGame();
   }
 }
 
@@ -458,6 +469,9 @@ void GameSceneManager::playClick_() {
 
 void GameSceneManager::resetParams_() {
   playClick_();
+  // A new game and its record: its seed is set before its first number is drawn.
+  if (auto* recorder = GameRecorder::InstanceOrNull())
+    recorder->BeginGame(isTimeLimit_, GameRecord::EStart::newGame);
   // The board first: the stock's new numbers (its primes) are chosen against the empty board.
   if (auto* board = MainFieldController::Instance()) board->Ready();
   if (auto* keep = KeepFieldController::Instance()) keep->ResetParams();
@@ -628,7 +642,16 @@ void GameSceneManager::GoToResult() {
 void GameSceneManager::goToResultImpl_() {
   nextState = eStateResult;
   PlayerPrefs::SetInt(PrefKeys::IS_RESUMABLE, 0);
-  if (auto* ranking = RankingSceneManager::Instance()) ranking->SetScore(isTimeLimit_, currScore);
+  if (auto* board = MainFieldController::InstanceOrNull()) currScore = board->Score();
+  // The game's record goes with its score to the ranking, which sends both.
+  std::string record;
+  if (auto* recorder = GameRecorder::InstanceOrNull()) {
+    recorder->EndGame(currScore, CalcWeekId());
+    if (!recorder->Replaying() && !recorder->LastRecord().empty())
+      record = Base64::Encode(recorder->LastRecord());
+  }
+  if (auto* ranking = RankingSceneManager::Instance())
+    ranking->SetScore(isTimeLimit_, currScore, record);
   fillResultLabels_();
   if (resultPanel_) resultPanel_->FadeIn();
 }

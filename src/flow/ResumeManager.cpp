@@ -1,6 +1,10 @@
 #include "flow/ResumeManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 
 #include "board/DustbinFieldController.h"
 #include "board/KeepFieldController.h"
@@ -10,6 +14,8 @@
 #include "board/rules/SaveText.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/random/Random.h"
+#include "flow/GameRecorder.h"
 
 namespace {
 
@@ -39,6 +45,47 @@ std::string ResumeManager::Key(EField field, int slot) {
   return std::string(cKeyNames[field]) + std::to_string(slot);
 }
 
+std::string ResumeManager::RulesStateKey(int slot) {
+  return std::string(cRulesStateKeyName) + std::to_string(slot);
+}
+
+namespace {
+
+struct RulesState {
+  std::uint64_t random = 0;
+  int previousBirthNumber = 0;
+};
+
+std::string textOf(const RulesState& state) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%016llx/%d", static_cast<unsigned long long>(state.random),
+                state.previousBirthNumber);
+  return text;
+}
+
+std::optional<RulesState> parseRulesState(std::string_view text) {
+  if (text.size() < 18 || text[16] != '/') return std::nullopt;
+  RulesState state;
+  for (const char c : text.substr(0, 16)) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return std::nullopt;
+    state.random = (state.random << 4) | static_cast<std::uint64_t>(d);
+  }
+  const std::string_view number = text.substr(17);
+  const auto [end, ec] =
+      std::from_chars(number.data(), number.data() + number.size(), state.previousBirthNumber);
+  if (ec != std::errc{} || end != number.data() + number.size() || state.previousBirthNumber < 0)
+    return std::nullopt;
+  return state;
+}
+
+}  // namespace
+
 int ResumeManager::SlotOf(int step_index) {
   const int slot = step_index % cMaxBackSteps;
   return slot < 0 ? slot + cMaxBackSteps : slot;
@@ -59,6 +106,12 @@ ResumeManager::StepRecord ResumeManager::LoadSlot(int slot) {
   r.dropCounter = readAtLeast(eDropCounter, slot, 0, cleared.dropCounter);
   r.dustBinCount = readAtLeast(eDustbinCount, slot, 0, cleared.dustBinCount);
   r.birthCounter = readAtLeast(eBirthCounter, slot, 0, cleared.birthCounter);
+  r.rulesState = PlayerPrefs::GetString(RulesStateKey(slot));
+  if (!r.rulesState.empty() && !parseRulesState(r.rulesState)) {
+    engine::Log::Warning("ResumeManager: " + RulesStateKey(slot) + " holds \"" + r.rulesState +
+                         "\", read as none");
+    r.rulesState.clear();
+  }
   return r;
 }
 
@@ -70,6 +123,10 @@ void ResumeManager::StoreSlot(int slot, const StepRecord& r) {
   PlayerPrefs::SetInt(Key(eDropCounter, slot), r.dropCounter);
   PlayerPrefs::SetInt(Key(eDustbinCount, slot), r.dustBinCount);
   PlayerPrefs::SetInt(Key(eBirthCounter, slot), r.birthCounter);
+  if (r.rulesState.empty())
+    PlayerPrefs::DeleteKey(RulesStateKey(slot));
+  else
+    PlayerPrefs::SetString(RulesStateKey(slot), r.rulesState);
 }
 
 int ResumeManager::StoredStepIndex() {
@@ -102,6 +159,10 @@ ResumeManager::StepRecord ResumeManager::takeFromGame_() {
   r.dropCounter = MFSlotController::GetDropCounter();
   if (auto* dustbin = DustbinFieldController::InstanceOrNull())
     r.dustBinCount = dustbin->NextDustbinEnableCount();
+  RulesState rules{engine::Random::Rules().State(), 0};
+  if (auto* stock = StockFieldController::InstanceOrNull())
+    rules.previousBirthNumber = stock->PreviousBirthNumber();
+  r.rulesState = textOf(rules);
   return r;
 }
 
@@ -148,7 +209,10 @@ void ResumeManager::Update() {
     StoreSlot(SlotOf(currStepIndex), record);
   }
   isRequestUpdate = false;
+  const int written = currStepIndex;
   currStepIndex = std::min(currStepIndex + 1, cMaxStepIndex);
+  // The game's record goes with the step, in the same commit.
+  if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->StepStored(written);
 }
 
 void ResumeManager::Clear() {
@@ -165,6 +229,13 @@ void ResumeManager::read_(int step_index) {
 void ResumeManager::ReadLatest() {
   currStepIndex = StoredStepIndex();
   read_(currStepIndex);
+  // The game goes on drawing what it would have drawn had it never stopped. (Back steps keep
+  // the stream running: the numbers after a back step are new ones.)
+  if (const auto state = parseRulesState(record.rulesState)) {
+    engine::Random::Rules().SetState(state->random);
+    if (auto* stock = StockFieldController::InstanceOrNull())
+      stock->SetPreviousBirthNumber(state->previousBirthNumber);
+  }
 }
 
 void ResumeManager::ReadOldData(int num_back_steps) {
@@ -176,4 +247,6 @@ void ResumeManager::ReadOldData(int num_back_steps) {
   const StepRecord cleared = StepRecord::Cleared();
   for (int i = 1; i <= n; ++i) StoreSlot(SlotOf(a + i), cleared);
   currStepIndex = a + 1;
+  // A launch now would take up step a.
+  if (auto* recorder = GameRecorder::InstanceOrNull()) recorder->StepStored(a);
 }

@@ -30,6 +30,10 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   static constexpr std::array<std::string_view, eNumFields> cKeyNames = {
       "mainfFieldNumberKey", "stockfFieldNumberKey",      "keepfFieldNumberKey", "currScoreKey",
       "currDropCountKey",    "nextDustbinEnableCountKey", "birthCounterKey"};
+  // Beside the seven: what else the rules need to go on exactly as the uninterrupted game
+  // would have, "RRRRRRRRRRRRRRRR/N": the rules' random stream (16 hex digits) and the stock's
+  // last ordinary number.
+  static constexpr std::string_view cRulesStateKeyName = "rulesStateKey";
   // The largest step index the arithmetic of a write or a back step never overflows.
   static constexpr int cMaxStepIndex = 0x7fffffff - cMaxBackSteps;
 
@@ -40,8 +44,9 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
     int keepFieldData = 0;       // the kept number, 0 for none
     int score = 0;
     int dropCounter = 0;
-    int dustBinCount = 30;  // the dustbin's threshold
-    int birthCounter = 0;   // numbers the stock has produced
+    int dustBinCount = 30;   // the dustbin's threshold
+    int birthCounter = 0;    // numbers the stock has produced
+    std::string rulesState;  // the rules' random stream and more (above); empty: as they stand
 
     // The record of a game not begun: an empty board and stock, threshold 30.
     static StepRecord Cleared();
@@ -49,6 +54,7 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   };
 
   static std::string Key(EField field, int slot);
+  static std::string RulesStateKey(int slot);
   // The slot of step index `step_index` (0 to 10).
   static int SlotOf(int step_index);
   // What a slot holds in the preferences; absent keys read as the cleared record, and values no
@@ -66,7 +72,8 @@ class ResumeManager : public PN::Scene::SingletonBehaviour<ResumeManager> {
   bool IsUpdateRequested() const { return isRequestUpdate; }
   // The cleared record into all eleven slots; the next write is step 0.
   void Clear();
-  // Puts the newest stored step on the board; the next write goes to the same slot.
+  // Puts the newest stored step on the board, and the rules' random stream where it stood; the
+  // next write goes to the same slot.
   void ReadLatest();
   // Goes back `num_back_steps` steps (stopping at step 0) and makes the steps after it
   // unreachable; the next write is the step after the restored one.

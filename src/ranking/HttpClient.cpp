@@ -87,7 +87,8 @@ void HttpClient::Send(HttpRequest request, Callback done) {
   curl.EasySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl.EasySetopt(e, CURLOPT_NOSIGNAL, 1L);
   curl.EasySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl.EasySetopt(e, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  curl.EasySetopt(e, CURLOPT_TIMEOUT_MS,
+                  r.totalTimeoutMs > 0 ? r.totalTimeoutMs : options_.totalTimeoutMs);
   curl.EasySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
   curl.EasySetopt(e, CURLOPT_WRITEFUNCTION, writeBody_);
   curl.EasySetopt(e, CURLOPT_WRITEDATA, t.get());

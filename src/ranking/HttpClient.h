@@ -17,6 +17,7 @@ struct HttpRequest {
   std::string url;
   std::vector<std::string> headers;  // "Name: value"
   std::string body;
+  long totalTimeoutMs = 0;  // for this request, over the client's; 0 keeps the client's
 };
 
 struct HttpResponse {

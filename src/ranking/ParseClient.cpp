@@ -9,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "ranking/CurlLibrary.h"
 #include "ranking/ParseAnswer.h"
+#include "ranking/RankingClassNames.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void ParseClient::sendSave_(const ParseObject& object, SaveCallback done, bool r
   if (!create) path += "/" + escape_(object.ObjectId());
   HttpRequest r = request_(create ? "POST" : "PUT", std::move(path), object.Fields().dump(),
                            /*with_session=*/true);
+  if (object.Fields().contains(std::string(RankingKeys::Record))) r.totalTimeoutMs = cSaveTimeoutMs;
   http_.Send(std::move(r), [this, object, done, retried](const HttpResponse& response) {
     auto answer = ParseAnswer::Read(response);
     if (auto* e = std::get_if<BackendError>(&answer)) {
@@ -214,5 +216,52 @@ void ParseClient::FindAsync(const ParseQuery& query, FindCallback done) {
       return;
     }
     done(std::nullopt, std::get<std::vector<ParseObject>>(records));
+  });
+}
+
+void ParseClient::CallAsync(const std::string& name, const nlohmann::json& params,
+                            CallCallback done) {
+  if (configError_ || !isPathSafe(name)) {
+    auto error =
+        configError_.value_or(BackendError{BackendError::cRefused, "unusable function name"});
+    later_([error, done] { done(error, nullptr); });
+    return;
+  }
+  withSession_([this, name, params, done](const std::optional<BackendError>& error) {
+    if (error) {
+      done(error, nullptr);
+      return;
+    }
+    sendCall_(name, params, done, /*retried=*/false);
+  });
+}
+
+void ParseClient::sendCall_(const std::string& name, const nlohmann::json& params,
+                            CallCallback done, bool retried) {
+  HttpRequest r =
+      request_("POST", "/functions/" + escape_(name), params.dump(), /*with_session=*/true);
+  http_.Send(std::move(r), [this, name, params, done, retried](const HttpResponse& response) {
+    auto answer = ParseAnswer::Read(response);
+    if (auto* e = std::get_if<BackendError>(&answer)) {
+      if (e->code == BackendError::cInvalidSession && !retried) {
+        engine::PlayerPrefs::DeleteKey(SESSION_TOKEN);
+        withSession_([this, name, params, done](const std::optional<BackendError>& error) {
+          if (error)
+            done(error, nullptr);
+          else
+            sendCall_(name, params, done, /*retried=*/true);
+        });
+        return;
+      }
+      done(*e, nullptr);
+      return;
+    }
+    const nlohmann::json& body = std::get<nlohmann::json>(answer);
+    if (!body.is_object() || !body.contains("result")) {
+      done(BackendError{BackendError::cBadAnswer, "a function's answer without its result"},
+           nullptr);
+      return;
+    }
+    done(std::nullopt, body.at("result"));
   });
 }

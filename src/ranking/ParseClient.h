@@ -22,6 +22,9 @@ class ParseClient : public RankingBackend {
   // only in the preference store and never logged.
   static constexpr const char* INSTALLATION_ID = "rankingInstallationId";
   static constexpr const char* SESSION_TOKEN = "rankingSessionToken";
+  // How long a save that carries a game record may take: the server re-plays the game
+  // before it answers. Other requests keep the client's whole-request timeout.
+  static constexpr long cSaveTimeoutMs = 60000;
 
   struct Config {
     std::string serverUrl;  // e.g. http://127.0.0.1:21337/parse
@@ -35,6 +38,8 @@ class ParseClient : public RankingBackend {
   // the object id (the one the service assigned, for a new record).
   void SaveAsync(const ParseObject& object, SaveCallback done) override;
   void FindAsync(const ParseQuery& query, FindCallback done) override;
+  // POST /functions/NAME with the session (an invalid one logs in again once and retries).
+  void CallAsync(const std::string& name, const nlohmann::json& params, CallCallback done) override;
   // Advances the requests; run once per frame.
   void Poll() override;
   std::size_t InFlight() const override { return http_.InFlight() + deferred_.size(); }
@@ -54,6 +59,8 @@ class ParseClient : public RankingBackend {
   void withSession_(SessionCallback then);
   void logIn_();
   void sendSave_(const ParseObject& object, SaveCallback done, bool retried);
+  void sendCall_(const std::string& name, const nlohmann::json& params, CallCallback done,
+                 bool retried);
   HttpRequest request_(std::string method, std::string path, std::string body,
                        bool with_session) const;
   std::string escape_(const std::string& text) const;

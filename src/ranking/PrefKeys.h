@@ -22,6 +22,13 @@ struct PrefKeys {
   static constexpr std::string_view RANKING_WEEKLY_OBJ_ID = "rankingWeeklyObjId";
   static constexpr std::string_view RANKING_WEEKLY_TIME_LIMIT_OBJ_ID =
       "rankingTimeLimitWeeklyObjId";
+  // The record (base64) of the game that made the queued score of each mode.
+  static constexpr std::string_view RANKING_RESERVED_RECORD = "rankingReservedRecord";
+  static constexpr std::string_view RANKING_TIME_LIMIT_RESERVED_RECORD =
+      "rankingTimeLimitReservedRecord";
+  // A seed ticket kept ready for the next game: the ticket's id and its seed (decimal).
+  static constexpr std::string_view RANKING_SEED_TICKET = "rankingSeedTicket";
+  static constexpr std::string_view RANKING_SEED_TICKET_SEED = "rankingSeedTicketSeed";
   static constexpr std::string_view PREV_RANKING_RECEIVE_TIME = "prevRankingReceiveTime";
   static constexpr std::string_view PREV_TIME_LIMIT_RANKING_RECEIVE_TIME =
       "prevTimeLimitRankingReceiveTime";

@@ -1,8 +1,10 @@
 #include "ranking/RankingSceneManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -143,12 +145,93 @@ std::string RankingSceneManager::getHighScoreQueryKey(bool is_time_limit) {
   return key;
 }
 
+std::string RankingSceneManager::getReservedRecord(bool is_time_limit) {
+  return PlayerPrefs::GetString(is_time_limit ? PrefKeys::RANKING_TIME_LIMIT_RESERVED_RECORD
+                                              : PrefKeys::RANKING_RESERVED_RECORD);
+}
+
+void RankingSceneManager::setReservedRecord(bool is_time_limit, const std::string& record_base64) {
+  const std::string_view key = is_time_limit ? PrefKeys::RANKING_TIME_LIMIT_RESERVED_RECORD
+                                             : PrefKeys::RANKING_RESERVED_RECORD;
+  if (record_base64.empty())
+    PlayerPrefs::DeleteKey(key);
+  else
+    PlayerPrefs::SetString(key, record_base64);
+}
+
 // --- queueing and the interval ---
 
-void RankingSceneManager::SetScore(bool is_time_limit, int score) {
+void RankingSceneManager::SetScore(bool is_time_limit, int score,
+                                   const std::string& record_base64) {
   if (getSendedScore(is_time_limit) < score && getReservedSendingScore(is_time_limit) < score) {
     setReservedSendingScore(is_time_limit, score);
+    // The queued score's game: a higher score later replaces both.
+    setReservedRecord(is_time_limit, record_base64);
   }
+}
+
+// --- seed tickets ---
+
+namespace {
+
+// A ticket id goes back to the server as it came: letters, digits, '_' and '-' only.
+bool usableTicketId(std::string_view id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (const unsigned char c : id)
+    if (!std::isalnum(c) && c != '_' && c != '-') return false;
+  return true;
+}
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+  std::uint64_t seed = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+}  // namespace
+
+std::optional<RankingSceneManager::SeedTicket> RankingSceneManager::StoredSeedTicket() {
+  const std::string id = PlayerPrefs::GetString(PrefKeys::RANKING_SEED_TICKET);
+  const auto seed = parseSeed(PlayerPrefs::GetString(PrefKeys::RANKING_SEED_TICKET_SEED));
+  if (!usableTicketId(id) || !seed) return std::nullopt;
+  return SeedTicket{id, *seed};
+}
+
+std::optional<RankingSceneManager::SeedTicket> RankingSceneManager::TakeSeedTicket() {
+  if (!useSeedTickets) return std::nullopt;
+  std::optional<SeedTicket> ticket = StoredSeedTicket();
+  PlayerPrefs::DeleteKey(PrefKeys::RANKING_SEED_TICKET);
+  PlayerPrefs::DeleteKey(PrefKeys::RANKING_SEED_TICKET_SEED);
+  RefillSeedTicket();
+  return ticket;
+}
+
+void RankingSceneManager::RefillSeedTicket() {
+  if (!useSeedTickets || askingForTicket_ || StoredSeedTicket()) return;
+  if (engine::Platform::IsInstalled() && !engine::Platform::Current().IsNetworkReachable()) return;
+  askingForTicket_ = true;
+  engine::Ref<RankingSceneManager> self(this);
+  Backend()->CallAsync(
+      SeedTicketFunction::Name, nlohmann::json::object(),
+      [self](const std::optional<BackendError>& error, const nlohmann::json& result) {
+        if (!self) return;
+        self->askingForTicket_ = false;
+        if (error) {
+          Log::Info("seed ticket: " + error->code + "," + error->message);
+          return;
+        }
+        const std::string id =
+            result.is_object() ? result.value(SeedTicketFunction::Ticket, "") : std::string();
+        const std::string seed =
+            result.is_object() ? result.value(SeedTicketFunction::Seed, "") : std::string();
+        if (!usableTicketId(id) || !parseSeed(seed)) {
+          Log::Info("seed ticket: an answer without a usable ticket");
+          return;
+        }
+        PlayerPrefs::SetString(PrefKeys::RANKING_SEED_TICKET, id);
+        PlayerPrefs::SetString(PrefKeys::RANKING_SEED_TICKET_SEED, seed);
+      });
 }
 
 void RankingSceneManager::ClearSendedScore() {
@@ -244,6 +327,9 @@ void RankingSceneManager::sendHighScore(bool is_time_limit) {
   record.Set(RankingKeys::Name, InputNameSceneManager::RankingName());
   record.Set(RankingKeys::Score, reserved);
   record.Set(RankingKeys::Week, weekIdNow_());
+  // The game behind the score, for the server to re-play.
+  if (const std::string game = getReservedRecord(is_time_limit); !game.empty())
+    record.Set(RankingKeys::Record, game);
   const std::string objectId = getRankingObjectId(is_time_limit);
   if (!objectId.empty()) record.SetObjectId(objectId);
 
@@ -256,7 +342,11 @@ void RankingSceneManager::sendHighScore(bool is_time_limit) {
                                                        const ParseObject& saved) {
                          if (error) {
                            Log::Info("send contest error :" + error->code + "," + error->message);
-                           showNotice_("2100");
+                           // The server re-played the game and refused the score (142): the
+                           // player learns that, not that the server could not be reached.
+                           // Nothing stored changes either way, so the score and its record
+                           // can be sent again.
+                           showNotice_(error->code == cRefusedScoreCode ? "2104" : "2100");
                            changeState(show);
                            return;
                          }
@@ -266,6 +356,7 @@ void RankingSceneManager::sendHighScore(bool is_time_limit) {
                            setRankingObjectId(is_time_limit, saved.ObjectId());
                          setSendedScore(is_time_limit, reserved);
                          setReservedSendingScore(is_time_limit, 0);
+                         setReservedRecord(is_time_limit, {});
                          changeState(receive);
                        });
 }
@@ -355,6 +446,7 @@ void RankingSceneManager::readTop100(bool is_time_limit) {
 
 void RankingSceneManager::Start() {
   if (sceneObj) sceneObj->Init(false, false);
+  RefillSeedTicket();
   if (!elementRoot || !rankElementPrehab) return;
   engine::Transform* root = elementRoot->gameObject()->transform();
   for (int i = 0; i < cMaxRanking; ++i) {

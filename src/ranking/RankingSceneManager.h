@@ -6,9 +6,12 @@
 // receive and show once each, with the loading and notice dialogs on the way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -33,6 +36,9 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   enum EState : int { idle = 0, send = 1, receive = 2, show = 3 };
   static constexpr int cMaxRanking = 100;
   static constexpr int cDefaultReceiveSpan = 10800;  // seconds
+  // The server's code for a save it refuses (Parse's VALIDATION_ERROR): a score whose game's
+  // replay does not bear it out.
+  static constexpr std::string_view cRefusedScoreCode = "142";
 
   // What the exchange reads of the game flow, wired by the scene (the flow sits above
   // the ranking): the current mode, the current week id and the receive interval in
@@ -49,13 +55,28 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   engine::Ref<engine::Text> modeText;                    // the mode of the list shown
   engine::Ref<engine::Text> noteText;                    // "2004", with the interval's hours
 
-  // Queues `score` for sending when it beats the score sent and the score queued this week.
-  void SetScore(bool is_time_limit, int score);
+  // Queues `score` for sending when it beats the score sent and the score queued this week,
+  // with the record of its game (base64; sent with the score, for the server to re-play).
+  void SetScore(bool is_time_limit, int score, const std::string& record_base64 = {});
   // The sent scores (resp. the queued scores) of both modes back to 0: a new week.
   void ClearSendedScore();
   void ClearReservedSendedScore();
   // Whether the receive interval has passed for the mode since its last fetch.
   bool IsReceiveRankingTime(bool is_time_limit) const;
+
+  // A seed for one game, handed out by the server on a single-use ticket.
+  struct SeedTicket {
+    std::string id;
+    std::uint64_t seed = 0;
+  };
+  // Whether new games take the server's seeds (the application decides: a window, or a run
+  // given its backend); off, no ticket is asked for.
+  bool useSeedTickets = false;
+  // The ticket kept ready, for the game about to start (it is used up); a new one is asked
+  // for then. None when there is none (offline, or not asked for yet): the game seeds itself.
+  std::optional<SeedTicket> TakeSeedTicket();
+  // Asks the server for a ticket when none is kept or on its way and a network is there.
+  void RefillSeedTicket();
 
   // The ranking screen's buttons.
   void Enter();
@@ -87,6 +108,11 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   static std::string getPrevRankingReceiveTime(bool is_time_limit);
   static void setPrevRankingReceiveTime(bool is_time_limit, const std::string& date_time);
   static std::string getHighScoreQueryKey(bool is_time_limit);
+  // The record of the mode's queued score (base64), empty when none.
+  static std::string getReservedRecord(bool is_time_limit);
+  static void setReservedRecord(bool is_time_limit, const std::string& record_base64);
+  // The ticket kept ready, when the preferences hold a usable one.
+  static std::optional<SeedTicket> StoredSeedTicket();
 
   // Each state acts as it is entered; meanwhile only the backend's requests
   // need frames (they advance in its Poll).
@@ -123,4 +149,5 @@ class RankingSceneManager : public PN::Scene::SingletonBehaviour<RankingSceneMan
   int stateCounter = 0;
   float stateTimer = 0;  // seconds in the current state
   std::unique_ptr<RankingBackend> backend_;
+  bool askingForTicket_ = false;
 };

@@ -188,6 +188,38 @@ TEST(Application, BackendOptionWinsOverTheSettingsFile) {
   EXPECT_EQ(engine::Settings::Current().Get(engine::Settings::cBackendApplicationId), "other");
 }
 
+// Who takes the server's seed tickets: a player's games, a headless run given a backend or
+// told so by its settings; never a record played back, whatever its settings say (a replay in
+// the window would take a ticket from the player's server, and the record has its seeds).
+TEST(Application, SeedTicketsAreAskedForByPlayersGamesAndNeverByAReplay) {
+  struct Case {
+    const char* name;
+    bool headless, backend, settingsSayYes, replaying;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a headless run", true, false, false, false, "false"},
+      {"a headless run with a backend", true, true, false, false, "true"},
+      {"a headless run whose settings say so", true, false, true, false, "true"},
+      {"a headless replay with a backend in its settings", true, true, true, true, "false"},
+      {"a replay in the window", false, false, false, true, "false"},
+      {"a replay in the window whose settings say so", false, false, true, true, "false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestTempDir dir;
+    Options o = headlessIn(dir);
+    o.headless = c.headless;
+    o.replaying = c.replaying;
+    if (c.backend) o.backendUrl = "http://127.0.0.1:40001/parse";
+    const auto settings = dir / "settings.json";
+    std::ofstream(settings) << (c.settingsSayYes ? R"({"seedTickets": "true"})" : "{}");
+    o.settings = settings;
+    Application app(o);
+    EXPECT_EQ(engine::Settings::Current().Get(engine::Settings::cSeedTickets), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace app
 

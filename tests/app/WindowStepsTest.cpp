@@ -2,11 +2,16 @@
 // 30 Hz or at 144 Hz, the same seed and the same input at the same step
 // numbers give the same game as headless, step for step. A still window
 // sleeps: until input when nothing is due (that time is no game time), or
-// until its next timer, whose steps it then runs at once.
+// until its next timer, whose steps it then runs at once. A game played in the
+// window, through its sleeps and a time away, is one its record replays.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/RecordPlayer.h"
 #include "app/ScopedEnv.h"
 #include "app/SdlInput.h"
 #include "app/StateReport.h"
@@ -27,6 +33,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/time/FixedStepClock.h"
 #include "engine/time/Time.h"
+#include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "scene/build/GameSceneBuilder.h"
 #include "support/TestTempDir.h"
@@ -115,8 +122,10 @@ std::optional<engine::Vec2> resolve(const std::string& target) {
 
 class WindowSteps : public ::testing::Test {
  protected:
-  void open(const testing::TestTempDir& dir) {
-    app_.emplace(optionsFor(dir, false));
+  void open(const testing::TestTempDir& dir, bool system_clock = false) {
+    Options options = optionsFor(dir, false);
+    if (system_clock) options.clock.reset();
+    app_.emplace(options);
     window_.emplace(*app_);
     ASSERT_TRUE(window_->Open()) << SDL_GetError();
     now_ = 0;
@@ -333,6 +342,115 @@ TEST_F(WindowSteps, AStillWindowWithATimerDueSleepsTowardsItAndRunsItsStepsOnWak
   window_->Step();
   EXPECT_EQ(window_->StepsRun(), steps + dueSteps) << "the steps up to the timer, in one go";
   EXPECT_TRUE(window_->NextDue().IsNow()) << "what the timer started moves now";
+}
+
+// The rules' part of a state line, for comparing a game with its replay.
+nlohmann::json rulesPart(const nlohmann::json& s) {
+  nlohmann::json part;
+  for (const char* f : {"mode", "gameState", "board", "stock", "keep", "score", "dropCounter",
+                        "birthCounter", "level", "weekId", "frame"})
+    part[f] = s.at(f);
+  return part;
+}
+
+// A three-minute game in the window at 30 Hz on a set clock and at 144 Hz on the system's,
+// with drags, a pause menu the window sleeps through for 100 s and a minimised minute, then
+// let run out: the record the window wrote verifies to the window's score, and its replay
+// ends in the very state the window's game was in at that step.
+TEST_F(WindowSteps, AGameInTheWindowThroughItsSleepsAndATimeAwayIsTheOneItsRecordReplays) {
+  for (const double hz : {30.0, 144.0}) {
+    const std::string label = std::to_string(static_cast<int>(hz)) + " Hz";
+    testing::TestTempDir dir;
+    pastTheTutorial(dir.path());
+    open(dir, /*system_clock=*/hz > 100);
+    std::map<std::int64_t, nlohmann::json> states;  // by frame
+    bool playing = true;
+    // Closed before what its frames write to goes.
+    struct Closer {
+      std::function<void()> close;
+      ~Closer() { close(); }
+    } closer{[this] { close(); }};
+    app_->engine().onFrameEnd.push_back([&] {
+      if (playing) states[engine::Time::frameCount()] = stateOf(app_->engine().scene());
+    });
+    std::optional<engine::Vec2> at;
+    auto act = [&](Action::Kind kind, const std::string& target) {
+      at = resolve(target);
+      ASSERT_TRUE(at) << label << ": nothing at " << target;
+      SDL_Event e = mouse(kind, *at);
+      SDL_PushEvent(&e);
+    };
+    auto run = [&](double seconds) {
+      const double until = now_ + seconds;
+      while (now_ < until) {
+        now_ += 1.0 / hz;
+        ASSERT_TRUE(window_->Step()) << label;
+      }
+    };
+    auto drag = [&](const std::string& to) {
+      act(Action::Kind::Press, "stock");
+      run(0.1);
+      for (int i = 0; i < 3; ++i) {
+        act(Action::Kind::Move, to);
+        run(0.05);
+      }
+      act(Action::Kind::Release, to);
+      run(1.0);
+    };
+    auto click = [&](const std::string& name) {
+      act(Action::Kind::Press, name);
+      run(0.1);
+      act(Action::Kind::Release, name);
+      run(1.0);
+    };
+    run(1.0);
+    click("TimeLimitModeButton");
+    run(5.0);  // the countdown
+    drag("cell 0 0");
+    drag("cell 2 2");
+    drag("cell 1 1");
+    // A minute minimised: the game waits, paused, and no step runs.
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.windowID = SDL_GetWindowID(window_->window());
+    away.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&away);
+    run(0.1);
+    ASSERT_TRUE(window_->InBackground()) << label;
+    const long stepsAway = window_->StepsRun();
+    now_ += 60.0;
+    SDL_Event back = away;
+    back.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&back);
+    run(0.1);
+    EXPECT_LE(window_->StepsRun() - stepsAway, 12) << label << ": the minute away is no game time";
+    // The pause menu the time away may have opened is closed; then the clock runs out.
+    if (engine::DebugHooks::ScreenCentreOf("MenuResumeButton")) click("MenuResumeButton");
+    drag("cell 0 2");
+    for (int i = 0; i < 240 && stateOf(app_->engine().scene())["gameState"]["name"] != "result";
+         ++i)
+      run(1.0);
+    const nlohmann::json last = stateOf(app_->engine().scene());
+    ASSERT_EQ(last["gameState"]["name"], "result") << label;
+    EXPECT_GE(last["dropCounter"].get<int>(), 3) << label;
+    run(1.0);
+    playing = false;
+    close();
+
+    std::vector<std::filesystem::path> records;
+    for (const auto& e : std::filesystem::directory_iterator(
+             dir.path() / std::string(GameRecorder::cRecordsFolder)))
+      records.push_back(e.path());
+    ASSERT_EQ(records.size(), 1u) << label;
+    std::ifstream in(records[0], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const RecordPlayer::Result replay = RecordPlayer::Play(bytes, Options{}, true);
+    ASSERT_TRUE(replay.ok) << label << ": " << replay.reason;
+    EXPECT_EQ(replay.finalState["score"], last["score"]) << label;
+    const std::int64_t end = replay.finalState["frame"].get<std::int64_t>();
+    ASSERT_TRUE(states.count(end)) << label << ": the window ran the step the replay ended at";
+    EXPECT_EQ(rulesPart(replay.finalState), rulesPart(states[end])) << label;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The ranking backend the integration tests run against: scripts/backend's status line,
 // written by tests/backend/fixture.sh into the file named by QUOLIX_BACKEND_STATUS (the
 // backend that takes scores as sent) or beside it with "-replay" (the one that re-plays
-// each score's record with the test's fake verifier), and small blocking helpers for raw
-// REST calls.
+// each score's record with the test's fake verifier) or "-verify" (the one that re-plays it
+// with the game binary), and small blocking helpers for raw REST calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,13 +31,18 @@ struct LiveBackend {
 
   // Fails the test when the fixture wrote no status or the backend is not up.
   static std::optional<LiveBackend> Find(bool replaying = false) {
+    return FindWithSuffix(replaying ? "-replay" : "");
+  }
+  // The backend that re-plays each score with the game binary itself.
+  static std::optional<LiveBackend> FindVerifying() { return FindWithSuffix("-verify"); }
+  static std::optional<LiveBackend> FindWithSuffix(const std::string& suffix) {
     const char* given = std::getenv("QUOLIX_BACKEND_STATUS");
     if (!given) {
       ADD_FAILURE() << "QUOLIX_BACKEND_STATUS is not set (run through ctest)";
       return std::nullopt;
     }
     std::string file = given;
-    if (replaying) file.replace(file.rfind(".json"), 5, "-replay.json");
+    if (!suffix.empty()) file.replace(file.rfind(".json"), 5, suffix + ".json");
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

@@ -45,7 +45,7 @@ int stateOf(const json& s) { return s.at("gameState").at("number").get<int>(); }
 TEST(GameFlowE2E, AThreeMinuteGameCountsDownRunsOneEightyRunningSecondsAndShowsTheResult) {
   TestTempDir dir;
   seedPrefs(dir);
-  e2e::GamePipe game(dir / "data", {"--seed", "4"});
+  e2e::GamePipe game(dir / "data", {"--seed", "5"});
   ASSERT_TRUE(game.started());
   auto s = game.Ask("wait 0.5\nclick TimeLimitModeButton\n");
   ASSERT_TRUE(s) << game.errors();

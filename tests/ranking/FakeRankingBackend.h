@@ -27,11 +27,18 @@ class FakeRankingBackend : public RankingBackend {
     std::string order;
     int limit = 0;
   };
+  struct Called {
+    std::string name;
+    nlohmann::json params;
+  };
   struct State {
     std::map<std::string, std::map<std::string, nlohmann::json>> records;  // class -> id -> fields
     std::vector<Saved> saves;
     std::vector<Found> finds;
-    std::optional<BackendError> saveError, findError;
+    std::vector<Called> calls;
+    std::optional<BackendError> saveError, findError, callError;
+    // What a function answers (none: the call fails as unknown).
+    std::map<std::string, std::function<nlohmann::json(const nlohmann::json& params)>> functions;
     int answerAfterPolls = 3;
     int nextId = 1;
   };
@@ -81,6 +88,18 @@ class FakeRankingBackend : public RankingBackend {
       }
       if (static_cast<int>(found.size()) > query.Limit()) found.resize(query.Limit());
       done(std::nullopt, found);
+    });
+  }
+
+  void CallAsync(const std::string& name, const nlohmann::json& params,
+                 CallCallback done) override {
+    state_->calls.push_back({name, params});
+    later_([this, name, params, done] {
+      if (state_->callError) return done(state_->callError, nullptr);
+      const auto f = state_->functions.find(name);
+      if (f == state_->functions.end())
+        return done(BackendError{"141", "Invalid function: \"" + name + "\""}, nullptr);
+      done(std::nullopt, f->second(params));
     });
   }
 

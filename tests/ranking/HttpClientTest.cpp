@@ -102,6 +102,25 @@ TEST(HttpClientTest, ASilentServerEndsInATimeoutWithinTheLimit) {
   EXPECT_LT(took, std::chrono::seconds(3));
 }
 
+// A request may wait longer (or less) than the client's limit: a save waits for the server's
+// replay of its game.
+TEST(HttpClientTest, ARequestsOwnTimeoutIsTheOneItEndsIn) {
+  FakeHttpServer server([](const FakeRequest&) { return FakeReply::Silent(); });
+  HttpClient::Options slow;
+  slow.totalTimeoutMs = 20000;
+  HttpClient client(slow);
+  HttpRequest r = Get(server.Url("/"));
+  r.totalTimeoutMs = 300;
+  std::optional<HttpResponse> got;
+  const auto start = std::chrono::steady_clock::now();
+  client.Send(r, [&](const HttpResponse& response) { got = response; });
+  PumpUntil(
+      client, [&] { return got.has_value(); }, std::chrono::seconds(5));
+  ASSERT_TRUE(got.has_value());
+  EXPECT_FALSE(got->Answered());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 TEST(HttpClientTest, AStoppedServerIsANetworkError) {
   HttpClient client;
   auto response =

@@ -228,3 +228,35 @@ TEST(ParseClientConfigTest, RefusesPlainHttpToAnotherHostAndHeaderBreakingSettin
 }
 
 }  // namespace
+
+// A save that carries a game record waits longer than the client's whole-request timeout
+// (the server re-plays the game first); any other save still ends in that timeout.
+TEST_F(ParseClientTest, OnlyASaveWithAGameRecordWaitsPastTheClientsTimeout) {
+  FakeHttpServer silent([this](const FakeRequest& r) {
+    if (r.target == "/parse/users") return parse_.Handle(r);
+    return FakeReply::Silent();
+  });
+  ParseClient::Config config;
+  config.serverUrl = silent.Url("/parse/");
+  config.applicationId = "quolix";
+  config.http.totalTimeoutMs = 400;
+  ParseClient client(config);
+
+  std::optional<Saved> plain;
+  client.SaveAsync(Record(), [&](const std::optional<BackendError>& e, const ParseObject& o) {
+    plain = Saved{e, o};
+  });
+  ParseObject withGame = Record();
+  withGame.Set("Record", "UVhSAQ==");
+  std::optional<Saved> game;
+  client.SaveAsync(withGame, [&](const std::optional<BackendError>& e, const ParseObject& o) {
+    game = Saved{e, o};
+  });
+
+  ASSERT_TRUE(PumpUntil(
+      client, [&] { return plain.has_value(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(plain->error.has_value()) << "the silent server's plain save timed out";
+  EXPECT_FALSE(PumpUntil(
+      client, [&] { return game.has_value(); }, std::chrono::milliseconds(1500)))
+      << "the save with a game record still waits, well past the client's 400 ms";
+}

@@ -62,7 +62,7 @@ class ExchangeRig {
     if (dialog().Message().empty()) return "";  // never opened
     if (!dialog().xButton || !dialog().xButton->activeSelf()) return "not a notice";
     auto& texts = PN::Translate::TranslateManager::Instance();
-    for (const char* id : {"2100", "2103"}) {
+    for (const char* id : {"2100", "2103", "2104"}) {
       if (dialog().Message() == texts.GetText(id)) return id;
     }
     return "other: " + dialog().Message();
@@ -184,6 +184,43 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(PlayerPrefs::GetString("prevRankingReceiveTime"),
                                  "2026,12,24,8,0,0");
                        ASSERT_EQ(x.ranking().RankingDatas().size(), 1u) << "the cached list stays";
+                     }},
+        ExchangeCase{
+            "TheQueuedScoreGoesWithItsGamesRecordWhichIsThenLetGo", false,
+            [](auto&) { RankingSceneManager::Instance()->SetScore(false, 900, "UVhSAQ=="); }, 1, 1,
+            "2103",
+            [](ExchangeRig& x) {
+              EXPECT_EQ(
+                  x.store->saves.at(0).fields,
+                  (nlohmann::json{
+                      {"Name", "Ada"}, {"Score", 900}, {"Week", cWeek}, {"Record", "UVhSAQ=="}}));
+              EXPECT_EQ(RankingSceneManager::getReservedRecord(false), "");
+              EXPECT_EQ(RankingSceneManager::getSendedScore(false), 900);
+            }},
+        ExchangeCase{"AScoreTheServerRefusesShowsWhyAndKeepsTheScoreAndItsRecord", false,
+                     [](auto& s) {
+                       RankingSceneManager::setSendedScore(false, 300);
+                       RankingSceneManager::Instance()->SetScore(false, 900, "UVhSAQ==");
+                       RankingSceneManager::setRankingObjectId(false, "mine");
+                       s.saveError = BackendError{"142", "the replay scores 800, not 900"};
+                     },
+                     1, 0, "2104",
+                     [](ExchangeRig&) {
+                       EXPECT_EQ(RankingSceneManager::getReservedSendingScore(false), 900);
+                       EXPECT_EQ(RankingSceneManager::getReservedRecord(false), "UVhSAQ==")
+                           << "kept, to be sent again";
+                       EXPECT_EQ(RankingSceneManager::getSendedScore(false), 300);
+                       EXPECT_EQ(RankingSceneManager::getRankingObjectId(false), "mine");
+                     }},
+        ExchangeCase{"AServerTooBusyToCheckAScoreReadsAsOneNotReached", true,
+                     [](auto& s) {
+                       RankingSceneManager::Instance()->SetScore(true, 450, "UVhSAQ==");
+                       s.saveError = BackendError{"155", "too many scores are being checked"};
+                     },
+                     1, 0, "2100",
+                     [](ExchangeRig&) {
+                       EXPECT_EQ(RankingSceneManager::getReservedSendingScore(true), 450);
+                       EXPECT_EQ(RankingSceneManager::getReservedRecord(true), "UVhSAQ==");
                      }},
         ExchangeCase{"AFetchErrorKeepsTheCacheAndTheReceiveTime", true,
                      [](auto& s) {
@@ -472,3 +509,66 @@ TEST(RankingScreenTest, TheResultAndTheTitleOpenItWithTheModeLastPlayed) {
 }
 
 }  // namespace
+
+// Seed tickets: one kept ready for the next game, asked for while a network is there; a game
+// that takes it leaves none kept, and the next is asked for at once.
+TEST(RankingSeedTicketTest, OneTicketIsKeptReadyAndEachNewGameTakesIt) {
+  ExchangeRig x;
+  int issued = 0;
+  x.store->functions["newGameTicket"] = [&issued](const nlohmann::json&) {
+    ++issued;
+    return nlohmann::json{{"ticket", "tk" + std::to_string(issued)},
+                          {"seed", std::to_string(12345678901234567890ULL - issued)}};
+  };
+  auto& r = x.ranking();
+  EXPECT_FALSE(r.TakeSeedTicket()) << "off unless the application turns tickets on";
+  EXPECT_TRUE(x.store->calls.empty());
+  r.useSeedTickets = true;
+  r.RefillSeedTicket();
+  r.RefillSeedTicket();  // one on its way already
+  x.rig.Frames(10);
+  ASSERT_EQ(x.store->calls.size(), 1u);
+  EXPECT_EQ(x.store->calls[0].name, "newGameTicket");
+  EXPECT_EQ(x.store->calls[0].params, nlohmann::json::object());
+  const auto first = r.TakeSeedTicket();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->id, "tk1");
+  EXPECT_EQ(first->seed, 12345678901234567889ULL);
+  EXPECT_FALSE(RankingSceneManager::StoredSeedTicket()) << "a ticket serves one game";
+  x.rig.Frames(10);
+  ASSERT_EQ(x.store->calls.size(), 2u) << "the next asked for at once";
+  const auto second = r.TakeSeedTicket();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->id, "tk2");
+}
+
+TEST(RankingSeedTicketTest, NoTicketWithoutANetworkOrFromAnAnswerThatHoldsNone) {
+  ExchangeRig x;
+  auto& r = x.ranking();
+  r.useSeedTickets = true;
+  x.rig.platform().SetNetworkReachableOverride(false);
+  r.RefillSeedTicket();
+  x.rig.Frames(10);
+  EXPECT_TRUE(x.store->calls.empty()) << "offline, nothing is asked";
+  x.rig.platform().SetNetworkReachableOverride(true);
+  const nlohmann::json answers[] = {
+      {{"ticket", "tk1"}},                   // no seed
+      {{"ticket", "tk1"}, {"seed", "12x"}},  // a seed that is no number
+      {{"ticket", "tk1"}, {"seed", "-5"}},   // nor a 64-bit one
+      {{"ticket", "../x"}, {"seed", "5"}},   // an id that would not go back as it came
+      {{"ticket", std::string(65, 'a')}, {"seed", "5"}},
+      nlohmann::json::array(),
+  };
+  for (const auto& answer : answers) {
+    x.store->functions["newGameTicket"] = [answer](const nlohmann::json&) { return answer; };
+    r.RefillSeedTicket();
+    x.rig.Frames(10);
+    EXPECT_FALSE(RankingSceneManager::StoredSeedTicket()) << answer.dump();
+    EXPECT_FALSE(r.TakeSeedTicket()) << answer.dump();
+    x.rig.Frames(10);
+  }
+  x.store->callError = BackendError{"network", "Couldn't connect to server"};
+  r.RefillSeedTicket();
+  x.rig.Frames(10);
+  EXPECT_FALSE(r.TakeSeedTicket()) << "a failed ask leaves the game to seed itself";
+}

@@ -74,7 +74,6 @@ class NumberSupply {
   // Sets the production count (a resumed game) and recomputes the level.
   void SetBirthCounter(int count);
   int CurrLevel() const { return currLevel; }
-  int PreviousBirthNumber() const { return previousBirthNumber; }
   const std::array<int, numPreNumbers>& PreNumbers() const { return preNumbers; }
   bool IsDebugMode() const { return isDebugMode; }
   void SetDebugMode(bool debug) { isDebugMode = debug; }
@@ -87,6 +86,11 @@ class NumberSupply {
   void updateCurrLevel();
   // One production at `level` (clamped to 0..16); raises birthCounter.
   int birthNumber(int level);
+
+  // The last ordinary (not prime) number produced: the next ordinary draw avoids repeating it.
+  // A resumed game puts it back, as the save text does not hold it.
+  int PreviousBirthNumber() const { return previousBirthNumber; }
+  void SetPreviousBirthNumber(int number) { previousBirthNumber = number; }
 
   // A normal-mode level-up waits here until the board has settled.
   bool IsReserveLevelUpEffect() const { return isReserveLevelUpEffect; }

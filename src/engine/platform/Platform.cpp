@@ -136,7 +136,8 @@ void Platform::SetClipboardWriter(std::function<bool(const std::string& text)> w
 // --- network ----------------------------------------------------------------------------------
 
 bool Platform::IsNetworkReachable() {
-  return networkOverride_ ? *networkOverride_ : detectNetworkReachable_();
+  if (networkOverride_) return *networkOverride_;
+  return frameNetwork_ ? *frameNetwork_ : detectNetworkReachable_();
 }
 
 void Platform::SetNetworkReachableOverride(std::optional<bool> reachable) {
@@ -145,6 +146,10 @@ void Platform::SetNetworkReachableOverride(std::optional<bool> reachable) {
 
 bool Platform::DesktopReducesMotion() {
   return reducedMotionOverride_ ? *reducedMotionOverride_ : detectReducedMotion_();
+}
+
+void Platform::BeginFrame() {
+  frameNetwork_ = networkOverride_ ? *networkOverride_ : detectNetworkReachable_();
 }
 
 void Platform::SetReducedMotionOverride(std::optional<bool> reduced) {

@@ -94,7 +94,9 @@ class Platform {
   // with one, which needs the network). None of this build's platforms does.
   virtual bool PlaysAdverts() const { return false; }
 
-  // Whether some connection other than loopback exists, unless overridden.
+  // Whether some connection other than loopback exists, unless overridden. Once frames run
+  // (BeginFrame), what was found at the start of the frame: the game reads one answer a frame,
+  // the one a record of it keeps.
   bool IsNetworkReachable();
   void SetNetworkReachableOverride(std::optional<bool> reachable);
 
@@ -111,9 +113,12 @@ class Platform {
   static std::string EnvironmentLanguage();
 
   // Whether the desktop asks programs to turn motion down (engine/platform/
-  // DesktopMotion), unless overridden; headless runs say no.
+  // DesktopMotion), unless overridden; headless runs say no. Read once and kept.
   bool DesktopReducesMotion();
   void SetReducedMotionOverride(std::optional<bool> reduced);
+
+  // The engine, at the start of every frame: takes the frame's network answer.
+  void BeginFrame();
 
   // Asks the front end to end the application after this frame.
   void Quit() { quitRequested_ = true; }
@@ -160,6 +165,7 @@ class Platform {
   std::optional<bool> networkOverride_;
   std::optional<std::string> languageOverride_;
   std::optional<bool> reducedMotionOverride_;
+  std::optional<bool> frameNetwork_;  // the answer taken at the start of the frame
   std::filesystem::path dataPath_;
   bool dataPathReady_ = false;
   std::shared_ptr<TempFolder> fallbackFolder_;  // the data folder when there is no other

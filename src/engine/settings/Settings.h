@@ -22,6 +22,9 @@ class Settings {
   static constexpr std::string_view cAttributionAppToken = "attributionAppToken";
   static constexpr std::string_view cTrackerApiKey = "trackerApiKey";
   static constexpr std::string_view cAnalyticsConfig = "analyticsConfig";
+  // "true" or "false": new games take their seeds from the ranking server's tickets. Unset,
+  // the application decides (on in a window, and headless only with a backend given).
+  static constexpr std::string_view cSeedTickets = "seedTickets";
 
   // Defaults only.
   Settings();

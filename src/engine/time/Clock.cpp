@@ -126,9 +126,43 @@ Clock::DateTime Clock::Now() {
 bool Clock::SetFixedStart(const DateTime& start) {
   if (!start.IsValid()) return false;
   fixed_ = Fixed{start.ToWallClockMilliseconds(), Time::timeAsDouble()};
+  following_ = false;
   return true;
 }
 
-void Clock::UseSystemTime() { fixed_.reset(); }
+void Clock::UseSystemTime() {
+  fixed_.reset();
+  following_ = false;
+}
+
+void Clock::FollowSystemTime() {
+  fixed_ = Fixed{SystemNow().ToWallClockMilliseconds(), Time::timeAsDouble()};
+  following_ = true;
+}
+
+bool Clock::Resync() {
+  if (!IsFollowingSystemTime()) return false;
+  // Reading the system's local time costs a time zone lookup: four times a second is enough.
+  if (Time::frameCount() % cResyncEveryFrames != 0) return false;
+  const std::int64_t system = Clamp(SystemNow()).ToWallClockMilliseconds();
+  const std::int64_t read = Now().ToWallClockMilliseconds();
+  if (read - system <= cMaxDriftMs && system - read <= cMaxDriftMs) return false;
+  fixed_ = Fixed{system, Time::timeAsDouble()};
+  return true;
+}
+
+std::optional<Clock::State> Clock::FixedState() {
+  if (!fixed_) return std::nullopt;
+  return State{fixed_->startMs, fixed_->gameTimeAtStart};
+}
+
+bool Clock::SetFixedState(State state) {
+  if (state.startMs < cEarliest.ToWallClockMilliseconds() ||
+      state.startMs > cLatest.ToWallClockMilliseconds())
+    return false;
+  fixed_ = Fixed{state.startMs, state.gameTimeAtStart};
+  following_ = false;
+  return true;
+}
 
 }  // namespace engine

@@ -70,6 +70,30 @@ class Clock {
   static void UseSystemTime();
   static bool IsFixed() { return fixed_.has_value(); }
 
+  // The system's local time read through game time: the clock starts at the system's time and
+  // advances with game time, and is set to the system's again at the first Resync() after the
+  // two have parted by more than cMaxDriftMs (the game was in the background, the system's
+  // clock was set). The game reads in between what a replay of it computes from the record.
+  static constexpr std::int64_t cMaxDriftMs = 1000;
+  // Frames between two looks at the system's clock.
+  static constexpr int cResyncEveryFrames = 15;
+  static void FollowSystemTime();
+  static bool IsFollowingSystemTime() { return fixed_.has_value() && following_; }
+  // Once a frame (the engine): while following the system, every cResyncEveryFrames frames,
+  // sets the clock to the system's time when they have parted; true when it did.
+  static bool Resync();
+  // The clock as a fixed start: wall-clock milliseconds since 1970 of its start and the game
+  // time (seconds) it was set at; nullopt on the system's time. A clock given the same state
+  // reads the same at the same game time.
+  struct State {
+    std::int64_t startMs = 0;
+    double gameTimeAtStart = 0;
+  };
+  static std::optional<State> FixedState();
+  // A fixed start from a state (no longer following the system); a start outside the years 1
+  // to 9999 is refused (false).
+  static bool SetFixedState(State state);
+
   // The system's local time, whatever the clock is set to.
   static DateTime SystemNow();
 
@@ -79,6 +103,7 @@ class Clock {
     double gameTimeAtStart;  // Time::timeAsDouble() when it was set, in seconds
   };
   static inline std::optional<Fixed> fixed_;
+  static inline bool following_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,12 @@ void Time::BeginFrame(double frame_seconds, double real_seconds_elapsed) {
   ++frameCount_;
 }
 
+void Time::Restore(std::int64_t frame_count, double time, double realtime) {
+  frameCount_ = frame_count;
+  time_ = time;
+  realTime_ = realtime;
+}
+
 void Time::Reset() {
   delta_ = 0;
   time_ = 0;

@@ -23,6 +23,9 @@ class Time {
   // Driven by the engine's frame loop (and by tests).
   static void BeginFrame(double frame_seconds, double real_seconds_elapsed);
   static void Reset();
+  // Puts the clocks where another run had them at the same point of its game (a replay
+  // takes up a recorded game here): the next frame goes on from these values exactly.
+  static void Restore(std::int64_t frame_count, double time, double realtime);
 
  private:
   static inline double delta_ = 0;

@@ -62,6 +62,8 @@ class EventSystem {
   bool isDragging() const { return pointer_.dragging; }
   // A press is held (a mouse button or a finger, or a synthetic one).
   bool isPointerDown() const { return pointerDown_flag_; }
+  // The deepest object the pointer is over, or nullptr.
+  GameObject* hovered() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
   const PointerEventData& pointer() const { return pointer_; }
   // Presses from outside the game (not derived) so far: a player's mouse or finger, the driver's,
   // the bot's. Keyboard components compare it to see whether the pointer was used meanwhile.

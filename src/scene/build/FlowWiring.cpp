@@ -3,8 +3,12 @@
 #include "board/DFSlotController.h"
 #include "board/MainFieldController.h"
 #include "board/StockFieldController.h"
+#include "engine/scene/Scene.h"
+#include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
+#include "scene/keyboard/KeyFocusController.h"
+#include "scene/keyboard/KeyboardPlayController.h"
 #include "services/AskReviewSceneManager.h"
 
 namespace scene {
@@ -52,6 +56,27 @@ void WireFlowToReviewPrompt(GameSceneManager& flow) {
     if (!prompt) return;
     prompt->IncrementAskCounter();  // time-limit games count too
     if (!is_time_limit && prompt->IsAskTiming()) prompt->AskToReview();
+  });
+}
+
+void WireRecorderToKeyboard(GameRecorder& recorder) {
+  recorder.events.noteKeys.Subscribe([](GameRecord::Keys& keys) {
+    if (auto* board = engine::FindObjectOfType<KeyboardPlayController>()) {
+      keys.cursorShown = board->CursorShown();
+      keys.cursorX = board->CursorX();
+      keys.cursorY = board->CursorY();
+      keys.keepInHand = board->Hand() == KeyboardPlayController::EHand::keep;
+    }
+    if (auto* focus = engine::FindObjectOfType<KeyFocusController>())
+      keys.ringShown = focus->KeysInUse();
+  });
+  recorder.events.anchored.Subscribe([](const GameRecord::Keys& keys) {
+    if (auto* board = engine::FindObjectOfType<KeyboardPlayController>())
+      board->SetMarks(keys.cursorX, keys.cursorY, keys.cursorShown,
+                      keys.keepInHand ? KeyboardPlayController::EHand::keep
+                                      : KeyboardPlayController::EHand::stock);
+    if (auto* focus = engine::FindObjectOfType<KeyFocusController>())
+      focus->StartAfresh(keys.ringShown);
   });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 class DFSlotController;
+class GameRecorder;
 class GameSceneManager;
 class MainFieldController;
 class StockFieldController;
@@ -17,5 +18,9 @@ void WireDustbinToFlow(DFSlotController& slot);
 // Each try again, once the result has faded out, counts one more game for the review prompt
 // (AskReviewSceneManager); in normal mode the prompt then slides in when its time has come.
 void WireFlowToReviewPrompt(GameSceneManager& flow);
+// The keyboard's marks (KeyboardPlayController's cursor and hand, KeyFocusController's ring)
+// go into a new game's record where it comes within reach, and a replay puts them back there,
+// so the game's next key does in the replay what it did.
+void WireRecorderToKeyboard(GameRecorder& recorder);
 
 }  // namespace scene

@@ -24,6 +24,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "flow/ResumeManager.h"
 #include "flow/TimeBarController.h"
@@ -343,6 +344,19 @@ void buildFlow(TimeBarController* timeBar, GameObject* timeLimitBackground,
                const Screens& screens) {
   const ResultRefs& result = screens.result;
   GameObject* managers = engine::CreateGameObject("GameSceneManager");
+  // The record first: the flow tells it of a first launch's game as the flow is made.
+  auto* recorder = managers->AddComponent<GameRecorder>();
+  WireRecorderToKeyboard(*recorder);
+  // New games take the server's seed tickets when the settings say so.
+  if (auto* ranking = RankingSceneManager::InstanceOrNull())
+    ranking->useSeedTickets =
+        engine::Settings::Current().Get(engine::Settings::cSeedTickets) == "true";
+  recorder->takeTicket = [] {
+    std::optional<GameRecorder::SeedTicket> ticket;
+    if (auto* r = RankingSceneManager::InstanceOrNull())
+      if (auto t = r->TakeSeedTicket()) ticket = GameRecorder::SeedTicket{t->id, t->seed};
+    return ticket;
+  };
   auto* flow = managers->AddComponent<GameSceneManager>();
   managers->AddComponent<ResumeManager>();
   flow->timeBar = timeBar;

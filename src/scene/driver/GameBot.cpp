@@ -15,6 +15,7 @@
 #include "engine/core/PointerGesture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "flow/GameRecorder.h"
 #include "flow/GameSceneManager.h"
 #include "flow/IntrodcutionManager.h"
 #include "flow/TimeBarController.h"
@@ -135,7 +136,8 @@ bool GameBot::playTutorial_() {
   // The cells its four hints name, in order.
   constexpr int cells[4][2] = {{1, 1}, {1, 2}, {1, 2}, {1, 0}};
   constexpr int dropStates[4] = {IntrodcutionManager::cStateDrop1, IntrodcutionManager::cStateDrop2,
-                                 IntrodcutionManager::cStateDrop3, IntrodcutionManager::cStateDrop4};
+                                 IntrodcutionManager::cStateDrop3,
+                                 IntrodcutionManager::cStateDrop4};
   auto* tutorial = IntrodcutionManager::InstanceOrNull();
   if (!tutorial) return false;
   for (int i = 0; i < 4; ++i) {
@@ -194,7 +196,8 @@ GameBot::GameReport GameBot::playGame_() {
     // The review prompt that may follow a try again is put off, as a player in a hurry would.
     if (auto* prompt = AskReviewSceneManager::InstanceOrNull(); prompt && prompt->IsAsking()) {
       if (!click_("LaterButton")) break;
-      waitFor_([prompt] { return !prompt->sceneObjCtrl || prompt->sceneObjCtrl->IsFinishSlideOut(); });
+      waitFor_(
+          [prompt] { return !prompt->sceneObjCtrl || prompt->sceneObjCtrl->IsFinishSlideOut(); });
       continue;
     }
     if (gameOver()) {
@@ -230,6 +233,8 @@ GameBot::GameReport GameBot::playGame_() {
   }
   if (auto* board = MainFieldController::InstanceOrNull()) report.score = board->Score();
   report.largestCombo = largestCombo_;
+  if (auto* recorder = GameRecorder::InstanceOrNull(); recorder && report.finished)
+    report.record = recorder->LastRecordFile();
   return report;
 }
 

@@ -34,6 +34,7 @@ class GameBot {
     int largestCombo = 0;
     bool finished = false;  // reached the result (false: stopped by the move cap)
     bool timeLimit = false;
+    std::string record;     // the file the game's record went to (empty when none)
     int ringMisplaced = 0;  // keys: moves after which the keyboard's marks were elsewhere
   };
   // Keys: where the keyboard's marks were after one move (a drop, or a block parked).

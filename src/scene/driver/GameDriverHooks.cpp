@@ -91,14 +91,17 @@ void reportRanking(nlohmann::json& state) {
     shown.push_back({{"name", d.Name}, {"score", d.Score}});
   }
   auto mode = [](bool is_time_limit) {
-    return nlohmann::json{{"queued", RankingSceneManager::getReservedSendingScore(is_time_limit)},
-                          {"sent", RankingSceneManager::getSendedScore(is_time_limit)}};
+    return nlohmann::json{
+        {"queued", RankingSceneManager::getReservedSendingScore(is_time_limit)},
+        {"sent", RankingSceneManager::getSendedScore(is_time_limit)},
+        {"queuedWithRecord", !RankingSceneManager::getReservedRecord(is_time_limit).empty()}};
   };
   const int s = ranking->CurrState();
   state["ranking"] = {{"state", s >= 0 && s <= 3 ? cStateNames[s] : "?"},
                       {"shown", std::move(shown)},
                       {"normal", mode(false)},
-                      {"timeLimit", mode(true)}};
+                      {"timeLimit", mode(true)},
+                      {"seedTicket", RankingSceneManager::StoredSeedTicket().has_value()}};
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ void FocusRing::Awake() {
   for (size_t i = 0; i < bars_.size(); ++i) {
     bars_[i] = engine::CreateGameObject("FocusBar", transform());
     bars_[i]->AddComponent<engine::RectTransform>();
-    bars_[i]->AddComponent<engine::Image>(color, engine::Image::Shape::Rounded, thickness / 2)
+    bars_[i]
+        ->AddComponent<engine::Image>(color, engine::Image::Shape::Rounded, thickness / 2)
         ->raycastTarget = false;
   }
 }

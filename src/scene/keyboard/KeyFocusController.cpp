@@ -123,6 +123,21 @@ void KeyFocusController::Awake() {
   });
 }
 
+void KeyFocusController::StartAfresh(bool keys_in_use) {
+  shown_ = keys_in_use;
+  placed_ = true;
+  focused_ = nullptr;
+  scope_ = nullptr;
+  ringOnReady_ = false;
+  ringChangesUntil_ = -1;
+  // Presses and panels as they stand now count as seen: the live game and its replay came
+  // here by different roads.
+  if (engine::Engine* engine = engine::Engine::Current())
+    presses_ = engine->eventSystem().outsidePresses();
+  panelsChanged_();
+  showRing_();
+}
+
 // The panels are the scene's own, made with it: found once.
 void KeyFocusController::Start() {
   if (!ring) ring = makeRing(transform());

@@ -67,6 +67,12 @@ class KeyFocusController : public engine::Component {
   // A key is closing a panel in this frame (its Escape): what is uncovered is ringed at once.
   void RingWhatComesNext();
 
+  // Whether the keyboard is in use (the ring shows from a key until a press of the mouse).
+  bool KeysInUse() const { return shown_; }
+  // A new game comes within reach: the ring is in use as the record has it, ringing nothing
+  // yet (the board takes the keys).
+  void StartAfresh(bool keys_in_use);
+
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -127,6 +127,18 @@ engine::Routine KeyboardPlayController::dragRoutine_(engine::Vec2 from, engine::
   showRings_();
 }
 
+void KeyboardPlayController::SetMarks(int x, int y, bool shown, EHand hand) {
+  cursorX_ = std::clamp(x, 0, 2);
+  cursorY_ = std::clamp(y, 0, 2);
+  hand_ = hand;
+  shown_ = shown;
+  // Presses as they stand now count as seen (the live game and its replay came here by
+  // different roads).
+  if (engine::Engine* engine = engine::Engine::Current())
+    presses_ = engine->eventSystem().outsidePresses();
+  showRings_();
+}
+
 void KeyboardPlayController::showRings_() {
   engine::GameObject* cell = cellAt(cursorX_, cursorY_);
   engine::GameObject* slot = handSlot_();

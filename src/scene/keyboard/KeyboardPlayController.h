@@ -58,6 +58,9 @@ class KeyboardPlayController : public engine::Component, public engine::IKeyHand
   EHand Hand() const { return hand_; }
   bool CursorShown() const { return shown_; }
   bool Dragging() const { return dragging_; }
+  // The marks as a record of a game keeps them (where a new game came within reach), and as
+  // a replay puts them back.
+  void SetMarks(int x, int y, bool shown, EHand hand);
   // The cell 1 to 9 names on a number pad's layout: {row, column}.
   static std::pair<int, int> NumberPadCell(int digit);
 

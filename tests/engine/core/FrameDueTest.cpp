@@ -161,7 +161,7 @@ TEST(FrameDue, InputWaitingAndTheServicesCount) {
   rig.Frame();
   ASSERT_TRUE(rig.engine().NextDue().IsNever());
 
-  rig.engine().QueueInput({.type = InputEvent::Type::PointerMove, .position = {3, 4}});
+  rig.engine().QueueInput({.type = InputEvent::Type::PointerDown, .position = {3, 4}});
   EXPECT_TRUE(rig.engine().NextDue().IsNow());
   EXPECT_EQ(rig.engine().Busy(), std::vector<std::string>{"input"});
   rig.Frame();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -122,8 +123,8 @@ TEST_F(FixedClock, StopsAtTheLastDateTheTextsHoldAndRefusesStartsOutsideThem) {
   EXPECT_EQ(Clock::Now(), last);
   EXPECT_EQ(Clock::Now().ToString(), "9999-12-31 23:59:59");
 
-  for (const DT& outside : {DT{10000, 1, 1, 0, 0, 0, 0}, DT{0, 12, 31, 23, 59, 59, 0},
-                            DT{2018, 2, 30, 0, 0, 0, 0}}) {
+  for (const DT& outside :
+       {DT{10000, 1, 1, 0, 0, 0, 0}, DT{0, 12, 31, 23, 59, 59, 0}, DT{2018, 2, 30, 0, 0, 0, 0}}) {
     EXPECT_FALSE(Clock::SetFixedStart(outside)) << outside.ToString();
     EXPECT_EQ(Clock::Now(), last) << "a refused start leaves the clock as it was";
   }
@@ -161,6 +162,53 @@ TEST_F(FixedClock, UseSystemTimeGoesBackToTheSystemClock) {
   EXPECT_LE(before, now);
   EXPECT_LE(now, after);
   EXPECT_TRUE(now.IsValid());
+}
+
+
+// Following the system's clock through game time: the game reads the start plus game time,
+// which a replay computes from the record, until the two part by more than a second (the
+// game away, the system's clock set), when the clock is set to the system's again.
+TEST_F(FixedClock, FollowingTheSystemReadsGameTimeAndIsSetAgainOnceTheyPart) {
+  Clock::FollowSystemTime();
+  EXPECT_TRUE(Clock::IsFollowingSystemTime());
+  const auto start = Clock::FixedState();
+  ASSERT_TRUE(start);
+  const std::int64_t system = Clock::SystemNow().ToWallClockMilliseconds();
+  EXPECT_LE(std::llabs(start->startMs - system), 50);
+  // Half a second of game time in no time: within the drift, nothing changes.
+  runFrames(30);
+  EXPECT_FALSE(Clock::Resync());
+  EXPECT_EQ(Clock::Now().ToWallClockMilliseconds(), start->startMs + 500);
+  // Three seconds ahead of the system: at its next look the clock takes the system's time.
+  runFrames(180);
+  bool set = false;
+  for (int i = 0; i < Clock::cResyncEveryFrames && !set; ++i) {
+    set = Clock::Resync();
+    if (!set) runFrames(1);
+  }
+  ASSERT_TRUE(set);
+  const auto after = Clock::FixedState();
+  EXPECT_EQ(after->gameTimeAtStart, Time::timeAsDouble()) << "from the game time it was set at";
+  EXPECT_LE(std::llabs(after->startMs - Clock::SystemNow().ToWallClockMilliseconds()), 50);
+  EXPECT_TRUE(Clock::IsFollowingSystemTime());
+}
+
+TEST_F(FixedClock, AStateCarriesTheClockExactlyAndAFixedStartStopsFollowing) {
+  runFrames(13);
+  Clock::SetFixedStart({2026, 1, 5, 9, 30, 0, 0});
+  runFrames(47);
+  const auto state = Clock::FixedState();
+  ASSERT_TRUE(state);
+  const DT reads = Clock::Now();
+  Clock::UseSystemTime();
+  ASSERT_TRUE(Clock::SetFixedState(*state));
+  EXPECT_EQ(Clock::Now(), reads);
+  EXPECT_FALSE(Clock::IsFollowingSystemTime());
+  EXPECT_FALSE(Clock::SetFixedState({DT{10000, 1, 1, 0, 0, 0, 0}.ToWallClockMilliseconds(), 0}));
+  Clock::FollowSystemTime();
+  Clock::SetFixedStart({2026, 1, 5, 9, 30, 0, 0});
+  EXPECT_FALSE(Clock::IsFollowingSystemTime());
+  EXPECT_FALSE(Clock::Resync()) << "a fixed start is never set to the system's";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -51,6 +52,26 @@ TEST(TimeReset, StartsOverAtZero) {
   EXPECT_EQ(Time::timeAsDouble(), 0.0);
   EXPECT_EQ(Time::realtimeAsDouble(), 0.0);
   EXPECT_EQ(Time::frameCount(), 0);
+}
+
+// A replay takes a game up where its record has it: the clocks go on from the values put
+// back exactly, frame for frame, as the recorded run's did.
+TEST(TimeRestore, TheNextFramesGoOnFromTheValuesPutBack) {
+  engine::Time::Reset();
+  for (int i = 0; i < 1234; ++i) engine::Time::BeginFrame(1.0 / 60.0, 1.0 / 60.0);
+  const std::int64_t frames = engine::Time::frameCount();
+  const double time = engine::Time::timeAsDouble(), real = engine::Time::realtimeAsDouble();
+  for (int i = 0; i < 10; ++i) engine::Time::BeginFrame(1.0 / 60.0, 1.0 / 60.0);
+  const double ahead = engine::Time::timeAsDouble();
+
+  engine::Time::Reset();
+  for (int i = 0; i < 7; ++i) engine::Time::BeginFrame(1.0 / 60.0, 1.0 / 60.0);
+  engine::Time::Restore(frames, time, real);
+  EXPECT_EQ(engine::Time::frameCount(), frames);
+  for (int i = 0; i < 10; ++i) engine::Time::BeginFrame(1.0 / 60.0, 1.0 / 60.0);
+  EXPECT_EQ(engine::Time::timeAsDouble(), ahead) << "the very same double";
+  EXPECT_EQ(engine::Time::frameCount(), frames + 10);
+  engine::Time::Reset();
 }
 
 }  // namespace

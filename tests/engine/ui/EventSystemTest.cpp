@@ -353,7 +353,8 @@ TEST_F(EventSystemTest, DragBeginsOnlyOnceThePointerPassesTheThreshold) {
   const Case cases[] = {
       {"no movement", {}, -1},
       {"small wobble", {{3, 0}, {-4, 2}, {5, -5}}, -1},
-      {"just short", {{0, 9.9f}}, -1},
+      // Outside input lies on the canvas grid (one pixel a unit here), so a whole pixel short.
+      {"just short", {{0, 9}}, -1},
       {"diagonal 9.9", {{-7, -7}}, -1},
       {"exactly the threshold", {{10, 0}}, 0},
       {"diagonal 10", {{6, 8}}, 0},
