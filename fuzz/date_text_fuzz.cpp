@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char separator : {',', '\n'}) {
     if (const auto date = Utils::StringToDateTime(text, separator)) {
       FUZZ_CHECK(date->IsValid());
-      const auto again = Utils::StringToDateTime(Utils::DateTimeToString(*date, separator), separator);
+      const auto again =
+          Utils::StringToDateTime(Utils::DateTimeToString(*date, separator), separator);
       FUZZ_CHECK(again && *again == *date);
     }
   }

@@ -19,10 +19,9 @@ void checkNormal(const Fraction& f) {
                       static_cast<std::int64_t>(f.Denominator())) == 1 ||
              f.Numerator() == 0);
   const std::string text = f.ToString();
-  const std::string expected = f.Denominator() == 1
-                                   ? std::to_string(f.Numerator())
-                                   : std::to_string(f.Numerator()) + "/" +
-                                         std::to_string(f.Denominator());
+  const std::string expected =
+      f.Denominator() == 1 ? std::to_string(f.Numerator())
+                           : std::to_string(f.Numerator()) + "/" + std::to_string(f.Denominator());
   FUZZ_CHECK(text == expected);
   FUZZ_CHECK(f.CompareTo(f) == 0);
 }

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first line is the link, the rest the store's web host from the settings.
   const std::size_t nl = all.find('\n');
   const std::string_view url = all.substr(0, nl);
-  const std::string_view host = nl == std::string_view::npos ? "https://play.example.com" : all.substr(nl + 1);
+  const std::string_view host =
+      nl == std::string_view::npos ? "https://play.example.com" : all.substr(nl + 1);
   using engine::UrlPolicy;
   if (UrlPolicy::Allows(url, UrlPolicy::Use::Open)) FUZZ_CHECK(clean(url));
   // What the client may send to is a link that may also be opened.

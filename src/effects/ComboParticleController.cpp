@@ -35,7 +35,8 @@ void ComboParticleController::Init(const engine::Vec3& pos, int num) {
   textColor = color.WithAlpha(0.0f);
   showAlpha_();
   // With motion reduced the label shows at full size from the start and only fades.
-  scale = PN::Animation::ReducedMotion::IsOn() ? engine::Vec3::One() : engine::Vec3{0.9f, 0.9f, 0.9f};
+  scale =
+      PN::Animation::ReducedMotion::IsOn() ? engine::Vec3::One() : engine::Vec3{0.9f, 0.9f, 0.9f};
   scaleVel = engine::Vec3::Zero();
 }
 

@@ -44,11 +44,10 @@ void ShareButton::share_() {
     if (auto* flow = driver->GetComponent<GameSceneManager>()) score = flow->GetCurrentScore();
   engine::Platform& platform = engine::Platform::Current();
   // A refused host still shares the text and the picture, without the link.
-  const std::string link =
-      PN::Utils::StoreLink::WebPageLink(
-          engine::Settings::Current().Get(engine::Settings::cStoreWebHost),
-          PN::Scene::Config::androidAppId)
-          .value_or("");
+  const std::string link = PN::Utils::StoreLink::WebPageLink(
+                               engine::Settings::Current().Get(engine::Settings::cStoreWebHost),
+                               PN::Scene::Config::androidAppId)
+                               .value_or("");
   platform.Share(ShareText(platform.SystemLanguage(), score), imagePath(), link);
 }
 

@@ -222,7 +222,10 @@ TEST(ScriptParser, PrintableEscapesControlsAndCutsLongText) {
       {"newline, tab, return, DEL", "a\nb\tc\rd\x7f", 200, "a\\nb\\tc\\rd\\x7f"},
       {"UTF-8 kept", "\xe7\x9b\xb4\xe9\xaa\xa8 \xf0\x9f\x98\x80", 200,
        "\xe7\x9b\xb4\xe9\xaa\xa8 \xf0\x9f\x98\x80"},
-      {"C1 control (one-byte CSI)", "\xc2\x9b" "2J", 200, "\\u009b2J"},
+      {"C1 control (one-byte CSI)",
+       "\xc2\x9b"
+       "2J",
+       200, "\\u009b2J"},
       {"bytes that are not UTF-8", "\xff\xc0\xaf\xed\xa0\x80", 200,
        "\\xff\\xc0\\xaf\\xed\\xa0\\x80"},
       {"cut under the limit", std::string(500, 'x'), 200, std::string(197, 'x') + "..."},

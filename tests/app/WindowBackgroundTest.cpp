@@ -125,7 +125,8 @@ TEST_F(WindowBackground, AMinimisedTimeLimitGameKeepsItsClockAndRunsNoFrames) {
   EXPECT_EQ(timeBar().TimeLeft(), left);
   EXPECT_EQ(engine::Time::frameCount(), frames) << "no frame runs in the background";
   EXPECT_EQ(engine::Time::timeAsDouble(), gameTime);
-  EXPECT_EQ(log_, (Log{"first paused", "second paused"})) << "hooks in creation order, then no frame";
+  EXPECT_EQ(log_, (Log{"first paused", "second paused"}))
+      << "hooks in creation order, then no frame";
 
   log_.clear();
   Send(SDL_WINDOWEVENT_RESTORED);
@@ -134,7 +135,8 @@ TEST_F(WindowBackground, AMinimisedTimeLimitGameKeepsItsClockAndRunsNoFrames) {
   EXPECT_EQ(log_, (Log{"first resumed", "second resumed", "first update", "second update"}))
       << "the resume hooks run before the first frame back";
   EXPECT_LE(timeBar().TimeLeft(), left);
-  EXPECT_GE(timeBar().TimeLeft(), left - cFrame - 1e-4) << "a frame of game time at most, not 300 s";
+  EXPECT_GE(timeBar().TimeLeft(), left - cFrame - 1e-4)
+      << "a frame of game time at most, not 300 s";
   const float back = timeBar().TimeLeft();
   EXPECT_EQ(timeBar().State(), TimeBarController::EState::idle) << "the game goes on";
   EXPECT_GT(engine::Time::realtimeAsDouble(), 300.0) << "real time still counts the time away";
@@ -161,17 +163,23 @@ TEST_F(WindowBackground, EveryWayOfGoingAwayPausesOnceAndComingBackResumesOnce) 
     return e;
   };
   const Case cases[] = {
-      {"minimised, restored", {window(SDL_WINDOWEVENT_MINIMIZED)}, {window(SDL_WINDOWEVENT_RESTORED)}},
+      {"minimised, restored",
+       {window(SDL_WINDOWEVENT_MINIMIZED)},
+       {window(SDL_WINDOWEVENT_RESTORED)}},
       // X11 unmaps a minimised window and maps it again when it returns.
       {"minimised and unmapped, mapped and restored",
        {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN)},
        {window(SDL_WINDOWEVENT_SHOWN), window(SDL_WINDOWEVENT_RESTORED)}},
       {"hidden, shown", {window(SDL_WINDOWEVENT_HIDDEN)}, {window(SDL_WINDOWEVENT_SHOWN)}},
-      {"minimised, restored maximised", {window(SDL_WINDOWEVENT_MINIMIZED)},
+      {"minimised, restored maximised",
+       {window(SDL_WINDOWEVENT_MINIMIZED)},
        {window(SDL_WINDOWEVENT_MAXIMIZED)}},
       // A window manager that never says "restored": drawing on the window again is enough.
-      {"minimised, exposed", {window(SDL_WINDOWEVENT_MINIMIZED)}, {window(SDL_WINDOWEVENT_EXPOSED)}},
-      {"application sent away and back", {application(SDL_APP_WILLENTERBACKGROUND)},
+      {"minimised, exposed",
+       {window(SDL_WINDOWEVENT_MINIMIZED)},
+       {window(SDL_WINDOWEVENT_EXPOSED)}},
+      {"application sent away and back",
+       {application(SDL_APP_WILLENTERBACKGROUND)},
        {application(SDL_APP_DIDENTERFOREGROUND)}},
   };
   for (const Case& c : cases) {

@@ -63,15 +63,10 @@ TEST(WindowFrontEnd, OnlyARealDisplayOrAnOffscreenDriverAskedForOpensAWindow) {
     bool opens;
   };
   const Case cases[] = {
-      {"x11", nullptr, true},
-      {"wayland", nullptr, true},
-      {"x11", "x11", true},
+      {"x11", nullptr, true},        {"wayland", nullptr, true},  {"x11", "x11", true},
       {"offscreen", nullptr, false},  // SDL's fallback when there is no display
-      {"dummy", nullptr, false},
-      {"offscreen", "x11", false},
-      {"offscreen", "offscreen", true},
-      {"dummy", "dummy", true},
-      {nullptr, nullptr, false},
+      {"dummy", nullptr, false},     {"offscreen", "x11", false}, {"offscreen", "offscreen", true},
+      {"dummy", "dummy", true},      {nullptr, nullptr, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::WindowFrontEnd::ShowsOnADisplay(c.driver, c.requested), c.opens)

@@ -23,12 +23,13 @@ TEST(WindowIcon, EverySizeIsTheRoundedTileWithItsBlocks) {
     EXPECT_EQ(game_test::PixelAt(icon, 0, 0).a, 0) << label << ": round corners show through";
     EXPECT_GE(game_test::PixelAt(icon, size / 2, size / 2).a, 250) << label << ": a solid tile";
     // The top-right block, dragged green, a fifth of the size from the middle.
-    const engine::Color32 block = game_test::PixelAt(icon, size / 2 + size / 5, size / 2 + size / 5);
+    const engine::Color32 block =
+        game_test::PixelAt(icon, size / 2 + size / 5, size / 2 + size / 5);
     EXPECT_TRUE(game_test::Near(block, BlockController::colorDrag().To32())) << label;
     if (size >= 32) {
       // Between the blocks lies the tile, in the numbers' ink.
-      EXPECT_TRUE(game_test::Near(game_test::PixelAt(icon, size / 2, size / 2),
-                                  scene::theme::cInk.To32()))
+      EXPECT_TRUE(
+          game_test::Near(game_test::PixelAt(icon, size / 2, size / 2), scene::theme::cInk.To32()))
           << label;
     }
     SDL_FreeSurface(icon);

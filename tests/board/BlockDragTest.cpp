@@ -46,7 +46,8 @@ std::vector<Cell> highlighted(GameSceneRig& rig) {
 
 // Presses at `from` and moves to `to` in steps, one a frame; does not release.
 void pressAndMove(GameSceneRig& rig, Vec2 from, Vec2 to, bool touch) {
-  test_support::PointerDrag pointer(rig.engine(), [&rig] { rig.Frame(); }, touch);
+  test_support::PointerDrag pointer(
+      rig.engine(), [&rig] { rig.Frame(); }, touch);
   pointer.Press(from);
   pointer.MoveTo(from, to, 8);
 }

@@ -89,8 +89,8 @@ class Pair {
         if (s.contains(field)) b[field] = s[field];
       return b.dump();
     };
-    return "\nkeys: " + brief(keyState) + "\nmouse: " + brief(mouseState) + "\n" +
-           keys_.errors() + mouse_.errors();
+    return "\nkeys: " + brief(keyState) + "\nmouse: " + brief(mouseState) + "\n" + keys_.errors() +
+           mouse_.errors();
   }
   int Quit() { return keys_.QuitAndWait() + mouse_.QuitAndWait(); }
 
@@ -127,9 +127,8 @@ int digitFor(int x, int y) { return (2 - x) * 3 + y + 1; }
 
 std::string asDrag(const Move& m) {
   const std::string from = m.from == Move::From::Stock ? "stock" : "keep";
-  const std::string to = m.to == Move::To::Keep
-                             ? "keep"
-                             : "cell " + std::to_string(m.x) + " " + std::to_string(m.y);
+  const std::string to =
+      m.to == Move::To::Keep ? "keep" : "cell " + std::to_string(m.x) + " " + std::to_string(m.y);
   return "drag " + from + " " + to;
 }
 

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "support/GameSceneRig.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/ui/Text.h"
 #include "flow/DialogSceneManager.h"
 #include "pn/scene/SlideInSceneObjController.h"
 #include "pn/translate/Config.h"
 #include "pn/translate/TranslateManager.h"
+#include "support/GameSceneRig.h"
 
 namespace {
 

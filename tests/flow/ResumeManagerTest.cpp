@@ -81,7 +81,6 @@ struct BackStepCase {
 // Cases print their names, so test names and listings read the same in every build.
 void PrintTo(const BackStepCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ResumeBackSteps : public ::testing::TestWithParam<BackStepCase> {};
 
 TEST_P(ResumeBackSteps, RestoresTheOlderStepAndMakesTheLaterOnesUnreachable) {
@@ -183,7 +182,6 @@ struct BadValueCase {
 };
 // Cases print their names, so test names and listings read the same in every build.
 void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ResumeBadValues : public ::testing::TestWithParam<BadValueCase> {};
 

@@ -61,8 +61,8 @@ TEST(AskReview, TryAgainsOneToThreeShowNothingTheFourthShowsItAndLaterStartsTheC
     }
     tryAgain(rig);
     ASSERT_TRUE(promptShown(rig)) << "after the fourth";
-    EXPECT_EQ(pressable(rig), (std::vector<std::string>{"GoToReviewButton", "LaterButton",
-                                                         "NeverAskButton"}))
+    EXPECT_EQ(pressable(rig),
+              (std::vector<std::string>{"GoToReviewButton", "LaterButton", "NeverAskButton"}))
         << "the game below takes no input";
     ASSERT_TRUE(rig.Click("LaterButton"));
     rig.Seconds(1);

@@ -32,8 +32,8 @@ class NoticesPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     rig_.emplace(*prefs_, 7);
-    rig().Until([] { return GameSceneManager::Instance()->State() == GameSceneManager::eStateTitle; },
-                5);
+    rig().Until(
+        [] { return GameSceneManager::Instance()->State() == GameSceneManager::eStateTitle; }, 5);
     rig().Seconds(1);
   }
   GameSceneRig& rig() { return *rig_; }
@@ -73,8 +73,8 @@ TEST_F(NoticesPanel, OpensFromTheTitleShowsEveryEntryOfTheGeneratedListAndCloses
   }
   int missing = 0;
   for (const NoticesList::Entry& e : entries) {
-    const bool shown = read.count(NoticesListView::TitleOf(e)) &&
-                       read.count(NoticesListView::LicenseLineOf(e));
+    const bool shown =
+        read.count(NoticesListView::TitleOf(e)) && read.count(NoticesListView::LicenseLineOf(e));
     if (!shown && ++missing <= 5) ADD_FAILURE() << "not shown: " << NoticesListView::TitleOf(e);
   }
   EXPECT_EQ(missing, 0);
@@ -100,13 +100,14 @@ TEST_F(NoticesPanel, OpensFromTheTitleShowsEveryEntryOfTheGeneratedListAndCloses
   if (fs::exists(cBackendLock)) cases.push_back({"parse-server", {"Apache-2.0"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.package);
-    const auto e = std::find_if(entries.begin(), entries.end(),
-                                [&](const NoticesList::Entry& x) { return x.package == c.package; });
+    const auto e = std::find_if(entries.begin(), entries.end(), [&](const NoticesList::Entry& x) {
+      return x.package == c.package;
+    });
     ASSERT_NE(e, entries.end());
     const std::string line = NoticesListView::LicenseLineOf(*e);
-    EXPECT_TRUE(std::any_of(c.licenses.begin(), c.licenses.end(),
-                            [&](const char* l) { return line.find(l) != std::string::npos; }))
-        << line;
+    EXPECT_TRUE(std::any_of(c.licenses.begin(), c.licenses.end(), [&](const char* l) {
+      return line.find(l) != std::string::npos;
+    })) << line;
     EXPECT_TRUE(read.count(line));
     EXPECT_TRUE(read.count(NoticesListView::TitleOf(*e)));
   }

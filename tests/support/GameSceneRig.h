@@ -50,8 +50,7 @@ class GameSceneRig {
       engine::PlayerPrefs::Install(ownPrefs_.get());
       engine::PlayerPrefs::SetInt(GameSceneManager::IS_FIRST_KEY, 1);
       engine::PlayerPrefs::SetInt(GameSceneManager::IS_TUTORIAL_FINISHED_KEY, 1);
-      engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY,
-                                  GameSceneManager::cAppVersion);
+      engine::PlayerPrefs::SetInt(GameSceneManager::APP_VERSION_KEY, GameSceneManager::cAppVersion);
     }
     launch_(*ownPrefs_, seed, width, height);
     if (tutorial_finished)

@@ -29,7 +29,8 @@ Settings::Settings()
     : values_{
           {std::string(cStoreWebHost), "https://play.google.com"},
           {std::string(cIosAppId), ""},
-          {std::string(cBackendServerUrl), "http://127.0.0.1:21337/parse"},  // scripts/backend's default
+          {std::string(cBackendServerUrl),
+           "http://127.0.0.1:21337/parse"},  // scripts/backend's default
           {std::string(cBackendApplicationId), "quolix"},
           {std::string(cBackendClientKey), ""},
           {std::string(cAttributionAppToken), ""},

@@ -75,7 +75,9 @@ float CurveAnimator::passTime_(float f) const {
   return f > 0.0f ? 1.0f : 0.0f;
 }
 
-float CurveAnimator::Progress() const { return duration > 0.0f ? clamp01(counter / duration) : 1.0f; }
+float CurveAnimator::Progress() const {
+  return duration > 0.0f ? clamp01(counter / duration) : 1.0f;
+}
 
 void CurveAnimator::SetFrame(float f) { applyPose_(passTime_(f)); }
 

@@ -164,7 +164,6 @@ TEST_F(FixedClock, UseSystemTimeGoesBackToTheSystemClock) {
   EXPECT_TRUE(now.IsValid());
 }
 
-
 // Following the system's clock through game time: the game reads the start plus game time,
 // which a replay computes from the record, until the two part by more than a second (the
 // game away, the system's clock set), when the clock is set to the system's again.

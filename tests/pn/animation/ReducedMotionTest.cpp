@@ -44,8 +44,12 @@ TEST_F(ReducedMotionTest, ThePlayersChoiceOverridesTheDesktopAndSystemFollowsIt)
     bool on;
   };
   const Case cases[] = {
-      {std::nullopt, false, false}, {std::nullopt, true, true}, {0, true, false},
-      {1, false, true},             {7, true, true},            {7, false, false},  // unknown: system
+      {std::nullopt, false, false},
+      {std::nullopt, true, true},
+      {0, true, false},
+      {1, false, true},
+      {7, true, true},
+      {7, false, false},  // unknown: system
   };
   for (const Case& c : cases) {
     engine::PlayerPrefs::DeleteKey(ReducedMotion::REDUCED_MOTION_KEY);
@@ -106,8 +110,8 @@ TEST_F(ReducedMotionTest, AFadeIsShortenedAndStillEndsExactlyOnItsTarget) {
   group->alpha = 0.0f;
   bool done = false;
   rig.Frame();
-  PN::Animation::OpacityGroupExtension::AnimFade(group, 1.0f, 2.0f)->OnComplete(
-      [&](engine::CanvasGroup*) { done = true; });
+  PN::Animation::OpacityGroupExtension::AnimFade(group, 1.0f, 2.0f)
+      ->OnComplete([&](engine::CanvasGroup*) { done = true; });
   const int frames = rig.FramesUntil([&] { return done; }, 100);
   EXPECT_EQ(group->alpha, 1.0f);
   EXPECT_NEAR(frames * 0.1, 2.0 / ReducedMotion::cFadeSpeedUp, 0.11) << "a quarter of 2 s";

@@ -16,13 +16,13 @@
 #include "engine/render/Gui.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "support/FrameRig.h"
 #include "pn/scene/DebugConsole.h"
 #include "pn/scene/FrameController.h"
 #include "pn/scene/LocalImageSwitch.h"
 #include "pn/scene/PerfInfo.h"
 #include "pn/scene/VersionObj.h"
 #include "pn/translate/Config.h"
+#include "support/FrameRig.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -58,7 +58,9 @@ TEST(RatingButton, PlaysItsClickSoundWhenItHasOneAndASoundManagerThenOpensTheSto
     sound_test::Rig sound;
     if (c.soundManager) sound.CreateManager();
     sound.Frame();
-    auto* button = sound.engine().scene().CreateObject("RatingButton")
+    auto* button = sound.engine()
+                       .scene()
+                       .CreateObject("RatingButton")
                        ->AddComponent<PN::Scene::RatingButton>();
     button->clickSeName = c.clickSeName;
     button->ClickCallback();
@@ -71,8 +73,8 @@ TEST(RatingButton, AnIdThatWouldMakeAnotherKindOfLinkOpensNothingAndSaysSo) {
   StoreRig store("com.pelno.Quolix&referrer=x");
   sound_test::Rig sound;
   test_support::LogCapture log;
-  auto* button = sound.engine().scene().CreateObject("RatingButton")
-                     ->AddComponent<PN::Scene::RatingButton>();
+  auto* button =
+      sound.engine().scene().CreateObject("RatingButton")->AddComponent<PN::Scene::RatingButton>();
   button->ClickCallback();
   EXPECT_TRUE(store.platform.OpenedUrls().empty());
   EXPECT_EQ(log.lines.size(), 1u);

@@ -19,9 +19,9 @@ namespace game_test {
 
 // Objects a player must see whole, whatever the window's shape.
 inline std::vector<std::string> AlwaysVisibleObjects() {
-  std::vector<std::string> names = {
-      "LevelCaption", "LevelText", "ScoreCaption", "ScoreText", "BestCaption", "BestText",
-      "SoundButton",  "MainField", "SFSlot",       "KFSlot",    "KeepLabel",   "NextLabel"};
+  std::vector<std::string> names = {"LevelCaption", "LevelText", "ScoreCaption", "ScoreText",
+                                    "BestCaption",  "BestText",  "SoundButton",  "MainField",
+                                    "SFSlot",       "KFSlot",    "KeepLabel",    "NextLabel"};
   for (int i = 0; i < StockFieldController::numPreNumbers; ++i)
     names.push_back("NextBlock" + std::to_string(i));
   return names;
@@ -40,14 +40,13 @@ inline bool ScreenBoundsOf(const std::string& name, engine::RectTransform::Bound
 // The names of the objects that are missing (or inactive) or reach outside a
 // width x height screen (half a pixel of rounding allowed); by default the
 // always-visible ones.
-inline std::vector<std::string> ObjectsOutside(int width, int height,
-                                               const std::vector<std::string>& names =
-                                                   AlwaysVisibleObjects()) {
+inline std::vector<std::string> ObjectsOutside(
+    int width, int height, const std::vector<std::string>& names = AlwaysVisibleObjects()) {
   std::vector<std::string> outside;
   for (const std::string& name : names) {
     engine::RectTransform::Bounds b;
-    if (!ScreenBoundsOf(name, b) || b.min.x < -0.5f || b.min.y < -0.5f ||
-        b.max.x > width + 0.5f || b.max.y > height + 0.5f)
+    if (!ScreenBoundsOf(name, b) || b.min.x < -0.5f || b.min.y < -0.5f || b.max.x > width + 0.5f ||
+        b.max.y > height + 0.5f)
       outside.push_back(name);
   }
   return outside;

@@ -95,7 +95,8 @@ TEST_F(KeyFocus,
     bool shift;
     const char* ringed;
   } steps[] = {
-      {KeyCode::Down, false, "MenuRestartButton"},  {KeyCode::Down, false, "MenuSettingsButton"},
+      {KeyCode::Down, false, "MenuRestartButton"},
+      {KeyCode::Down, false, "MenuSettingsButton"},
       {KeyCode::Down, false, "MenuSettingsButton"},  // nothing further down: it stays
       {KeyCode::Up, false, "MenuRestartButton"},
       {KeyCode::Up, false, "MenuResumeButton"},
@@ -104,7 +105,8 @@ TEST_F(KeyFocus,
       // Past the last, round to the first (the sound switch lies under the menu's dim layer).
       {KeyCode::Tab, false, "MenuResumeButton"},
       {KeyCode::Tab, true, "MenuSettingsButton"},  // before the first, round to the last
-      {KeyCode::Up, false, "MenuRestartButton"},    {KeyCode::Up, false, "MenuResumeButton"},
+      {KeyCode::Up, false, "MenuRestartButton"},
+      {KeyCode::Up, false, "MenuResumeButton"},
   };
   for (const auto& s : steps) {
     rig.Key(s.key, s.shift);
