@@ -11,7 +11,13 @@
 'use strict';
 
 class RefusalBrake {
-  constructor({ perSecond = 20, holdMs = 1000, maxHeld = 2000, now = () => Date.now(), exempt = ['127.0.0.1'] } = {}) {
+  // `now`, `setTimer` and `clearTimer` are the clock's, unless a test gives its own.
+  constructor({
+    perSecond = 20, holdMs = 1000, maxHeld = 2000, exempt = ['127.0.0.1'],
+    now = () => Date.now(), setTimer = setTimeout, clearTimer = clearTimeout,
+  } = {}) {
+    this.setTimer = setTimer;
+    this.clearTimer = clearTimer;
     this.perSecond = perSecond;
     this.holdMs = holdMs;
     this.maxHeld = maxHeld;
@@ -54,11 +60,11 @@ class RefusalBrake {
           this.held--;
           return true;
         };
-        const timer = setTimeout(() => {
+        const timer = this.setTimer(() => {
           if (release() && !res.writableEnded) json(body);
         }, this.holdMs);
         res.once('close', () => {
-          if (release()) clearTimeout(timer);
+          if (release()) this.clearTimer(timer);
         });
         return res;
       };
